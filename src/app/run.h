@@ -1,0 +1,59 @@
+// The conversion run: one data directory into one export file.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "app/run_shell.h"
+#include "common/clock.h"
+#include "common/guid.h"
+#include "platform/codepage.h"
+#include "platform/system.h"
+
+namespace qb {
+
+// What a run needs from the program around it; all references outlive the run.
+struct RunServices {
+  IRunShell& shell;
+  IClock& clock;
+  IGuidSource& guids;
+  const platform::AnsiCodePage& codePage;
+  platform::ClipboardFormats& formats;
+  std::string computerName;  // in the ANSI code page; empty when it cannot be had
+  unsigned imageThreads = 0; // threads for PNG encoding (0: the machine's cores)
+};
+
+// The state a shell keeps from one run to the next.
+struct RunState {
+  bool Cancelled = false;        // set by Cancel; read once, just before the save
+  CivilTime LastProgressTime{};  // when the progress display was last brought up to date
+  std::int32_t TotalNodes = 0;
+  std::int32_t ProgressCount = 0;
+  // Set from outside (Ctrl-C, closing the program): the run stops at the next clip, saves
+  // nothing and raises ERunAborted.
+  std::atomic<bool> AbortRequested{false};
+};
+
+class ERunAborted : public std::runtime_error {
+ public:
+  ERunAborted() : std::runtime_error("The conversion was stopped.") {}
+};
+
+enum class RunOutcome {
+  ExportFolderMissing,  // the warning was shown; nothing else happened
+  DataDirMissing,       // the warning was shown after the "User Click " entry
+  Cancelled,            // the walk ran but no file was written
+  Written,              // the export file was written
+};
+
+// Performs the whole run. Errors that escape the walk or the save go on out after the finishing
+// steps, as the crash reporter of the shell would show them.
+RunOutcome RunConversion(RunServices& services, RunState& state, const std::string& dataDirectory,
+                         const std::string& exportFile);
+
+inline constexpr const char* kExportFolderMissing =
+    "Output Directory Does Not Exist!  Select another path, then try again.";
+inline constexpr const char* kDataDirMissing =
+    "Data Directory Does Not Exist!  Select another path, then try again.";
+
+}  // namespace qb

@@ -1,0 +1,96 @@
+#include <iconv.h>
+
+#include <array>
+#include <cerrno>
+#include <stdexcept>
+
+#include "platform/codepage.h"
+
+namespace qb::platform {
+
+namespace {
+void AppendUtf8(std::string& out, unsigned cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | cp >> 6);
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | cp >> 12);
+    out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+}  // namespace
+
+// A single-byte code page is turned into a table of 256 UTF-8 texts once; a multi-byte one (the
+// East Asian ANSI code pages) goes through iconv on every call.
+struct AnsiCodePage::Impl {
+  bool singleByte = true;
+  std::array<std::string, 256> table;
+};
+
+AnsiCodePage::AnsiCodePage(const std::string& name)
+    : name_(name.empty() ? "WINDOWS-1252" : name), impl_(std::make_unique<Impl>()) {
+  iconv_t cd = iconv_open("UTF-8", name_.c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) throw std::invalid_argument("unknown code page: " + name_);
+  for (unsigned b = 0; b < 256; ++b) {
+    char in = static_cast<char>(b);
+    char outBuf[8];
+    char* ip = &in;
+    char* op = outBuf;
+    std::size_t il = 1, ol = sizeof outBuf;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    const std::size_t r = iconv(cd, &ip, &il, &op, &ol);
+    if (r == static_cast<std::size_t>(-1) && errno == EINVAL) {
+      impl_->singleByte = false;  // a lead byte waits for its trail byte
+    }
+    if (r == static_cast<std::size_t>(-1)) {
+      // Bytes the code page leaves undefined become the code point of the same number, as the
+      // Windows conversion does for 0x81, 0x8D, 0x8F, 0x90 and 0x9D of WINDOWS-1252.
+      AppendUtf8(impl_->table[b], b);
+    } else {
+      impl_->table[b].assign(outBuf, static_cast<std::size_t>(op - outBuf));
+    }
+  }
+  iconv_close(cd);
+}
+
+AnsiCodePage::~AnsiCodePage() = default;
+
+std::string AnsiCodePage::ToUtf8(std::string_view ansi) const {
+  std::string out;
+  if (impl_->singleByte) {
+    out.reserve(ansi.size() * 2);
+    for (unsigned char c : ansi) {
+      if (c < 0x80) {
+        out += static_cast<char>(c);
+      } else {
+        out += impl_->table[c];
+      }
+    }
+    return out;
+  }
+  iconv_t cd = iconv_open("UTF-8", name_.c_str());
+  out.reserve(ansi.size() * 3);
+  std::size_t i = 0;
+  while (i < ansi.size()) {
+    char* ip = const_cast<char*>(ansi.data() + i);
+    std::size_t il = ansi.size() - i;
+    char buf[4096];
+    char* op = buf;
+    std::size_t ol = sizeof buf;
+    const std::size_t r = iconv(cd, &ip, &il, &op, &ol);
+    out.append(buf, static_cast<std::size_t>(op - buf));
+    i = ansi.size() - il;
+    if (r == static_cast<std::size_t>(-1) && errno != E2BIG && i < ansi.size()) {
+      AppendUtf8(out, static_cast<unsigned char>(ansi[i]));  // an invalid or cut-off sequence
+      ++i;
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+  }
+  iconv_close(cd);
+  return out;
+}
+
+}  // namespace qb::platform

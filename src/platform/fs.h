@@ -1,0 +1,69 @@
+// File-system services: the one place that knows how the operating system names and opens files.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qb::platform {
+
+#ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
+#else
+inline constexpr char kPathSeparator = '/';
+#endif
+
+inline bool EndsWithSeparator(const std::string& path) {
+  return !path.empty() && (path.back() == kPathSeparator || path.back() == '/');
+}
+
+// A file opened for binary reading, or null with errno set.
+std::FILE* OpenForReading(const std::string& path);
+std::int64_t OpenFileSize(std::FILE* file);
+bool SeekForward(std::FILE* file, std::int64_t count);
+
+struct DirEntry {
+  std::string name;
+  bool isDirectory = false;
+};
+
+// The entries of a directory ("." and ".." left out), in the order the system yields them;
+// empty when the directory cannot be read.
+std::vector<DirEntry> ListDirectory(const std::string& dir);
+
+// A regular file (a directory does not count), following links.
+bool FileExists(const std::string& path);
+bool DirectoryExists(const std::string& path);
+
+// Identity of a directory, to notice a link that leads back into its own path.
+struct DirIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const DirIdentity&) const = default;
+};
+std::optional<DirIdentity> IdentityOf(const std::string& dir);
+
+// The folder of the running executable, with its trailing separator.
+std::string ExecutableDir();
+// Whether a file can be created in the folder.
+bool IsWritableDir(const std::string& dir);
+// The user's Documents folder without trailing separator; empty when it cannot be had.
+std::string DocumentsDir();
+// The folder for the program's state (the import log when the executable's folder is not writable).
+std::string UserStateDir();
+// Creates the folder and its parents; false on failure.
+bool MakeDirectories(const std::string& dir);
+
+// Writing the export file: a temporary file beside the target, renamed over it when complete.
+std::FILE* CreateForWriting(const std::string& path);  // null with errno set
+bool SyncFile(std::FILE* file);                        // flush to the device
+bool ReplaceFile(const std::string& from, const std::string& to);
+void RemoveFileQuietly(const std::string& path);
+
+// The folder part of a path without its trailing separator ("" when there is none).
+std::string FolderOf(const std::string& path);
+// The file name part of a path (what follows the last separator).
+std::string FileNameOf(const std::string& path);
+
+}  // namespace qb::platform

@@ -1,0 +1,23 @@
+#include "app/defaults.h"
+
+#include <cstdio>
+
+#include "platform/fs.h"
+
+namespace qb {
+
+ExportDefaults MakeExportDefaults(const std::string& documentsDir, const std::string& computerName,
+                                  const CivilTime& now) {
+  const std::string docs = documentsDir.empty() ? std::string("C:") : documentsDir;
+  ExportDefaults d;
+  const std::string exportFolder = docs + platform::kPathSeparator + "Quillbox_Export";
+  d.initialFolder = platform::DirectoryExists(exportFolder) ? exportFolder : docs;
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d_%02d%02d", now.year, now.month, now.day, now.hour,
+                now.minute);
+  d.fileName = d.initialFolder + platform::kPathSeparator + "Quillbox_5-7-Convert_" + computerName + "_" +
+               stamp + ".XML";
+  return d;
+}
+
+}  // namespace qb

@@ -1,0 +1,23 @@
+// The start-up defaults the window and the command-line tool share.
+#pragma once
+#include <string>
+
+#include "common/clock.h"
+
+namespace qb {
+
+// The five clipboard format names registered at start-up, in order.
+inline constexpr const char* kStartupFormatNames[] = {
+    "Rich Text Format", "HTML Format", "UniformResourceLocator", "Clipboard Viewer Ignore", "Quillbox Ping"};
+
+struct ExportDefaults {
+  std::string initialFolder;  // the save dialog's initial folder
+  std::string fileName;       // the full default export file path
+};
+
+// The Documents folder (or "C:" where it cannot be had) followed by "Quillbox_Export" when that
+// folder exists, and the name "Quillbox_5-7-Convert_<computer>_<yyyy-mm-dd_hhnn>.XML" in it.
+ExportDefaults MakeExportDefaults(const std::string& documentsDir, const std::string& computerName,
+                                  const CivilTime& now);
+
+}  // namespace qb

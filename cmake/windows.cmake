@@ -1,0 +1,45 @@
+# Windows programs: the version resource and the zip that is handed out.
+
+enable_language(RC)
+
+# qb_add_version_resource(target description): a version resource with the project's four-part
+# version, compiled into the program.
+function(qb_add_version_resource target description)
+  set(QB_RC_DESCRIPTION "${description}")
+  set(QB_RC_INTERNAL_NAME "${target}")
+  get_target_property(output_name ${target} OUTPUT_NAME)
+  if(NOT output_name)
+    set(output_name ${target})
+  endif()
+  set(QB_RC_ORIGINAL_NAME "${output_name}.exe")
+  set(QB_RC_TWEAK "${PROJECT_VERSION_TWEAK}")
+  if(QB_RC_TWEAK STREQUAL "")
+    set(QB_RC_TWEAK 0)
+  endif()
+  set(QB_RC_VERSION_TEXT "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.${QB_RC_TWEAK}")
+  set(rc "${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc")
+  configure_file("${PROJECT_SOURCE_DIR}/cmake/version.rc.in" "${rc}" @ONLY)
+  target_sources(${target} PRIVATE "${rc}")
+endfunction()
+
+# qb_add_windows_zip(target): <build>/qb5to7-<version>-win64.zip holding the program and the README,
+# made with every build.
+function(qb_add_windows_zip target)
+  set(stage "${CMAKE_BINARY_DIR}/zip-stage")
+  set(zip "${CMAKE_BINARY_DIR}/qb5to7-${PROJECT_VERSION}-win64.zip")
+  set(readme "${PROJECT_SOURCE_DIR}/README.md")
+  if(NOT EXISTS "${readme}")
+    set(readme "${PROJECT_SOURCE_DIR}/docs/windows.md")
+  endif()
+  file(MAKE_DIRECTORY "${stage}")
+  add_custom_command(OUTPUT "${zip}"
+    COMMAND ${CMAKE_COMMAND} -E copy "$<TARGET_FILE:${target}>" "${stage}/$<TARGET_FILE_NAME:${target}>"
+    COMMAND ${CMAKE_COMMAND} -E copy "${readme}" "${stage}/README.md"
+    COMMAND ${CMAKE_COMMAND} -E rm -f "${zip}"
+    COMMAND ${CMAKE_COMMAND} -E tar cf "${zip}" --format=zip "$<TARGET_FILE_NAME:${target}>" README.md
+    WORKING_DIRECTORY "${stage}"
+    DEPENDS ${target} "${readme}"
+    COMMENT "Packing ${target} and the README into ${zip}"
+    VERBATIM)
+  add_custom_target(${target}_zip ALL DEPENDS "${zip}")
+endfunction()

@@ -1,0 +1,199 @@
+#include <windows.h>
+#include <shlobj.h>
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "platform/fs.h"
+#include "platform/win_error.h"
+
+// windows.h names a function of its own ReplaceFile.
+#undef ReplaceFile
+
+namespace qb::platform {
+
+namespace {
+
+std::string WithSeparator(std::string dir) {
+  if (!dir.empty() && !EndsWithSeparator(dir)) dir += kPathSeparator;
+  return dir;
+}
+
+// The attributes of what a path names, following a link to its target.
+std::optional<DWORD> AttributesOf(const std::string& path) {
+  if (path.empty()) return std::nullopt;
+  const DWORD attrs = GetFileAttributesA(path.c_str());
+  if (attrs == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+  if ((attrs & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return attrs;
+  HANDLE h = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return std::nullopt;  // a link whose target is gone
+  BY_HANDLE_FILE_INFORMATION info{};
+  const BOOL ok = GetFileInformationByHandle(h, &info);
+  CloseHandle(h);
+  if (!ok) return std::nullopt;
+  return info.dwFileAttributes;
+}
+
+std::string FolderPath(int csidl) {
+  char buf[MAX_PATH] = {};
+  if (SHGetFolderPathA(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, buf) != S_OK) return {};
+  return buf;
+}
+
+}  // namespace
+
+std::FILE* OpenForReading(const std::string& path) {
+  if (const auto attrs = AttributesOf(path); attrs && (*attrs & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    errno = EISDIR;
+    return nullptr;
+  }
+  return std::fopen(path.c_str(), "rb");
+}
+
+std::int64_t OpenFileSize(std::FILE* file) {
+  LARGE_INTEGER size{};
+  const auto h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+  if (h == INVALID_HANDLE_VALUE || !GetFileSizeEx(h, &size)) return 0;
+  return size.QuadPart;
+}
+
+bool SeekForward(std::FILE* file, std::int64_t count) { return _fseeki64(file, count, SEEK_CUR) == 0; }
+
+std::vector<DirEntry> ListDirectory(const std::string& dir) {
+  std::vector<DirEntry> out;
+  const std::string pattern = WithSeparator(dir) + "*";
+  WIN32_FIND_DATAA data{};
+  HANDLE h = FindFirstFileA(pattern.c_str(), &data);
+  if (h == INVALID_HANDLE_VALUE) return out;
+  do {
+    const std::string name = data.cFileName;
+    if (name == "." || name == "..") continue;
+    DirEntry entry{name, (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0};
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+      const auto target = AttributesOf(WithSeparator(dir) + name);
+      entry.isDirectory = target && (*target & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    }
+    out.push_back(std::move(entry));
+  } while (FindNextFileA(h, &data));
+  FindClose(h);
+  return out;
+}
+
+bool FileExists(const std::string& path) {
+  const auto attrs = AttributesOf(path);
+  return attrs && (*attrs & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool DirectoryExists(const std::string& path) {
+  const auto attrs = AttributesOf(path);
+  return attrs && (*attrs & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::optional<DirIdentity> IdentityOf(const std::string& dir) {
+  // A directory opens only with the backup-semantics flag; the link is followed to its target.
+  HANDLE h = CreateFileA(dir.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const BOOL ok = GetFileInformationByHandle(h, &info);
+  CloseHandle(h);
+  if (!ok) return std::nullopt;
+  return DirIdentity{info.dwVolumeSerialNumber,
+                     static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow};
+}
+
+std::string ExecutableDir() {
+  std::string buf(MAX_PATH, '\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameA(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
+    if (n == 0) return ".\\";
+    if (n < buf.size()) {
+      buf.resize(n);
+      break;
+    }
+    buf.resize(buf.size() * 2);  // the name was cut; try a larger buffer
+  }
+  const std::size_t slash = buf.find_last_of("\\/");
+  return slash == std::string::npos ? std::string(".\\") : buf.substr(0, slash + 1);
+}
+
+bool IsWritableDir(const std::string& dir) {
+  // The access rights of a folder are best learned by trying: create a file and let it go.
+  const std::string base = WithSeparator(dir) + "qb5to7-probe-" + std::to_string(GetCurrentProcessId()) + "-";
+  for (unsigned attempt = 0; attempt < 16; ++attempt) {
+    const std::string probe = base + std::to_string(GetTickCount64()) + "-" + std::to_string(attempt) + ".tmp";
+    HANDLE h = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+      CloseHandle(h);
+      return true;
+    }
+    if (GetLastError() != ERROR_FILE_EXISTS) return false;
+  }
+  return false;
+}
+
+std::string DocumentsDir() { return FolderPath(CSIDL_PERSONAL); }
+
+std::string UserStateDir() {
+  char buf[MAX_PATH] = {};
+  const DWORD n = GetEnvironmentVariableA("LOCALAPPDATA", buf, sizeof buf);
+  std::string base = n > 0 && n < sizeof buf ? std::string(buf, n) : FolderPath(CSIDL_LOCAL_APPDATA);
+  if (base.empty()) {
+    const DWORD t = GetTempPathA(sizeof buf, buf);
+    base = t > 0 && t < sizeof buf ? std::string(buf, t) : std::string(".");
+  }
+  return WithSeparator(base) + "qb5to7\\";
+}
+
+bool MakeDirectories(const std::string& dir) {
+  if (dir.empty()) return false;
+  // Each prefix that ends before a separator is made in turn; a drive ("C:") and the server and
+  // share of a network path ("\\server\share") are there or not and cannot be made.
+  const bool network = dir.starts_with("\\\\") || dir.starts_with("//");
+  int separators = 0;
+  for (std::size_t i = 0; i <= dir.size(); ++i) {
+    if (i < dir.size() && dir[i] != '\\' && dir[i] != '/') continue;
+    ++separators;
+    const std::string prefix = dir.substr(0, i);
+    if (prefix.empty() || prefix.back() == ':' || prefix.back() == '\\' || prefix.back() == '/') continue;
+    if (network && separators <= 4) continue;
+    if (!CreateDirectoryA(prefix.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS &&
+        !DirectoryExists(prefix)) {
+      SetErrnoFromLastError();
+      return false;
+    }
+  }
+  return DirectoryExists(dir);
+}
+
+std::FILE* CreateForWriting(const std::string& path) {
+  const int fd = _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+  if (fd < 0) return nullptr;
+  std::FILE* f = _fdopen(fd, "wb");
+  if (f == nullptr) _close(fd);
+  return f;
+}
+
+bool SyncFile(std::FILE* file) {
+  if (std::fflush(file) != 0) return false;
+  const auto h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+  if (h == INVALID_HANDLE_VALUE || !FlushFileBuffers(h)) {
+    SetErrnoFromLastError();
+    return false;
+  }
+  return true;
+}
+
+bool ReplaceFile(const std::string& from, const std::string& to) {
+  if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+  SetErrnoFromLastError();
+  return false;
+}
+
+void RemoveFileQuietly(const std::string& path) { DeleteFileA(path.c_str()); }
+
+}  // namespace qb::platform

@@ -1,0 +1,69 @@
+#include <windows.h>
+
+#include "platform/system.h"
+#include "platform/timezone_win.h"
+
+namespace qb::platform {
+
+std::string ComputerName() {
+  char buf[261] = {};
+  DWORD size = sizeof buf;
+  if (!GetComputerNameA(buf, &size)) return {};
+  return std::string(buf, size);
+}
+
+std::optional<TimeZoneBias> ZoneFromTimeZoneInformation(long bias, long standardBias, long daylightBias,
+                                                        unsigned long result) {
+  TimeZoneBias z;
+  switch (result) {
+    case TIME_ZONE_ID_STANDARD:
+      z.state = TimeZoneBias::State::Standard;
+      break;
+    case TIME_ZONE_ID_DAYLIGHT:
+      z.state = TimeZoneBias::State::Daylight;
+      break;
+    case TIME_ZONE_ID_UNKNOWN:
+      z.state = TimeZoneBias::State::Unknown;
+      break;
+    default:
+      return std::nullopt;  // TIME_ZONE_ID_INVALID
+  }
+  z.base = static_cast<int>(bias);
+  z.standard = static_cast<int>(standardBias);
+  z.daylight = static_cast<int>(daylightBias);
+  return z;
+}
+
+namespace {
+
+class SystemClock final : public IClock {
+ public:
+  CivilTime Now() override {
+    SYSTEMTIME t{};
+    GetLocalTime(&t);
+    return CivilTime{t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds};
+  }
+
+  std::optional<TimeZoneBias> Zone() override {
+    TIME_ZONE_INFORMATION tz{};
+    const DWORD result = GetTimeZoneInformation(&tz);
+    return ZoneFromTimeZoneInformation(tz.Bias, tz.StandardBias, tz.DaylightBias, result);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<IClock> MakeSystemClock() { return std::make_unique<SystemClock>(); }
+
+// The windowing system keeps the table of registered names; nothing is held here.
+struct ClipboardFormats::Table {};
+
+ClipboardFormats::ClipboardFormats() : table_(std::make_unique<Table>()) {}
+ClipboardFormats::~ClipboardFormats() = default;
+
+std::uint32_t ClipboardFormats::Register(const std::string& name) {
+  if (name.empty()) return 0;
+  return RegisterClipboardFormatA(name.c_str());
+}
+
+}  // namespace qb::platform

@@ -1,0 +1,92 @@
+#include "platform/settings.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace qb::platform {
+namespace {
+
+constexpr const char* kKey = "Software\\Brackwell\\Quillbox5\\DataSources\\My Clips";
+constexpr const char* kParent = "Software\\Brackwell\\Quillbox5\\DataSources";
+
+bool KeyExists() {
+  HKEY k = nullptr;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &k) != ERROR_SUCCESS) return false;
+  RegCloseKey(k);
+  return true;
+}
+
+void DeleteKey() {
+  HKEY parent = nullptr;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, kParent, 0, KEY_ALL_ACCESS, &parent) != ERROR_SUCCESS) return;
+  RegDeleteKeyA(parent, "My Clips");
+  RegCloseKey(parent);
+}
+
+void WriteValue(DWORD type, const void* data, DWORD size) {
+  HKEY k = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
+            ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueExA(k, "Directory", 0, type, static_cast<const BYTE*>(data), size), ERROR_SUCCESS);
+  RegCloseKey(k);
+}
+
+void WriteText(const std::string& text) {
+  WriteValue(REG_SZ, text.c_str(), static_cast<DWORD>(text.size() + 1));
+}
+
+// Keeps whatever setting the machine had and puts it back afterwards.
+class DataDirectorySetting : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (KeyExists()) saved_ = ReadDataDirectorySetting();
+    DeleteKey();
+  }
+  void TearDown() override {
+    DeleteKey();
+    if (saved_) WriteText(*saved_);
+  }
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+TEST_F(DataDirectorySetting, ValueIsReadUnchanged) {
+  WriteText("C:\\Quillbox5\\Data\\");
+  EXPECT_EQ(ReadDataDirectorySetting(), "C:\\Quillbox5\\Data\\");
+  WriteText("D:\\Old Clips");  // no trailing backslash is added
+  EXPECT_EQ(ReadDataDirectorySetting(), "D:\\Old Clips");
+}
+
+TEST_F(DataDirectorySetting, LongValue) {
+  const std::string longPath = "C:\\" + std::string(600, 'x') + "\\";
+  WriteText(longPath);
+  EXPECT_EQ(ReadDataDirectorySetting(), longPath);
+}
+
+TEST_F(DataDirectorySetting, MissingKeyGivesEmptyAndIsNotCreated) {
+  EXPECT_EQ(ReadDataDirectorySetting(), "");
+  EXPECT_FALSE(KeyExists());
+}
+
+TEST_F(DataDirectorySetting, MissingValueGivesEmpty) {
+  WriteText("C:\\x\\");
+  HKEY k = nullptr;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_ALL_ACCESS, &k), ERROR_SUCCESS);
+  ASSERT_EQ(RegDeleteValueA(k, "Directory"), ERROR_SUCCESS);
+  RegCloseKey(k);
+  EXPECT_EQ(ReadDataDirectorySetting(), "");
+}
+
+TEST_F(DataDirectorySetting, ValueThatIsNoTextGivesEmpty) {
+  const DWORD number = 42;
+  WriteValue(REG_DWORD, &number, sizeof number);
+  EXPECT_EQ(ReadDataDirectorySetting(), "");
+}
+
+}  // namespace
+}  // namespace qb::platform

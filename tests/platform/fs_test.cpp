@@ -179,7 +179,9 @@ TEST(FileSystem, UserFolders) {
   EXPECT_TRUE(DirectoryExists(docs));
   EXPECT_FALSE(EndsWithSeparator(docs));
 #else
-  if (!docs.empty()) EXPECT_TRUE(DirectoryExists(docs));
+  if (!docs.empty()) {
+    EXPECT_TRUE(DirectoryExists(docs));
+  }
 #endif
 }
 

@@ -19,7 +19,9 @@ TEST(System, ComputerNameIsThere) {
   EXPECT_LE(name.size(), 260u);
   EXPECT_EQ(name.find('\0'), std::string::npos);
 #ifdef _WIN32
-  if (const char* env = std::getenv("COMPUTERNAME"); env != nullptr) EXPECT_EQ(name, env);
+  if (const char* env = std::getenv("COMPUTERNAME"); env != nullptr) {
+    EXPECT_EQ(name, env);
+  }
 #endif
 }
 

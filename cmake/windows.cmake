@@ -43,3 +43,19 @@ function(qb_add_windows_zip target)
     VERBATIM)
   add_custom_target(${target}_zip ALL DEPENDS "${zip}")
 endfunction()
+
+# CLI11 is header-only and not built for the target: a cross build takes the host's headers, copied
+# apart so that no other host header comes into the target's include path.
+if(CMAKE_CROSSCOMPILING AND NOT CLI11_DIR)
+  find_path(QB_HOST_CLI11_INCLUDE CLI/CLI.hpp PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  if(QB_HOST_CLI11_INCLUDE)
+    set(qb_cli11_stage "${CMAKE_BINARY_DIR}/host-headers")
+    file(COPY "${QB_HOST_CLI11_INCLUDE}/CLI" DESTINATION "${qb_cli11_stage}")
+    file(WRITE "${CMAKE_BINARY_DIR}/cli11-config/CLI11Config.cmake"
+         "if(NOT TARGET CLI11::CLI11)\n"
+         "  add_library(CLI11::CLI11 INTERFACE IMPORTED)\n"
+         "  set_target_properties(CLI11::CLI11 PROPERTIES INTERFACE_INCLUDE_DIRECTORIES \"${qb_cli11_stage}\")\n"
+         "endif()\n")
+    set(CLI11_DIR "${CMAKE_BINARY_DIR}/cli11-config" CACHE PATH "CLI11 headers for the cross build")
+  endif()
+endif()

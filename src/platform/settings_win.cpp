@@ -6,11 +6,6 @@
 
 namespace qb::platform {
 
-namespace {
-constexpr const char* kDataSourceKey = "Software\\Brackwell\\Quillbox5\\DataSources\\My Clips";
-constexpr const char* kDirectoryValue = "Directory";
-}  // namespace
-
 // The key is only opened for reading: a missing key stays missing.
 std::string ReadDataDirectorySetting() {
   HKEY key = nullptr;
@@ -18,12 +13,12 @@ std::string ReadDataDirectorySetting() {
   std::string value;
   DWORD type = 0;
   DWORD size = 0;
-  LSTATUS status = RegQueryValueExA(key, kDirectoryValue, nullptr, &type, nullptr, &size);
+  LSTATUS status = RegQueryValueExA(key, kDataSourceValue, nullptr, &type, nullptr, &size);
   // A value that grows between the two calls is asked for again with the larger size.
   for (int attempt = 0; attempt < 4 && status == ERROR_SUCCESS; ++attempt) {
     value.assign(size, '\0');
     DWORD got = size;
-    status = RegQueryValueExA(key, kDirectoryValue, nullptr, &type, reinterpret_cast<BYTE*>(value.data()), &got);
+    status = RegQueryValueExA(key, kDataSourceValue, nullptr, &type, reinterpret_cast<BYTE*>(value.data()), &got);
     if (status == ERROR_SUCCESS) {
       value.resize(got);
       break;

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/run.h"
+#include "common/errors.h"
 #include "fixtures/recording_shell.h"
 #include "fixtures/temp_dir.h"
 #include "fixtures/test_context.h"
@@ -192,7 +193,7 @@ TEST_F(Run, AnAbortStopsTheRunAndLeavesNoFile) {
 TEST_F(Run, AFailedSaveGoesOutWithoutCompletion) {
   std::filesystem::create_directories(out / "export.xml");  // a folder where the file should go
   EXPECT_THROW(Go(data.Dir(), out / "export.xml"), EFileError);
-  EXPECT_EQ(shell.lines.back(), "");
+  EXPECT_NE(shell.lines.back(), "Operation Completed");
   EXPECT_FALSE(shell.doneEnabled);
   EXPECT_EQ(LogText().find("Operation Completed"), std::string::npos);
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 
@@ -10,6 +12,7 @@
 #include "fixtures/test_context.h"
 #include "fixtures/v5_writer.h"
 #include "log/log.h"
+#include "platform/fs.h"
 #include "reader/master_list.h"
 
 namespace qb {
@@ -18,6 +21,9 @@ namespace {
 using fixtures::CollSpec;
 using fixtures::ReadAll;
 using fixtures::TempDir;
+
+// The walk joins names with the system's separator.
+const std::string S(1, platform::kPathSeparator);
 
 CollSpec Coll(const std::string& title, int clips) {
   CollSpec c;
@@ -54,12 +60,12 @@ class Walk : public ::testing::Test {
 };
 
 TEST_F(Walk, FindsCollectionsDepthFirstAndLinksThemToTheirParents) {
-  const std::string a = data / "A/", b = a + "B/", c = b + "C/", d = c + "D/";
+  const std::string a = data / "A" + S, b = a + "B" + S, c = b + "C" + S, d = c + "D" + S;
   fixtures::WriteCollection(a, Coll("Alpha", 1));
   fixtures::WriteCollection(b, Coll("Beta", 2));
   std::filesystem::create_directories(c);
   fixtures::WriteCollection(d, Coll("Delta", 1));  // below a plain directory: never found
-  fixtures::WriteCollection(data / "with.dot/", Coll("Dotted", 1));
+  fixtures::WriteCollection(data / "with.dot" + S, Coll("Dotted", 1));
   fixtures::WriteFile(data / "_COLL.QB4", fixtures::CollectionFile(Coll("Top", 1)));
   TMasterList walk(t.ctx);
   walk.ImportFromDirectory(data.Dir());
@@ -85,12 +91,18 @@ TEST_F(Walk, FindsCollectionsDepthFirstAndLinksThemToTheirParents) {
 }
 
 TEST_F(Walk, SiblingsGoInTheSameOrderOnEveryMachine) {
-  for (const char* name : {"b", "A", "a", "C"}) fixtures::WriteCollection(data / name + "/", Coll(name, 0));
+#ifdef _WIN32  // names that differ only in letter case name one folder there
+  for (const char* name : {"b", "A", "ab", "C"}) fixtures::WriteCollection(data / name + S, Coll(name, 0));
+  EXPECT_EQ(ListSubdirectories(data.Dir()), (std::vector<std::string>{"A", "ab", "b", "C"}));
+#else
+  for (const char* name : {"b", "A", "a", "C"}) fixtures::WriteCollection(data / name + S, Coll(name, 0));
   EXPECT_EQ(ListSubdirectories(data.Dir()), (std::vector<std::string>{"A", "a", "b", "C"}));
+#endif
 }
 
+#ifndef _WIN32  // a file that exists and cannot be opened: a socket, which Windows has not
 TEST_F(Walk, ACollectionThatCannotBeOpenedIsOneErrorLine) {
-  const std::string first = data / "First/";
+  const std::string first = data / "First" + S;
   std::filesystem::create_directories(first);
   // A socket in place of the collection file: it exists, but no process can open it for reading.
   const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -100,8 +112,8 @@ TEST_F(Walk, ACollectionThatCannotBeOpenedIsOneErrorLine) {
   ASSERT_LT(sock.size(), sizeof addr.sun_path);
   std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", sock.c_str());
   ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  fixtures::WriteCollection(first + "Child/", Coll("Child", 1));
-  fixtures::WriteCollection(data / "Second/", Coll("Second", 1));
+  fixtures::WriteCollection(first + "Child" + S, Coll("Child", 1));
+  fixtures::WriteCollection(data / "Second" + S, Coll("Second", 1));
   TMasterList walk(t.ctx);
   walk.ImportFromDirectory(data.Dir());
   ::close(fd);
@@ -111,13 +123,18 @@ TEST_F(Walk, ACollectionThatCannotBeOpenedIsOneErrorLine) {
   EXPECT_EQ(t.shell.lines[2], "Loading collection [Second]");
   EXPECT_EQ(t.ctx.counters.ClipsLoaded, 1);  // the child of the failed one is not walked
 }
+#endif
 
 TEST_F(Walk, ALinkBackUpTheTreeIsNotFollowed) {
-  const std::string a = data / "A/";
+  const std::string a = data / "A" + S;
   fixtures::WriteCollection(a, Coll("Alpha", 1));
-  fixtures::WriteCollection(a + "B/", Coll("Beta", 1));
-  std::filesystem::create_directory_symlink(a, a + "B/Loop");
-  std::filesystem::create_directory_symlink(data.Dir(), a + "Up");
+  fixtures::WriteCollection(a + "B" + S, Coll("Beta", 1));
+  try {
+    std::filesystem::create_directory_symlink(a, a + "B" + S + "Loop");
+    std::filesystem::create_directory_symlink(data.Dir(), a + "Up");
+  } catch (const std::filesystem::filesystem_error& e) {
+    GTEST_SKIP() << "no directory links here: " << e.what();  // MinGW's library makes none
+  }
   TMasterList walk(t.ctx);
   walk.ImportFromDirectory(data.Dir());
   EXPECT_EQ(t.ctx.counters.ClipsLoaded, 2);
@@ -127,7 +144,7 @@ TEST_F(Walk, ALinkBackUpTheTreeIsNotFollowed) {
 TEST_F(Walk, CountersStartAtZeroInEveryImportAndCountSkippedClips) {
   CollSpec c = Coll("Three", 3);
   c.clips[1].clipDataCount = 0;  // no items: not exported
-  fixtures::WriteCollection(data / "X/", c);
+  fixtures::WriteCollection(data / "X" + S, c);
   for (int run = 0; run < 2; ++run) {
     TMasterList walk(t.ctx);
     walk.ImportFromDirectory(data.Dir());

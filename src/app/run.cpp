@@ -1,0 +1,96 @@
+#include "app/run.h"
+
+#include <cmath>
+
+#include "export/encodings.h"
+#include "export/export_document.h"
+#include "log/log.h"
+#include "platform/fs.h"
+#include "reader/import_context.h"
+#include "reader/master_list.h"
+
+namespace qb {
+
+namespace {
+
+constexpr const char* kSection = "TfrmMain.cmdGoClick";
+
+long long MillisecondsOf(const CivilTime& t) {
+  return static_cast<long long>(std::llround(EncodeDateTime(t) * 86400000.0));
+}
+
+// The progress display of the save: a percentage, and the count of nodes still to be written.
+void XmlProgress(RunServices& s, RunState& state) {
+  ++state.ProgressCount;
+  const double percent = static_cast<double>(state.ProgressCount) / std::max<std::int32_t>(1, state.TotalNodes) * 100.0;
+  s.shell.SetProgress(static_cast<int>(std::nearbyint(percent)));  // halves to the even neighbour
+  const CivilTime now = s.clock.Now();
+  const bool due = MillisecondsOf(now) > MillisecondsOf(state.LastProgressTime) + 500;
+  if (!due && s.shell.Progress() != 0 && s.shell.Progress() != 100) return;
+  const std::int32_t remaining = std::max<std::int32_t>(0, state.TotalNodes - state.ProgressCount);
+  s.shell.ReplaceLastLine(std::to_string(remaining) + " XML Nodes Remaining");
+  s.shell.RepaintProgress();
+  s.shell.ProcessPendingEvents();
+  state.LastProgressTime = s.clock.Now();
+}
+
+}  // namespace
+
+RunOutcome RunConversion(RunServices& s, RunState& state, const std::string& dataDirectory,
+                         const std::string& exportFile) {
+  if (!platform::DirectoryExists(platform::FolderOf(exportFile))) {
+    s.shell.ShowWarning(kExportFolderMissing);
+    return RunOutcome::ExportFolderMissing;
+  }
+  state.LastProgressTime = s.clock.Now();
+  state.Cancelled = false;
+  state.ProgressCount = 0;
+  WriteLog(4, kSection, "User Click ");
+  if (!platform::DirectoryExists(dataDirectory)) {
+    s.shell.ShowWarning(kDataDirMissing);
+    return RunOutcome::DataDirMissing;
+  }
+
+  // The walk joins names to the directory directly, so it must end with a separator.
+  std::string dir = dataDirectory;
+  if (!platform::EndsWithSeparator(dir)) dir += platform::kPathSeparator;
+
+  ExportDocument doc("Quillbox_XML");
+  ImportContext ctx{doc, s.shell, s.clock, s.guids, s.codePage, s.formats, &state.AbortRequested, s.imageThreads,
+                    {}, {}};
+  std::exception_ptr failure;
+  try {
+    TMasterList masterList(ctx);
+    doc.SetProgressHandler([&](ExportDocument&, std::int64_t) {
+      if (state.AbortRequested.load()) throw ERunAborted();
+      XmlProgress(s, state);
+    });
+    doc.AddAttribute(doc.Root(), "ver", "1.00.00");
+    doc.AddAttribute(doc.Root(), "source", s.codePage.ToUtf8(s.computerName) + ".V5IMPORT");
+    doc.AddAttribute(doc.Root(), "modified", FormatXmlDateTime(EncodeDateTime(s.clock.Now()), s.clock.Zone()));
+    doc.AddAttribute(doc.Root(), "comment", PercentEncode("Imported via Quillbox5-7 Import Utility."));
+    masterList.ImportFromDirectory(dir);
+  } catch (const ERunAborted&) {
+    throw;  // a stopped run writes nothing and finishes nothing
+  } catch (...) {
+    failure = std::current_exception();
+  }
+
+  doc.SetEncoding("UTF-8");
+  state.TotalNodes = doc.CountNodes(doc.Root());
+  s.shell.AppendLine(std::to_string(state.TotalNodes) + " Clips Processed");
+  s.shell.AppendLine("Writing output file");
+  s.shell.AppendLine("");
+  const bool cancelled = state.Cancelled;
+  if (!cancelled) doc.SaveDocument(exportFile);
+  s.shell.AppendLine("Operation Completed");
+  WriteLog(4, kSection, "Operation Completed");
+  s.shell.EnableDone();
+  s.shell.SetProgress(0);
+  s.shell.RepaintProgress();
+  s.shell.ShowOpenExportDir();
+  if (failure) std::rethrow_exception(failure);
+  return cancelled ? RunOutcome::Cancelled : RunOutcome::Written;
+}
+
+}  // namespace qb

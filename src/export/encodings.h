@@ -1,0 +1,31 @@
+// The text forms of values in the export: percent-encoding, Base64, date-time, GUID, decimal.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/clock.h"
+#include "common/datetime.h"
+#include "common/guid.h"
+
+namespace qb {
+
+// Bytes outside A-Z a-z 0-9, space, "-", "." and "_" become "%XX" (upper-case hex).
+std::string PercentEncode(std::string_view bytes);
+// RFC 4648 Base64, standard alphabet, padded, no line breaks.
+std::string Base64Encode(const std::uint8_t* data, std::size_t size);
+inline std::string Base64Encode(std::string_view bytes) {
+  return Base64Encode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+// Writes the Base64 of the bytes into out, which holds Base64Length(size) characters.
+void Base64EncodeInto(const std::uint8_t* data, std::size_t size, char* out);
+constexpr std::size_t Base64Length(std::size_t size) { return (size + 2) / 3 * 4; }
+
+// "yyyy-mm-ddThh:nn:ss.zzz" and the suffix of the bias in force ("Z" for none or unknown).
+std::string FormatXmlDateTime(TDateTime value, const std::optional<TimeZoneBias>& zone);
+// "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper case.
+std::string GuidToText(const TGuid& guid);
+
+}  // namespace qb

@@ -1,0 +1,116 @@
+#include "reader/clip_data.h"
+
+#include <algorithm>
+#include <new>
+
+#include "common/errors.h"
+#include "common/le_fields.h"
+#include "log/log.h"
+#include "reader/import_context.h"
+#include "reader/sidecar_files.h"
+#include "reader/version_tag.h"
+
+namespace qb {
+
+namespace {
+constexpr const char* kSection = "TClipData.LoadFromStream";
+}
+
+bool TClipData::LoadFromStream(ImportContext& ctx, ByteStream& stream, std::int32_t itemNumber,
+                               SidecarFiles& sidecars) {
+  ItemNumber = itemNumber;
+  std::string tag;
+  ReadShortString(stream, tag);
+  const std::int32_t version = ClipDataVersion(tag);
+
+  std::uint8_t storageType = 0;
+  ReadLowByteOf32(stream, storageType);
+  ReadShortString(stream, FormatName);
+  std::uint16_t formatNumber = 0;
+  ReadField(stream, formatNumber);
+  Format = formatNumber;
+  if (Format > 512) Format = ctx.formats.Register(FormatName);
+  ReadField(stream, AuxValue);
+  if (version >= 510) {
+    ReadField(stream, AuxFlag);
+  } else {
+    AuxFlag = 1;
+  }
+
+  switch (storageType) {
+    case 0:
+      return LoadInline(ctx, stream);
+    case 1:
+    case 2:
+      return LoadImage(storageType, sidecars);
+    default:
+      WriteLog(32, kSection,
+               "Bad Format_Type Encountered During Load: " + std::to_string(storageType) + "\r\nFormat Num: " +
+                   std::to_string(Format) + " Format Name: \"" + FormatName + "\"\r\nFor Item: " +
+                   std::to_string(ItemNumber));
+      return false;
+  }
+}
+
+bool TClipData::LoadInline(ImportContext& ctx, ByteStream& stream) {
+  std::int32_t length = 0;
+  ReadField(stream, length);
+  if (length < 0) throw ERangeError("Range check error");
+  // Only what the stream still holds is read; the rest of the block is zero.
+  const std::int64_t left = std::max<std::int64_t>(0, stream.Size() - stream.Position());
+  const auto held = static_cast<std::size_t>(std::min<std::int64_t>(length, left));
+  try {
+    auto block = std::make_unique<TDataBlock>();
+    block->size = static_cast<std::uint64_t>(length);
+    block->bytes.resize(held);
+    const std::size_t got = held > 0 ? stream.Read(block->bytes.data(), held) : 0;
+    block->bytes.resize(got);
+    ctx.stats.storeBytes += static_cast<std::int64_t>(got);
+    DataBlock = std::move(block);
+  } catch (const std::bad_alloc&) {
+    // No memory for the block: the item counts as read without data, and its payload is
+    // skipped so the next record is read from its own first byte.
+    DataBlock.reset();
+    stream.Skip(length);
+  }
+  return true;
+}
+
+bool TClipData::LoadImage(std::uint8_t storageType, SidecarFiles& sidecars) {
+  const std::string base = "I" + std::to_string(ItemNumber);
+  std::optional<std::string> path;
+  std::string named;
+  if (storageType == 1) {
+    named = base + ".bmp";
+    path = sidecars.Find(named);
+  } else {
+    path = sidecars.Find(base + ".emf");
+    named = base + ".wmf";
+    if (!path) path = sidecars.Find(named);
+  }
+  if (!path) {
+    WriteLog(32, kSection, "Missing File: " + sidecars.PathOf(named) + "For Item: " + std::to_string(ItemNumber));
+    return false;
+  }
+  try {
+    if (storageType == 1) {
+      BitmapImage = std::make_unique<TBitmap>(LoadBitmapFromFile(*path));
+    } else {
+      MetafileImage = std::make_unique<TMetafile>(LoadMetafileFromFile(*path));
+    }
+  } catch (const EInOutError&) {
+    // A read failure of the system: the item counts as read and goes out without data.
+    BitmapImage.reset();
+    MetafileImage.reset();
+  } catch (const std::exception& e) {
+    // An image that cannot be loaded costs this item only; the clip's other items are read on.
+    BitmapImage.reset();
+    MetafileImage.reset();
+    WriteLog(2, kSection,
+             "Image Load Error: " + *path + "For Item: " + std::to_string(ItemNumber) + ", " + e.what());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace qb

@@ -1,0 +1,81 @@
+#include "reader/master_list.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/run.h"
+#include "log/log.h"
+#include "reader/clip_coll.h"
+#include "reader/import_context.h"
+#include "reader/sidecar_files.h"
+
+namespace qb {
+
+std::vector<std::string> ListSubdirectories(const std::string& directory) {
+  std::vector<std::string> names;
+  for (auto& e : platform::ListDirectory(directory)) {
+    if (e.isDirectory && e.name.find('.') == std::string::npos) names.push_back(std::move(e.name));
+  }
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    const std::string ua = AsciiUpper(a), ub = AsciiUpper(b);
+    return ua != ub ? ua < ub : a < b;
+  });
+  return names;
+}
+
+namespace {
+// The collection file of a directory, whatever its letter case; the exact name wins.
+std::string CollectionFileIn(const std::string& dir) {
+  SidecarFiles files(dir);
+  const auto found = files.Find("_COLL.QB4");
+  return found ? *found : std::string();
+}
+}  // namespace
+
+bool TMasterList::LoadFromDirectory(const TGuid& parentId, const std::string& directory) {
+  bool found = false;
+  WriteLog(1, "TMasterList.LoadFromDirectory", directory);
+  const auto identity = platform::IdentityOf(directory);
+  if (identity) path_.push_back(*identity);
+  for (const std::string& name : ListSubdirectories(directory)) {
+    const std::string collDir = directory + name + platform::kPathSeparator;
+    // A directory already on the path (a link back up the tree) is not entered again.
+    const auto childId = platform::IdentityOf(collDir);
+    if (childId && std::find(path_.begin(), path_.end(), *childId) != path_.end()) continue;
+    const std::string collFile = CollectionFileIn(collDir);
+    if (collFile.empty()) continue;
+    TClipColl coll(ctx_);
+    ctx_.AppendLine("Loading collection [" + name + "]");
+    try {
+      coll.ParentID = parentId;
+      coll.LoadFromFile(collFile, collDir);
+      ++ctx_.stats.collections;
+      found = true;
+      ctx_.AppendLine("  Loaded [" + std::to_string(coll.LoadedClipCount) + "] clips");
+      if (LoadFromDirectory(coll.ID, collDir)) {
+        WriteLog(32, "Recursive LoadDirectory Call Found Children!", "");
+      }
+    } catch (const ERunAborted&) {
+      throw;
+    } catch (const std::exception& e) {
+      ctx_.AppendLine(std::string("Error: [") + e.what() + "]");
+    }
+  }
+  if (identity) path_.pop_back();
+  WriteLog(32, "TMasterList.LoadFromDirectory", directory);
+  return found;
+}
+
+void TMasterList::ImportFromDirectory(const std::string& directory) {
+  ctx_.counters = RunCounters{};
+  path_.clear();
+  LoadFromDirectory(kNullGuid, directory);
+  ctx_.AppendLine("Results: [" + std::to_string(ctx_.counters.ClipsLoaded) + "] clips loaded successfully, [" +
+                  std::to_string(ctx_.counters.ClipsSkipped) + "] clips skipped due to errors.");
+  const CivilTime t = ctx_.clock.Now();
+  char stamp[64];
+  std::snprintf(stamp, sizeof stamp, "%d/%d/%04d %d:%02d:%02d", t.month, t.day, t.year, t.hour, t.minute, t.second);
+  ctx_.AppendLine(std::string("End of Import at ") + stamp);
+}
+
+}  // namespace qb

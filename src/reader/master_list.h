@@ -1,0 +1,32 @@
+// The walk of a data directory: collection directories depth first, each linked to its parent.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "common/guid.h"
+#include "platform/fs.h"
+
+namespace qb {
+
+struct ImportContext;
+
+class TMasterList {
+ public:
+  explicit TMasterList(ImportContext& ctx) : ctx_(ctx) {}
+
+  // Resets the counters, walks the data directory and appends the two summary lines.
+  void ImportFromDirectory(const std::string& directory);
+  // Loads each collection in the subdirectories of the directory and walks into those that
+  // loaded; true when at least one loaded without an error.
+  bool LoadFromDirectory(const TGuid& parentId, const std::string& directory);
+
+ private:
+  ImportContext& ctx_;
+  std::vector<platform::DirIdentity> path_;  // the directories from the data directory down
+};
+
+// The names of the subdirectories of a directory whose names hold no ".", sorted without ASCII
+// letter case (ties by their bytes) so every machine walks them in the same order.
+std::vector<std::string> ListSubdirectories(const std::string& directory);
+
+}  // namespace qb

@@ -1,0 +1,33 @@
+// The files beside a collection file, found whatever their letter case.
+//
+// Names are built in the letter case the store uses ("D7.DAT", "I7.bmp"); a copy from another
+// system may hold "d7.dat" or "i7.BMP". The exact name wins; otherwise the folder is indexed
+// once by upper-cased name, so a collection of many clips does not list its folder per clip.
+#pragma once
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qb {
+
+class SidecarFiles {
+ public:
+  explicit SidecarFiles(std::string directory) : directory_(std::move(directory)) {}
+
+  const std::string& Directory() const { return directory_; }
+  // The full path as named (for messages).
+  std::string PathOf(const std::string& name) const { return directory_ + name; }
+  // The path of the existing regular file of that name, or none.
+  std::optional<std::string> Find(const std::string& name);
+
+ private:
+  std::string directory_;
+  bool indexed_ = false;
+  std::map<std::string, std::vector<std::string>> byUpperName_;  // names sorted by their bytes
+};
+
+// ASCII upper case: the letter-case folding of file names.
+std::string AsciiUpper(std::string s);
+
+}  // namespace qb

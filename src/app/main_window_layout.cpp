@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/main_window.h"
 #include "app/window_texts.h"
@@ -68,6 +69,7 @@ void TfrmMain::BuildControls() {
   txtXMLPath = MakePathBox(this, "txtXMLPath");
   cmdBrowseExport = MakeButton(this, "cmdBrowseExport", "&Browse ...", 74, 31);
   StaticText1 = MakeLabel(this, "StaticText1", "Log:");
+  StaticText1->setFixedHeight(std::max(15, StaticText1->sizeHint().height()));  // the log box at y 104
 
   paths->addWidget(lblExport, 0, 0, Qt::AlignLeft | Qt::AlignTop);
   paths->addWidget(txtQB5Path, 0, 1);
@@ -86,7 +88,7 @@ void TfrmMain::BuildControls() {
   txtLog->setMinimumHeight(40);
   txtLog->setPlainText(HelpText());
   auto* logRow = new QVBoxLayout;
-  logRow->setContentsMargins(6, 2, 11, 15);
+  logRow->setContentsMargins(6, 0, 11, 15);
   logRow->addWidget(txtLog);
 
   ProgressBar1 = new QProgressBar(this);

@@ -11,8 +11,7 @@ namespace {
 constexpr std::size_t kFileHeaderSize = 14;
 
 // Compression numbers of the DIB header.
-constexpr std::uint32_t kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitfields = 3, kBiJpeg = 4,
-                        kBiPng = 5;
+constexpr std::uint32_t kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitfields = 3, kBiJpeg = 4, kBiPng = 5;
 
 [[noreturn]] void Invalid(const std::string& what) { throw EInvalidImage("Invalid bitmap: " + what + "."); }
 
@@ -98,6 +97,8 @@ BmpLayout ParseBmpHeaders(const LeSpan& file) {
   b.width = static_cast<std::int32_t>(width);
   b.height = static_cast<std::int32_t>(height);
 
+  if (compression == kBiJpeg) Invalid("embedded JPEG data is not supported");
+  if (compression == kBiPng) Invalid("embedded PNG data is not supported");
   const unsigned bpp = b.bitsPerPixel;
   const bool bppOk = core ? (bpp == 1 || bpp == 4 || bpp == 8 || bpp == 24)
                           : (bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32);
@@ -130,10 +131,6 @@ BmpLayout ParseBmpHeaders(const LeSpan& file) {
                file.At<std::uint32_t>(maskAt + 8));
       break;
     }
-    case kBiJpeg:
-      Invalid("embedded JPEG data is not supported");
-    case kBiPng:
-      Invalid("embedded PNG data is not supported");
     default:
       Invalid("unsupported compression " + std::to_string(compression));
   }

@@ -11,15 +11,19 @@
 #include "common/errors.h"
 #include "log/log.h"
 #include "platform/codepage.h"
+#include "platform/console.h"
 #include "platform/fs.h"
 #include "platform/interrupt.h"
 #include "platform/memory.h"
+#include "platform/settings.h"
 #include "platform/system.h"
+#include "platform/version.h"
 
 namespace {
 
 struct Options {
   std::string dataDir;
+  bool dataDirGiven = false;
   std::string output;
   std::string log;
   std::string codepage;
@@ -33,6 +37,14 @@ std::string DefaultLogPath() {
   const std::string state = qb::platform::UserStateDir();
   qb::platform::MakeDirectories(state);
   return state + qb::kLogFileName;
+}
+
+// The version of the program file (its version resource on Windows).
+std::string VersionText() {
+  const auto v = qb::platform::ExecutableFileVersion();
+  if (!v) return QB_VERSION_TEXT;
+  return std::to_string(v->major) + "." + std::to_string(v->minor) + "." + std::to_string(v->release) + "." +
+         std::to_string(v->build);
 }
 
 int Run(const Options& opt) {
@@ -62,10 +74,13 @@ int Run(const Options& opt) {
       opt.output.empty() ? qb::MakeExportDefaults(qb::platform::DocumentsDir(), computer, clock->Now()).fileName
                          : opt.output;
 
+  qb::platform::Utf8Console console;
   qb::cli::ConsoleShell shell(opt.quiet, isatty(STDERR_FILENO) != 0);
   qb::RunServices services{shell, *clock, *guids, *codePage, formats, computer, 0};
   try {
-    const qb::RunOutcome outcome = qb::RunConversion(services, state, opt.dataDir, exportFile);
+    // Without a data directory on the command line, the old program's own setting names it.
+    const std::string dataDir = opt.dataDirGiven ? opt.dataDir : qb::platform::ReadDataDirectorySetting();
+    const qb::RunOutcome outcome = qb::RunConversion(services, state, dataDir, exportFile);
     shell.Finish();
     if (outcome == qb::RunOutcome::Written) {
       if (!opt.quiet) std::printf("Export file: %s\n", exportFile.c_str());
@@ -90,16 +105,21 @@ int main(int argc, char** argv) {
   Options opt;
   CLI::App app{"Converts a version-5 data directory into an XML export file for version 7.1 or later."};
   app.name("qb5to7");
-  app.set_version_flag("--version", std::string("qb5to7 ") + QB_VERSION_TEXT);
-  app.add_option("DATA_DIR", opt.dataDir, "the version-5 data directory (holds one folder per collection)")->required();
+  app.set_version_flag("--version", "qb5to7 " + VersionText());
+  auto* dataDir = app.add_option("DATA_DIR", opt.dataDir,
+                                 "the version-5 data directory (holds one folder per collection; default: the "
+                                 "version-5 program's setting of the current user)");
   app.add_option("-o,--output", opt.output,
                  "the export file (default: Documents/Quillbox_Export if it exists, else Documents, "
                  "Quillbox_5-7-Convert_<computer>_<time>.XML)");
   app.add_option("--log", opt.log, "the import log (default: importlog.txt beside the program, else the state folder)");
-  app.add_option("--codepage", opt.codepage, "the ANSI code page of the version-5 texts (default WINDOWS-1252)");
+  app.add_option("--codepage", opt.codepage,
+                 "the ANSI code page of the version-5 texts (default: the system's ANSI code page on Windows, "
+                 "WINDOWS-1252 elsewhere)");
   app.add_flag("-q,--quiet", opt.quiet, "no progress log on standard output");
   try {
     app.parse(argc, argv);
+    opt.dataDirGiven = dataDir->count() > 0;
   } catch (const CLI::ParseError& e) {
     const int rc = app.exit(e);
     return rc == 0 ? 0 : 2;

@@ -23,6 +23,7 @@ set(ZLIB_INCLUDE_DIR /usr/${QB_MINGW_TRIPLE}/include CACHE PATH "zlib headers fo
 
 # Everything linked in: the C and C++ runtimes and winpthreads.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")  # the program handed out carries no symbols
 
 # Tests and tools run through Wine, in a Wine folder of their own (tools/wine-run.sh).
 set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/../tools/wine-run.sh")

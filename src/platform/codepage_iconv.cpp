@@ -26,13 +26,16 @@ void AppendUtf8(std::string& out, unsigned cp) {
 // A single-byte code page is turned into a table of 256 UTF-8 texts once; a multi-byte one (the
 // East Asian ANSI code pages) goes through iconv on every call.
 struct AnsiCodePage::Impl {
+  std::string iconvName;  // a bare number N is the code page iconv calls CPN
   bool singleByte = true;
   std::array<std::string, 256> table;
 };
 
 AnsiCodePage::AnsiCodePage(const std::string& name)
     : name_(name.empty() ? "WINDOWS-1252" : name), impl_(std::make_unique<Impl>()) {
-  iconv_t cd = iconv_open("UTF-8", name_.c_str());
+  const bool number = name_.size() <= 5 && name_.find_first_not_of("0123456789") == std::string::npos;
+  impl_->iconvName = number ? "CP" + name_ : name_;
+  iconv_t cd = iconv_open("UTF-8", impl_->iconvName.c_str());
   if (cd == reinterpret_cast<iconv_t>(-1)) throw std::invalid_argument("unknown code page: " + name_);
   for (unsigned b = 0; b < 256; ++b) {
     char in = static_cast<char>(b);
@@ -71,7 +74,7 @@ std::string AnsiCodePage::ToUtf8(std::string_view ansi) const {
     }
     return out;
   }
-  iconv_t cd = iconv_open("UTF-8", name_.c_str());
+  iconv_t cd = iconv_open("UTF-8", impl_->iconvName.c_str());
   out.reserve(ansi.size() * 3);
   std::size_t i = 0;
   while (i < ansi.size()) {

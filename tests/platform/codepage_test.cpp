@@ -62,6 +62,13 @@ TEST(AnsiCodePage, MultiByteJapanese) {
 
 TEST(AnsiCodePage, UnknownNameIsRefused) {
   EXPECT_THROW(AnsiCodePage("NO-SUCH-PAGE"), std::invalid_argument);
+  EXPECT_THROW(AnsiCodePage("99999"), std::invalid_argument);
+}
+
+TEST(AnsiCodePage, BareNumberNamesThePage) {
+  EXPECT_EQ(AnsiCodePage("1252").ToUtf8("caf\xE9 \x80"), "caf\xC3\xA9 \xE2\x82\xAC");
+  EXPECT_EQ(AnsiCodePage("1251").ToUtf8("\xC0"), "\xD0\x90");
+  EXPECT_EQ(AnsiCodePage("932").ToUtf8("\x82\xA0"), "\xE3\x81\x82");
 }
 
 TEST(AnsiCodePage, DefaultConverts) {
@@ -81,11 +88,11 @@ TEST(AnsiCodePage, DefaultIsTheSystemAnsiCodePage) {
   EXPECT_EQ(byDefault.ToUtf8(all), byNumber.ToUtf8(all));
 }
 
-TEST(AnsiCodePage, BareNumberNamesThePage) {
+TEST(AnsiCodePage, NamesAreThoseOfTheSystem) {
   EXPECT_EQ(AnsiCodePage("1252").Name(), "WINDOWS-1252");
   EXPECT_EQ(AnsiCodePage("cp1251").Name(), "WINDOWS-1251");
-  EXPECT_EQ(AnsiCodePage("932").ToUtf8("\x82\xA0"), "\xE3\x81\x82");
-  EXPECT_THROW(AnsiCodePage("99999"), std::invalid_argument);
+  EXPECT_EQ(AnsiCodePage("SHIFT_JIS").Name(), "CP932");
+  EXPECT_EQ(AnsiCodePage("iso-8859-2").ToUtf8("\xA9"), "\xC5\xA0");  // Š
 }
 #endif
 

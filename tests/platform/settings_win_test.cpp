@@ -39,19 +39,29 @@ void WriteText(const std::string& text) {
   WriteValue(REG_SZ, text.c_str(), static_cast<DWORD>(text.size() + 1));
 }
 
-// Keeps whatever setting the machine had and puts it back afterwards.
+// Keeps whatever setting the machine had and puts it back afterwards. The tests of this fixture
+// may run in several processes at once (ctest -j): a named mutex lets one at a time use the key.
 class DataDirectorySetting : public ::testing::Test {
  protected:
   void SetUp() override {
+    lock_ = CreateMutexA(nullptr, FALSE, "Local\\qb5to7-test-data-directory-setting");
+    ASSERT_NE(lock_, nullptr);
+    const DWORD waited = WaitForSingleObject(lock_, 60000);
+    ASSERT_TRUE(waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED);
     if (KeyExists()) saved_ = ReadDataDirectorySetting();
     DeleteKey();
   }
   void TearDown() override {
     DeleteKey();
     if (saved_) WriteText(*saved_);
+    if (lock_ != nullptr) {
+      ReleaseMutex(lock_);
+      CloseHandle(lock_);
+    }
   }
 
  private:
+  HANDLE lock_ = nullptr;
   std::optional<std::string> saved_;
 };
 

@@ -11,6 +11,9 @@ cmake --preset release >/dev/null
 cmake --build --preset release -j"$jobs"
 ctest --preset release -j"$jobs"
 
+# The Windows program, built with MinGW-w64 and tested under Wine.
+QB_JOBS=$jobs tools/test-windows.sh
+
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j"$jobs"
 ctest --test-dir build/fuzz --output-on-failure

@@ -124,17 +124,17 @@ TEST_F(ClipDataTest, PayloadLengths) {
   TClipData b(1);
   EXPECT_THROW(b.LoadFromStream(t.ctx, s, 1, side), ERangeError);
 
-  // A length beyond the stream: the block keeps its length, the missing bytes are zero.
+  // A length beyond the end of the file: the block holds the bytes that exist, and a line says so.
   ItemSpec longer;
   longer.payload = "abc";
   longer.length = 1000000000;
   auto lb = fixtures::ItemRecord(longer);
   MemoryStream ls(lb);
-  TClipData c(1);
-  EXPECT_TRUE(c.LoadFromStream(t.ctx, ls, 1, side));
-  EXPECT_EQ(c.DataBlock->Size(), 1000000000u);
-  EXPECT_EQ(c.DataBlock->bytes.size(), 3u);
-  EXPECT_EQ(c.DataBlock->At(999999999), 0);
+  TClipData c(9);
+  EXPECT_TRUE(c.LoadFromStream(t.ctx, ls, 9, side));
+  EXPECT_EQ(c.DataBlock->bytes, (std::vector<std::uint8_t>{'a', 'b', 'c'}));
+  EXPECT_EQ(LogTail(), "12/22/2026 14:05:30:250, 32,  TClipData.LoadFromStream,Payload Cut Short: 1000000000 bytes "
+                       "announced, 3 in the file For Item: 9\r\n");
 }
 
 TEST_F(ClipDataTest, MissingImageFilesAreLoggedWithTheirPath) {

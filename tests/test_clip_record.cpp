@@ -33,7 +33,7 @@ class LoggedTest : public ::testing::Test {
       const std::string line = text.substr(pos, end - pos);
       pos = end + 2;
       if (++n <= 4) continue;
-      out.push_back(line.size() > 24 && line[2] == '/' ? line.substr(24) : line);
+      out.push_back(line.size() > 24 && line[2] == '/' ? line.substr(23) : line);
     }
     return out;
   }

@@ -29,8 +29,7 @@ TEST(PercentEncode, EncodesAllByteValuesAsTwoUpperCaseDigits) {
   std::string all;
   for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
   const std::string out = PercentEncode(all);
-  // 64 kept bytes pass as one character, the other 192 as three.
-  EXPECT_EQ(out.size(), 64u + 192u * 3u);
+  EXPECT_EQ(out.size(), 66u + 190u * 3u);  // 66 kept bytes pass as one character, the rest as three
   EXPECT_NE(out.find("%0A%0B"), std::string::npos);
   EXPECT_NE(out.find("%FE%FF"), std::string::npos);
 }

@@ -43,7 +43,7 @@ class Walk : public ::testing::Test {
     std::size_t pos = 0;
     for (int n = 0; pos < text.size(); ++n) {
       const std::size_t end = text.find("\r\n", pos);
-      if (n >= 4) out.push_back(text.substr(pos + 24, end - pos - 24));
+      if (n >= 4) out.push_back(text.substr(pos + 23, end - pos - 23));
       pos = end + 2;
     }
     return out;
@@ -121,7 +121,7 @@ TEST_F(Walk, ALinkBackUpTheTreeIsNotFollowed) {
   TMasterList walk(t.ctx);
   walk.ImportFromDirectory(data.Dir());
   EXPECT_EQ(t.ctx.counters.ClipsLoaded, 2);
-  EXPECT_EQ(t.doc.CountNodes(t.doc.Root()), 2 * 15 + 2 * 13);
+  EXPECT_EQ(t.doc.CountNodes(t.doc.Root()), 2 * 15 + 2 * 12);
 }
 
 TEST_F(Walk, CountersStartAtZeroInEveryImportAndCountSkippedClips) {

@@ -19,7 +19,9 @@ long long MillisecondsOf(const CivilTime& t) {
   return static_cast<long long>(std::llround(EncodeDateTime(t) * 86400000.0));
 }
 
-// The progress display of the save: a percentage, and the count of nodes still to be written.
+}  // namespace
+
+// A percentage, and the count of nodes still to be written.
 void XmlProgress(RunServices& s, RunState& state) {
   ++state.ProgressCount;
   const double percent = static_cast<double>(state.ProgressCount) / std::max<std::int32_t>(1, state.TotalNodes) * 100.0;
@@ -33,8 +35,6 @@ void XmlProgress(RunServices& s, RunState& state) {
   s.shell.ProcessPendingEvents();
   state.LastProgressTime = s.clock.Now();
 }
-
-}  // namespace
 
 RunOutcome RunConversion(RunServices& s, RunState& state, const std::string& dataDirectory,
                          const std::string& exportFile) {

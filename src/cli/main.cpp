@@ -13,6 +13,7 @@
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/interrupt.h"
+#include "platform/memory.h"
 #include "platform/system.h"
 
 namespace {
@@ -85,6 +86,7 @@ int Run(const Options& opt) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  qb::platform::TuneAllocatorForLargeBlocks();
   Options opt;
   CLI::App app{"Converts a version-5 data directory into an XML export file for version 7.1 or later."};
   app.name("qb5to7");

@@ -1,0 +1,22 @@
+// Fuzzes the metafile loader and MetafileToBytes: the only error allowed is EInvalidImage, and
+// the bytes for the export keep to the loaded file's size.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "common/errors.h"
+#include "export/images.h"
+#include "platform/metafile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  qb::TMetafile metafile;
+  try {
+    metafile = qb::LoadMetafileFromMemory(data, size);
+  } catch (const qb::EInvalidImage&) {
+    return 0;
+  }
+  if (metafile.bytes.size() != size) std::abort();
+  const auto bytes = qb::MetafileToBytes(metafile);
+  if (metafile.kind == qb::TMetafile::Kind::Windows ? bytes.size() != size : bytes.size() > size) std::abort();
+  return 0;
+}

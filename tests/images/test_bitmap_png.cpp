@@ -1,0 +1,134 @@
+// BitmapToPng: the PNG's header, palette and chunks, and the same pixels when decoded by libpng.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/errors.h"
+#include "export/images.h"
+#include "images/bmp_builder.h"
+#include "images/png_decode.h"
+
+namespace qb {
+namespace {
+
+// A bitmap with a bit of everything: flat areas, edges and a gradient.
+TBitmap MakeBitmap(int bpp, std::int32_t width, std::int32_t height, std::size_t colours = 0) {
+  TBitmap b;
+  b.width = width;
+  b.height = height;
+  b.bitsPerPixel = bpp;
+  const std::size_t channels = bpp <= 8 ? 1 : 3;
+  if (bpp <= 8) b.colorTable = test::TestPalette(colours != 0 ? colours : std::size_t{1} << bpp);
+  const unsigned limit = bpp <= 8 ? static_cast<unsigned>(b.colorTable.size()) : 256;
+  for (std::int32_t y = 0; y < height; ++y) {
+    for (std::int32_t x = 0; x < width; ++x) {
+      for (std::size_t c = 0; c < channels; ++c) {
+        const unsigned v = (x / 7 + y / 5) % 3 == 0 ? static_cast<unsigned>(x * 3 + y + c * 50)
+                                                    : static_cast<unsigned>((x * y) >> 3) + static_cast<unsigned>(c);
+        b.pixels.push_back(static_cast<std::uint8_t>(v % limit));
+      }
+    }
+  }
+  return b;
+}
+
+std::vector<std::uint8_t> ExpectedRgb(const TBitmap& b) {
+  if (b.bitsPerPixel > 8) return b.pixels;
+  std::vector<std::uint8_t> rgb;
+  for (std::uint8_t i : b.pixels) {
+    const RgbQuad q = i < b.colorTable.size() ? b.colorTable[i] : RgbQuad{};
+    rgb.insert(rgb.end(), {q.red, q.green, q.blue});
+  }
+  return rgb;
+}
+
+struct DepthCase {
+  int bpp;
+  int colorType, bitDepth;
+  std::size_t paletteEntries;
+  friend void PrintTo(const DepthCase& c, std::ostream* os) { *os << c.bpp << " bpp"; }
+};
+
+class PngDepths : public ::testing::TestWithParam<DepthCase> {};
+
+TEST_P(PngDepths, HeaderPaletteChunksAndPixels) {
+  const DepthCase& c = GetParam();
+  for (std::int32_t width : {1, 7, 33}) {
+    SCOPED_TRACE(width);
+    const TBitmap b = MakeBitmap(c.bpp, width, 9);
+    const test::DecodedPng png = test::DecodePng(BitmapToPng(b, 1));
+    EXPECT_EQ(png.width, static_cast<std::uint32_t>(width));
+    EXPECT_EQ(png.height, 9u);
+    EXPECT_EQ(png.colorType, c.colorType);
+    EXPECT_EQ(png.bitDepth, c.bitDepth);
+    EXPECT_EQ(png.palette.size(), c.paletteEntries);
+    EXPECT_FALSE(png.hasTransparency);
+    ASSERT_GE(png.chunks.size(), 3u);
+    EXPECT_EQ(png.chunks.front(), "IHDR");
+    EXPECT_EQ(png.chunks[1], c.paletteEntries > 0 ? "PLTE" : "IDAT");
+    EXPECT_EQ(png.chunks.back(), "IEND");
+    EXPECT_EQ(png.rgb, ExpectedRgb(b));
+    if (c.bpp <= 8) {
+      EXPECT_EQ(png.indices, b.pixels);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, PngDepths,
+                         ::testing::Values(DepthCase{1, 3, 1, 2}, DepthCase{4, 3, 4, 16}, DepthCase{8, 3, 8, 256},
+                                           DepthCase{16, 2, 8, 0}, DepthCase{24, 2, 8, 0}, DepthCase{32, 2, 8, 0}),
+                         [](const auto& p) { return std::to_string(p.param.bpp) + "bpp"; });
+
+TEST(BitmapToPng, ShortColourTableIsPaddedWithBlack) {
+  TBitmap b = MakeBitmap(4, 5, 3, 12);
+  b.pixels[0] = 14;  // an index beyond the stored entries shows black
+  const test::DecodedPng png = test::DecodePng(BitmapToPng(b, 1));
+  ASSERT_EQ(png.palette.size(), 16u);
+  for (std::size_t i = 0; i < 12; ++i) {
+    EXPECT_EQ(png.palette[i], (std::array<std::uint8_t, 3>{b.colorTable[i].red, b.colorTable[i].green,
+                                                            b.colorTable[i].blue}));
+  }
+  for (std::size_t i = 12; i < 16; ++i) EXPECT_EQ(png.palette[i], (std::array<std::uint8_t, 3>{0, 0, 0}));
+  EXPECT_EQ(png.indices, b.pixels);
+}
+
+TEST(BitmapToPng, TransparentBitmapGetsATransparencyChunk) {
+  TBitmap indexed = MakeBitmap(8, 4, 4);
+  indexed.transparent = true;
+  indexed.transparentColor = indexed.colorTable[3];
+  TBitmap rgb = MakeBitmap(24, 4, 4);
+  rgb.transparent = true;
+  rgb.transparentColor = RgbQuad{1, 2, 3, 0};
+  for (const TBitmap* b : {&indexed, &rgb}) {
+    const test::DecodedPng png = test::DecodePng(BitmapToPng(*b, 1));
+    EXPECT_TRUE(png.hasTransparency);
+    EXPECT_EQ(png.rgb, ExpectedRgb(*b));
+  }
+}
+
+TEST(BitmapToPng, BitmapsThatCannotBeConverted) {
+  std::vector<TBitmap> cases;
+  cases.push_back(MakeBitmap(8, 4, 4));
+  cases.back().pixels.pop_back();  // fewer pixel bytes than the size needs
+  cases.push_back(MakeBitmap(8, 4, 4));
+  cases.back().bitsPerPixel = 2;
+  cases.push_back(MakeBitmap(4, 4, 4));
+  cases.back().pixels[5] = 16;  // does not fit 4 bits
+  cases.push_back(MakeBitmap(24, 4, 4));
+  cases.back().height = 0;
+  cases.back().pixels.clear();
+  for (const TBitmap& b : cases) EXPECT_THROW(BitmapToPng(b, 1), EInvalidImage);
+}
+
+TEST(BitmapToPng, SameBytesWhateverTheNumberOfThreads) {
+  for (int bpp : {8, 24}) {
+    SCOPED_TRACE(bpp);
+    const TBitmap b = MakeBitmap(bpp, 1500, 700);
+    const std::vector<std::uint8_t> one = BitmapToPng(b, 1);
+    for (unsigned threads : {2u, 3u, 8u, 0u}) EXPECT_EQ(BitmapToPng(b, threads), one) << threads;
+    EXPECT_EQ(test::DecodePng(one).rgb, ExpectedRgb(b));
+  }
+}
+
+}  // namespace
+}  // namespace qb

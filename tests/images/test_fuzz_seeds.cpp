@@ -1,0 +1,45 @@
+// The fuzzers' seed files are valid images, so fuzzing starts from inside every loader path.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "export/images.h"
+#include "images/corpus_index.h"
+#include "images/png_decode.h"
+#include "platform/bitmap.h"
+#include "platform/metafile.h"
+
+namespace qb {
+namespace {
+
+std::vector<std::string> Seeds(const std::string& fuzzer) {
+  std::vector<std::string> paths;
+  for (const auto& e : std::filesystem::directory_iterator(std::string(QB_SOURCE_DIR) + "/fuzz/corpus/" + fuzzer)) {
+    paths.push_back(e.path().string());
+  }
+  return paths;
+}
+
+TEST(FuzzSeeds, BitmapSeedsLoadAndConvert) {
+  const auto seeds = Seeds("fuzz_bitmap");
+  EXPECT_GE(seeds.size(), 9u);
+  for (const std::string& path : seeds) {
+    SCOPED_TRACE(path);
+    const TBitmap b = LoadBitmapFromFile(path);
+    const test::DecodedPng png = test::DecodePng(BitmapToPng(b, 1));
+    EXPECT_EQ(png.width, static_cast<std::uint32_t>(b.width));
+  }
+}
+
+TEST(FuzzSeeds, MetafileSeedsLoad) {
+  const auto seeds = Seeds("fuzz_metafile");
+  EXPECT_GE(seeds.size(), 3u);
+  for (const std::string& path : seeds) {
+    SCOPED_TRACE(path);
+    const TMetafile m = LoadMetafileFromFile(path);
+    EXPECT_EQ(MetafileToBytes(m).size(), m.bytes.size());
+  }
+}
+
+}  // namespace
+}  // namespace qb

@@ -1,0 +1,165 @@
+// Metafile images: recognising the two kinds, their sizes, and their bytes for the export.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/errors.h"
+#include "common/le_fields.h"
+#include "export/images.h"
+#include "images/metafile_builder.h"
+#include "platform/metafile.h"
+
+namespace qb {
+namespace {
+
+TMetafile Load(const std::vector<std::uint8_t>& bytes) { return LoadMetafileFromMemory(bytes.data(), bytes.size()); }
+
+void ExpectInvalid(const std::vector<std::uint8_t>& bytes, const std::string& message) {
+  try {
+    Load(bytes);
+    ADD_FAILURE() << message << ": loaded";
+  } catch (const EInvalidImage& e) {
+    EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+  }
+}
+
+TEST(EnhancedMetafile, KeepsItsBytesAndTheFrameSize) {
+  test::EmfSpec s;
+  s.frame = {-100, 50, 2440, 1320};
+  const auto file = test::BuildEmf(s);
+  const TMetafile m = Load(file);
+  EXPECT_EQ(m.kind, TMetafile::Kind::Enhanced);
+  EXPECT_EQ(m.bytes, file);
+  EXPECT_EQ(m.widthHmm, 2540);
+  EXPECT_EQ(m.heightHmm, 1270);
+  EXPECT_EQ(MetafileToBytes(m), file);
+}
+
+TEST(EnhancedMetafile, BytesAfterTheStatedSizeAreNotPartOfIt) {
+  test::EmfSpec s;
+  s.trailing = 13;
+  const auto file = test::BuildEmf(s);
+  const auto bytes = MetafileToBytes(Load(file));
+  ASSERT_EQ(bytes.size(), file.size() - 13);
+  EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), file.begin()));
+}
+
+TEST(EnhancedMetafile, FaultsOfTheHeaderRecord) {
+  test::EmfSpec shorter;
+  shorter.statedBytes = 200;  // the file holds 108
+  ExpectInvalid(test::BuildEmf(shorter), "shorter than its header states");
+  test::EmfSpec smallHeader;
+  smallHeader.headerSize = 80;
+  ExpectInvalid(test::BuildEmf(smallHeader), "size 80");
+  test::EmfSpec headerBeyond;
+  headerBeyond.headerSize = 100;
+  headerBeyond.statedBytes = 96;
+  ExpectInvalid(test::BuildEmf(headerBeyond), "larger than the metafile");
+  test::EmfSpec signature;
+  signature.signature = 0x464D4521;
+  ExpectInvalid(test::BuildEmf(signature), "neither");
+}
+
+TEST(EnhancedMetafile, HeldBytesShorterThanStatedCannotBeConverted) {
+  TMetafile m = Load(test::BuildEmf({}));
+  m.bytes.resize(m.bytes.size() - 4);
+  EXPECT_THROW(MetafileToBytes(m), EInvalidImage);
+}
+
+TEST(WindowsMetafile, PlaceableHeaderIsRewrittenAndTheRestCopied) {
+  test::WmfSpec s;
+  s.box = {10, 20, 106, 68};  // 96 x 48 units
+  s.inch = 0;                 // read as 96
+  const auto file = test::BuildWmf(s);
+  const TMetafile m = Load(file);
+  EXPECT_EQ(m.kind, TMetafile::Kind::Windows);
+  EXPECT_EQ(m.resolution, 0);
+  EXPECT_EQ(m.widthHmm, 2540);
+  EXPECT_EQ(m.heightHmm, 1270);
+  const std::vector<std::uint8_t> header{0xD7, 0xCD, 0xC6, 0x9A, 0, 0, 0, 0, 0, 0, 0x60,
+                                         0,    0x30, 0,    0x60, 0, 0, 0, 0, 0, 0x21, 0x57};
+  const auto bytes = MetafileToBytes(m);
+  ASSERT_EQ(bytes.size(), file.size());
+  EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 22), header);
+  EXPECT_TRUE(std::equal(bytes.begin() + 22, bytes.end(), file.begin() + 22));
+}
+
+TEST(WindowsMetafile, SizesRoundHalfAwayFromZero) {
+  struct Case {
+    std::array<std::int16_t, 4> box;
+    std::uint16_t inch;
+    std::int32_t widthHmm, heightHmm;
+  };
+  const Case cases[] = {
+      {{0, 0, 9000, 4493}, 1440, 15875, 7925},  // 7925.15 -> 7925
+      {{0, 0, 1, 3}, 5080, 1, 2},               // 0.5 -> 1, 1.5 -> 2
+      {{0, 0, -1, -3}, 5080, -1, -2},           // -0.5 -> -1, -1.5 -> -2
+      {{0, 0, 1, 1}, 96, 26, 26},               // 26.46 -> 26
+      {{-8, -8, 1897, 684}, 575, 8415, 3057},   // 8415.13 -> 8415, 3056.83 -> 3057
+  };
+  for (const Case& c : cases) {
+    test::WmfSpec s;
+    s.box = c.box;
+    s.inch = c.inch;
+    const TMetafile m = Load(test::BuildWmf(s));
+    EXPECT_EQ(m.widthHmm, c.widthHmm) << c.inch;
+    EXPECT_EQ(m.heightHmm, c.heightHmm) << c.inch;
+  }
+}
+
+TEST(WindowsMetafile, HeaderExtentRoundsHalfAwayFromZero) {
+  struct Case {
+    std::int32_t widthHmm, heightHmm;
+    std::uint16_t resolution;
+    std::uint16_t right, bottom, written;
+  };
+  const Case cases[] = {
+      {127, -127, 10, 1, 0xFFFF, 10},   // 0.5 -> 1, -0.5 -> -1
+      {381, -381, 10, 2, 0xFFFE, 10},   // 1.5 -> 2, -1.5 -> -2
+      {2540, 1270, 0, 96, 48, 96},      // resolution 0 is written as 96
+      {15875, 7925, 1440, 9000, 4493, 1440},  // 4492.91 -> 4493
+  };
+  for (const Case& c : cases) {
+    TMetafile m;
+    m.kind = TMetafile::Kind::Windows;
+    m.bytes = test::BuildWmf({});
+    m.widthHmm = c.widthHmm;
+    m.heightHmm = c.heightHmm;
+    m.resolution = c.resolution;
+    const auto b = MetafileToBytes(m);
+    EXPECT_EQ(FromLittleEndian<std::uint16_t>(b.data() + 10), c.right) << c.widthHmm;
+    EXPECT_EQ(FromLittleEndian<std::uint16_t>(b.data() + 12), c.bottom) << c.heightHmm;
+    EXPECT_EQ(FromLittleEndian<std::uint16_t>(b.data() + 14), c.written);
+    std::uint16_t x = 0;
+    for (int i = 0; i < 11; ++i) x ^= FromLittleEndian<std::uint16_t>(b.data() + 2 * i);
+    EXPECT_EQ(x, 0) << "the checksum makes the eleven words cancel";
+  }
+}
+
+TEST(WindowsMetafile, FaultsOfTheHeaders) {
+  test::WmfSpec standard;
+  standard.placeable = false;
+  ExpectInvalid(test::BuildWmf(standard), "neither");
+  test::WmfSpec type;
+  type.type = 3;
+  ExpectInvalid(test::BuildWmf(type), "type 3");
+  test::WmfSpec words;
+  words.headerWords = 10;
+  ExpectInvalid(test::BuildWmf(words), "header size");
+  test::WmfSpec version;
+  version.version = 0x200;
+  ExpectInvalid(test::BuildWmf(version), "version");
+  auto cut = test::BuildWmf({});
+  cut.resize(30);
+  ExpectInvalid(cut, "too short");
+}
+
+TEST(WindowsMetafile, HeldBytesShorterThanThePlaceableHeaderCannotBeConverted) {
+  TMetafile m;
+  m.kind = TMetafile::Kind::Windows;
+  m.bytes.assign(21, 0);
+  EXPECT_THROW(MetafileToBytes(m), EInvalidImage);
+}
+
+}  // namespace
+}  // namespace qb

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
 #include <random>
 
 #include "export/encodings.h"
@@ -32,6 +34,27 @@ TEST(PercentEncode, EncodesAllByteValuesAsTwoUpperCaseDigits) {
   EXPECT_EQ(out.size(), 66u + 190u * 3u);  // 66 kept bytes pass as one character, the rest as three
   EXPECT_NE(out.find("%0A%0B"), std::string::npos);
   EXPECT_NE(out.find("%FE%FF"), std::string::npos);
+}
+
+TEST(PercentEncode, AgreesWithAByteAtATimeEncoderOnMixedText) {
+  std::mt19937 rng(3);
+  const std::string pool = "abcXYZ019 -._&%/\r\n\x00\xE9";
+  for (int round = 0; round < 300; ++round) {
+    std::string in(rng() % 70, '\0');
+    for (auto& c : in) c = rng() % 4 == 0 ? pool[rng() % pool.size()] : static_cast<char>('a' + rng() % 26);
+    std::string expected;
+    for (unsigned char c : in) {
+      char buf[4];
+      const bool keep = std::isalnum(c) != 0 && c < 128;
+      if (keep || c == ' ' || c == '-' || c == '.' || c == '_') {
+        expected += static_cast<char>(c);
+      } else {
+        std::snprintf(buf, sizeof buf, "%%%02X", c);
+        expected += buf;
+      }
+    }
+    ASSERT_EQ(PercentEncode(in), expected) << round;
+  }
 }
 
 // A plain reference encoder, bit by bit, to compare the table encoder with.

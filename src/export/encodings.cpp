@@ -58,9 +58,10 @@ std::string PercentEncode(std::string_view bytes) {
   std::size_t i = 0;
   while (i < n) {
     // Eight bytes that all pass unchanged are copied at once: most text is words and spaces.
-    if (i + 8 <= n && (kPercent.code[in[i]] & kPercent.code[in[i + 1]] & kPercent.code[in[i + 2]] &
-                       kPercent.code[in[i + 3]] & kPercent.code[in[i + 4]] & kPercent.code[in[i + 5]] &
-                       kPercent.code[in[i + 6]] & kPercent.code[in[i + 7]] & 1u << 24) != 0) {
+    // A kept byte's length is 1 and an encoded one's 3, so bit 25 of the OR tells any encoded.
+    if (i + 8 <= n && ((kPercent.code[in[i]] | kPercent.code[in[i + 1]] | kPercent.code[in[i + 2]] |
+                        kPercent.code[in[i + 3]] | kPercent.code[in[i + 4]] | kPercent.code[in[i + 5]] |
+                        kPercent.code[in[i + 6]] | kPercent.code[in[i + 7]]) & 1u << 25) == 0) {
       std::memcpy(o, in + i, 8);
       o += 8;
       i += 8;

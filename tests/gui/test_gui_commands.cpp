@@ -264,6 +264,8 @@ class CommandsTest : public QObject {
       seenTitle = picker.windowTitle();
       seenHeadline = Child<QLabel>(picker, "lblHeadline")->text();
       auto* files = Child<QFileDialog>(picker, "FolderDialog");
+      QVERIFY(files->isVisible());
+      QCOMPARE(files->window(), &picker);  // shown inside the picker, not as a window of its own
       files->setDirectory(chosen);
       QMetaObject::invokeMethod(files, "accept");
     });

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/defaults.h"
+#include "app/import_log_path.h"
 #include "app/run.h"
 #include "cli/console_shell.h"
 #include "common/errors.h"
@@ -14,6 +15,7 @@
 #include "platform/fs.h"
 #include "platform/interrupt.h"
 #include "platform/memory.h"
+#include "platform/settings.h"
 #include "platform/system.h"
 
 namespace {
@@ -25,15 +27,6 @@ struct Options {
   std::string codepage;
   bool quiet = false;
 };
-
-// "importlog.txt" beside the executable, or in the user's state folder where that is not writable.
-std::string DefaultLogPath() {
-  const std::string exeDir = qb::platform::ExecutableDir();
-  if (qb::platform::IsWritableDir(exeDir)) return exeDir + qb::kLogFileName;
-  const std::string state = qb::platform::UserStateDir();
-  qb::platform::MakeDirectories(state);
-  return state + qb::kLogFileName;
-}
 
 int Run(const Options& opt) {
   qb::RunState state;
@@ -51,12 +44,14 @@ int Run(const Options& opt) {
   qb::platform::ClipboardFormats formats;
   for (const char* name : qb::kStartupFormatNames) formats.Register(name);
 
-  const std::string logPath = opt.log.empty() ? DefaultLogPath() : opt.log;
+  const std::string logPath = opt.log.empty() ? qb::DefaultImportLogPath() : opt.log;
   qb::InstallAppLog(std::make_unique<qb::TAppLog>(qb::kLogMask, logPath, *clock, [](const std::string& text) {
     std::fprintf(stderr, "qb5to7: %s\n", text.c_str());
   }));
   qb::WriteLog(4, "TfrmMain.FormCreate", "Starting Up ");
 
+  // Without DATA_DIR, the data directory the old program saved, as the window takes it.
+  const std::string dataDir = opt.dataDir.empty() ? qb::platform::ReadDataDirectorySetting() : opt.dataDir;
   const std::string computer = qb::platform::ComputerName();
   const std::string exportFile =
       opt.output.empty() ? qb::MakeExportDefaults(qb::platform::DocumentsDir(), computer, clock->Now()).fileName
@@ -65,7 +60,7 @@ int Run(const Options& opt) {
   qb::cli::ConsoleShell shell(opt.quiet, isatty(STDERR_FILENO) != 0);
   qb::RunServices services{shell, *clock, *guids, *codePage, formats, computer, 0};
   try {
-    const qb::RunOutcome outcome = qb::RunConversion(services, state, opt.dataDir, exportFile);
+    const qb::RunOutcome outcome = qb::RunConversion(services, state, dataDir, exportFile);
     shell.Finish();
     if (outcome == qb::RunOutcome::Written) {
       if (!opt.quiet) std::printf("Export file: %s\n", exportFile.c_str());
@@ -91,7 +86,9 @@ int main(int argc, char** argv) {
   CLI::App app{"Converts a version-5 data directory into an XML export file for version 7.1 or later."};
   app.name("qb5to7");
   app.set_version_flag("--version", std::string("qb5to7 ") + QB_VERSION_TEXT);
-  app.add_option("DATA_DIR", opt.dataDir, "the version-5 data directory (holds one folder per collection)")->required();
+  app.add_option("DATA_DIR", opt.dataDir,
+                 "the version-5 data directory (holds one folder per collection; default: the one the old "
+                 "program saved)");
   app.add_option("-o,--output", opt.output,
                  "the export file (default: Documents/Quillbox_Export if it exists, else Documents, "
                  "Quillbox_5-7-Convert_<computer>_<time>.XML)");

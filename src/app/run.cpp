@@ -57,7 +57,7 @@ RunOutcome RunConversion(RunServices& s, RunState& state, const std::string& dat
 
   ExportDocument doc("Quillbox_XML");
   ImportContext ctx{doc, s.shell, s.clock, s.guids, s.codePage, s.formats, &state.AbortRequested, s.imageThreads,
-                    {}, {}};
+                    {}, {}, {}};
   std::exception_ptr failure;
   try {
     TMasterList masterList(ctx);

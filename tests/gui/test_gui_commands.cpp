@@ -19,15 +19,6 @@ using namespace qb::gui::testing;
 
 namespace {
 
-template <typename T>
-T* Child(QObject& parent, const char* name) {
-  T* w = parent.findChild<T*>(QString::fromLatin1(name));
-  if (w == nullptr) qFatal("no control %s", name);
-  return w;
-}
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
 // Runs `act` on the next modal dialog once it is up.
 void WhenModal(std::function<void(QWidget&)> act) {
   QTimer::singleShot(0, [act] {

@@ -1,29 +1,44 @@
 #include "export/deflate_tail.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 
 #include "common/le_fields.h"
 
 namespace qb::deflate {
 namespace {
 
+// Eight bytes as a little-endian number, in one load where the machine is little-endian.
+std::uint64_t Load64(const std::uint8_t* p) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  } else {
+    return FromLittleEndian<std::uint64_t>(p);
+  }
+}
+
 // Bits in stream order (least significant first); bytes past the end read as zero and are
-// noticed through Position().
+// noticed through Overran().
 class BitReader {
  public:
   BitReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
 
-  std::uint32_t Peek(unsigned n) {
-    if (count_ < n) Refill();
-    return static_cast<std::uint32_t>(buffer_ & ((std::uint64_t{1} << n) - 1));
+  // Makes at least 56 bits available to Peek and Drop.
+  void Fill() {
+    if (count_ < 56) Refill();
   }
-  void Drop(unsigned n) {  // n <= 32
-    if (count_ < n) Refill();
+  // The next n bits (n <= 32) without taking them; Fill first.
+  std::uint32_t Peek(unsigned n) const { return static_cast<std::uint32_t>(buffer_ & ((std::uint64_t{1} << n) - 1)); }
+  void Drop(unsigned n) {
     buffer_ >>= n;
     count_ -= n;
     position_ += n;
   }
-  std::uint32_t Take(unsigned n) {
+  std::uint32_t Take(unsigned n) {  // n <= 32
+    Fill();
     const std::uint32_t v = Peek(n);
     Drop(n);
     return v;
@@ -34,16 +49,16 @@ class BitReader {
     next_ = static_cast<std::size_t>(position_ / 8 < size_ ? position_ / 8 : size_);
     buffer_ = 0;
     count_ = 0;
-    if (position_ / 8 > size_) next_ = size_;
   }
-  void AlignToByte() { Drop(static_cast<unsigned>((8 - position_ % 8) % 8)); }
+  void AlignToByte() { Take(static_cast<unsigned>((8 - position_ % 8) % 8)); }
   std::uint64_t Position() const { return position_; }
+  unsigned Available() const { return count_; }
   bool Overran() const { return position_ > std::uint64_t{size_} * 8; }
 
  private:
   void Refill() {
     if (next_ + 8 <= size_) {
-      buffer_ |= FromLittleEndian<std::uint64_t>(data_ + next_) << count_;
+      buffer_ |= Load64(data_ + next_) << count_;
       next_ += (63 - count_) / 8;
       count_ |= 56;
       return;
@@ -100,13 +115,21 @@ class Huffman {
     return true;
   }
 
-  // The next symbol, or -1 for bits that are no code.
+  // The table entry for the next bits: the symbol times 16 plus the code's length, or 0 for a
+  // code longer than kFastBits (or none).
+  std::uint16_t Fast(const BitReader& in) const { return fast_[in.Peek(kFastBits)]; }
+
+  // The next symbol, or -1 for bits that are no code; Fill first.
   int Decode(BitReader& in) const {
-    const std::uint16_t e = fast_[in.Peek(kFastBits)];
+    const std::uint16_t e = Fast(in);
     if (e != 0) {
       in.Drop(e & 15u);
       return e >> 4;
     }
+    return DecodeLong(in);
+  }
+
+  int DecodeLong(BitReader& in) const {
     int code = 0, first = 0, index = 0;
     for (unsigned len = 1; len <= 15; ++len) {
       code |= static_cast<int>(in.Take(1));
@@ -148,6 +171,7 @@ bool DynamicCodes(BitReader& in, Huffman& lit, Huffman& dist) {
   if (!lengthCode.Build(clen.data(), 19)) return false;
   std::array<std::uint8_t, 320> lengths{};
   for (unsigned i = 0; i < nlit + ndist;) {
+    in.Fill();
     const int sym = lengthCode.Decode(in);
     if (sym < 0 || in.Overran()) return false;
     if (sym < 16) {
@@ -171,11 +195,29 @@ bool DynamicCodes(BitReader& in, Huffman& lit, Huffman& dist) {
 }
 
 bool CompressedData(BitReader& in, const Huffman& lit, const Huffman& dist) {
+  constexpr std::uint16_t kEndOfBlock = 256 << 4;  // entries below this (and not 0) are literals
   for (;;) {
-    const int sym = lit.Decode(in);
-    if (sym < 0 || in.Overran()) return false;
-    if (sym < 256) continue;
-    if (sym == 256) return true;
+    if (in.Overran()) return false;  // bytes past the end read as zero: stop there
+    in.Fill();
+    // Literals are most of a picture's codes: take them while the buffer holds two codes.
+    std::uint16_t e = lit.Fast(in);
+    while (e != 0 && e < kEndOfBlock && in.Available() >= 2 * Huffman::kFastBits) {
+      in.Drop(e & 15u);
+      e = lit.Fast(in);
+    }
+    // Then what follows: a length code with its extra bits, a distance code and its extra bits
+    // take at most 48 bits.
+    if ((e != 0 && e < kEndOfBlock) || in.Available() < 48) continue;
+    int sym;
+    if (e != 0) {
+      in.Drop(e & 15u);
+      sym = e >> 4;
+    } else {
+      sym = lit.DecodeLong(in);
+      if (sym < 0) return false;
+      if (sym < 256) continue;
+    }
+    if (sym == 256) return !in.Overran();
     if (sym > 285) return false;
     in.Drop(kLengthExtra[static_cast<std::size_t>(sym - 257)]);
     const int d = dist.Decode(in);

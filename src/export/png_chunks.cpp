@@ -1,8 +1,8 @@
 #include "export/png_chunks.h"
 
-#include <zlib.h>
-
 #include <array>
+
+#include "export/checksums.h"
 
 namespace qb::png {
 namespace {
@@ -23,16 +23,16 @@ ChunkWriter::ChunkWriter(std::vector<std::uint8_t>& out) : out_(out) {
 }
 
 void ChunkWriter::Chunk(const char (&type)[5], const std::uint8_t* data, std::size_t size) {
-  Chunk(type, data, size, static_cast<std::uint32_t>(crc32_z(0, data, size)));
+  Chunk(type, data, size, checksum::Crc32(0, data, size));
 }
 
 void ChunkWriter::Chunk(const char (&type)[5], const std::uint8_t* data, std::size_t size, std::uint32_t dataCrc) {
   const auto* typeBytes = reinterpret_cast<const std::uint8_t*>(type);
-  const uLong typeCrc = crc32_z(0, typeBytes, 4);
+  const std::uint32_t typeCrc = checksum::Crc32(0, typeBytes, 4);
   PutBig32(out_, static_cast<std::uint32_t>(size));
   out_.insert(out_.end(), typeBytes, typeBytes + 4);
   if (size > 0) out_.insert(out_.end(), data, data + size);
-  PutBig32(out_, static_cast<std::uint32_t>(crc32_combine(typeCrc, dataCrc, static_cast<z_off_t>(size))));
+  PutBig32(out_, checksum::Crc32Combine(typeCrc, dataCrc, size));
 }
 
 void ChunkWriter::Ihdr(const Header& h) {

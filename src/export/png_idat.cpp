@@ -1,12 +1,12 @@
 #include "export/png_idat.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <atomic>
 #include <exception>
 #include <mutex>
 #include <thread>
+
+#include "export/checksums.h"
 
 namespace qb::png {
 namespace {
@@ -22,10 +22,10 @@ void CompressSegment(const TBitmap& bitmap, const RowFormat& format, bool first,
   const std::size_t lineBytes = format.rowBytes + 1;
   scanlines.resize(s.rows * lineBytes);
   for (std::size_t r = 0; r < s.rows; ++r) WriteScanline(bitmap, format, s.firstRow + r, scanlines.data() + r * lineBytes);
-  s.adler = static_cast<std::uint32_t>(adler32_z(1, scanlines.data(), scanlines.size()));
+  s.adler = checksum::Adler32(1, scanlines.data(), scanlines.size());
   if (first) s.piece.bytes.assign(std::begin(deflate::kZlibHeader), std::end(deflate::kZlibHeader));
   compressor.Compress(scanlines.data(), scanlines.size(), last, s.piece.bytes);
-  s.piece.crc = static_cast<std::uint32_t>(crc32_z(0, s.piece.bytes.data(), s.piece.bytes.size()));
+  s.piece.crc = checksum::Crc32(0, s.piece.bytes.data(), s.piece.bytes.size());
 }
 
 }  // namespace
@@ -68,14 +68,13 @@ std::vector<StreamPiece> CompressImageData(const TBitmap& bitmap, const RowForma
   // The stream ends with the Adler-32 of all scanlines, most significant byte first.
   std::uint32_t adler = segments[0].adler;
   for (std::size_t i = 1; i < segments.size(); ++i) {
-    const auto bytes = static_cast<z_off_t>(segments[i].rows * (format.rowBytes + 1));
-    adler = static_cast<std::uint32_t>(adler32_combine(adler, segments[i].adler, bytes));
+    adler = checksum::Adler32Combine(adler, segments[i].adler, segments[i].rows * (format.rowBytes + 1));
   }
   StreamPiece& tail = segments.back().piece;
   const std::uint8_t trailer[4] = {static_cast<std::uint8_t>(adler >> 24), static_cast<std::uint8_t>(adler >> 16),
                                    static_cast<std::uint8_t>(adler >> 8), static_cast<std::uint8_t>(adler)};
   tail.bytes.insert(tail.bytes.end(), std::begin(trailer), std::end(trailer));
-  tail.crc = static_cast<std::uint32_t>(crc32_z(tail.crc, trailer, 4));
+  tail.crc = checksum::Crc32(tail.crc, trailer, 4);
 
   std::vector<StreamPiece> pieces;
   pieces.reserve(segments.size());

@@ -8,6 +8,13 @@ namespace {
 constexpr std::uint8_t kFilterNone = 0;
 constexpr std::uint8_t kFilterSub = 1;
 
+// Sub for 3-byte pixels: each byte less the same channel of the pixel to its left. The output
+// never overlaps the row, which lets the compiler work on many bytes at once.
+void SubFilter(const std::uint8_t* __restrict row, std::size_t n, std::uint8_t* __restrict out) {
+  for (std::size_t i = 0; i < 3 && i < n; ++i) out[i] = row[i];
+  for (std::size_t i = 3; i < n; ++i) out[i] = static_cast<std::uint8_t>(row[i] - row[i - 3]);
+}
+
 }  // namespace
 
 RowFormat RowFormatOf(const TBitmap& b) {
@@ -22,11 +29,9 @@ RowFormat RowFormatOf(const TBitmap& b) {
 void WriteScanline(const TBitmap& b, const RowFormat& f, std::size_t y, std::uint8_t* out) {
   const auto width = static_cast<std::size_t>(b.width);
   std::uint8_t* o = out + 1;
-  if (!f.indexed) {  // Sub: each byte less the same channel of the pixel to its left
-    const std::uint8_t* row = b.pixels.data() + y * f.rowBytes;
+  if (!f.indexed) {
     out[0] = kFilterSub;
-    for (std::size_t i = 0; i < 3 && i < f.rowBytes; ++i) o[i] = row[i];
-    for (std::size_t i = 3; i < f.rowBytes; ++i) o[i] = static_cast<std::uint8_t>(row[i] - row[i - 3]);
+    SubFilter(b.pixels.data() + y * f.rowBytes, f.rowBytes, o);
     return;
   }
   out[0] = kFilterNone;

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   qb::FixedClock clock(qb::CivilTime{}, std::nullopt);
   qb::SequenceGuidSource guids;
   qb::platform::ClipboardFormats formats;
-  qb::ImportContext ctx{doc, shell, clock, guids, codePage, formats, nullptr, 1, {}, {}};
+  qb::ImportContext ctx{doc, shell, clock, guids, codePage, formats, nullptr, 1, {}, {}, {}};
   qb::MemoryStream stream(data, size);
   qb::TClipColl coll(ctx);
   // Sidecar names point into a folder that does not exist: image and data-file items fail

@@ -73,6 +73,41 @@ TEST(ExportDocument, WritesIndentedElementsShortFormsAndEscapes) {
   EXPECT_EQ(events[10], endOf("</R>"));
 }
 
+// Builds the same large document twice, written at the save or begun while it grows.
+std::pair<std::string, std::vector<std::int64_t>> BuildAndSave(const std::string& path, bool stream) {
+  ExportDocument doc("R");
+  doc.AddAttribute(doc.Root(), "a", "1");
+  doc.SetEncoding("UTF-8");
+  if (stream) doc.StreamTo(path);
+  for (int i = 0; i < 300; ++i) {
+    XmlElement& e = doc.AddElement(doc.Root(), "Clip");
+    doc.SetTextChild(e, "DATA", std::string(40000 + i, static_cast<char>('a' + i % 26)) + "&");
+  }
+  std::vector<std::int64_t> events;
+  doc.SetProgressHandler([&](ExportDocument&, std::int64_t bytes) { events.push_back(bytes); });
+  doc.SaveDocument(path);
+  return {ReadAll(path), events};
+}
+
+TEST(ExportDocument, ABegunFileIsTheSameAsOneWrittenAtTheSave) {
+  TempDir tmp;
+  const auto whole = BuildAndSave(tmp / "whole.xml", false);
+  const auto streamed = BuildAndSave(tmp / "streamed.xml", true);
+  ASSERT_GT(whole.first.size(), 2 * ChunkedBuffer::kChunkSize);
+  EXPECT_TRUE(whole.first == streamed.first);
+  EXPECT_EQ(whole.second, streamed.second);
+}
+
+TEST(ExportDocument, ABegunFileIsRemovedWhenTheDocumentIsNotSaved) {
+  TempDir tmp;
+  {
+    ExportDocument doc("R");
+    doc.StreamTo(tmp / "out.xml");
+    for (int i = 0; i < 200; ++i) doc.SetTextChild(doc.AddElement(doc.Root(), "C"), "D", std::string(50000, 'x'));
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(tmp.Dir()));
+}
+
 TEST(ExportDocument, FailedSaveKeepsTheEarlierFileAndLeavesNoTemporary) {
   TempDir tmp;
   const std::string path = tmp / "out.xml";

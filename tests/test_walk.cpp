@@ -141,6 +141,38 @@ TEST_F(Walk, ALinkBackUpTheTreeIsNotFollowed) {
   EXPECT_EQ(t.doc.CountNodes(t.doc.Root()), 2 * 15 + 2 * 12);
 }
 
+TEST_F(Walk, NothingOutsideTheDataDirectoryIsRead) {
+  TempDir outside;
+  fixtures::WriteCollection(outside / "Secret/", Coll("Secret", 1));
+  fixtures::WriteFile(outside / "secret.bin", fixtures::ItemRecords({fixtures::ItemSpec{}}));
+  std::filesystem::create_directory_symlink(outside / "Secret", data / "Linked");
+  CollSpec c = Coll("Inside", 1);
+  c.clips[0].hasDataFile = 1;
+  fixtures::WriteCollection(data / "Inside/", c);
+  std::filesystem::remove(data / "Inside/D1.DAT");
+  std::filesystem::create_symlink(outside / "secret.bin", data / "Inside/D1.DAT");
+  TMasterList walk(t.ctx);
+  walk.ImportFromDirectory(data.Dir());
+  EXPECT_EQ(t.ctx.counters.ClipsLoaded, 0);
+  EXPECT_EQ(t.ctx.counters.ClipsSkipped, 1);
+  EXPECT_EQ(t.doc.CountNodes(t.doc.Root()), 15);  // the Inside collection only
+  const auto entries = Entries();
+  EXPECT_NE(std::find(entries.begin(), entries.end(),
+                      ", 32,  TMasterList.LoadFromDirectory,Outside Data Directory: " + data.Dir() + "Linked/"),
+            entries.end());
+  EXPECT_NE(std::find(entries.begin(), entries.end(),
+                      ", 32,  SidecarFiles.Find,Outside Data Directory: " + data.Dir() + "Inside/D1.DAT"),
+            entries.end());
+}
+
+TEST_F(Walk, LinksThatStayInsideTheDataDirectoryAreFollowed) {
+  fixtures::WriteCollection(data / "Real/", Coll("Real", 1));
+  std::filesystem::create_directory_symlink(data / "Real", data / "Alias");
+  TMasterList walk(t.ctx);
+  walk.ImportFromDirectory(data.Dir());
+  EXPECT_EQ(t.ctx.counters.ClipsLoaded, 2);
+}
+
 TEST_F(Walk, CountersStartAtZeroInEveryImportAndCountSkippedClips) {
   CollSpec c = Coll("Three", 3);
   c.clips[1].clipDataCount = 0;  // no items: not exported

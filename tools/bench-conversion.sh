@@ -31,7 +31,7 @@ awk -v w="$wall" -v rss="$rss_kb" -v sb="$store_bytes" -v eb="$export_bytes" -v 
   printf "store:            %.1f MB\n", sb / 1e6
   printf "export file:      %.1f MB\n", eb / 1e6
   printf "conversion wall:  %.2f s (%.0f MB/s of store bytes)\n", w, sb / 1e6 / w
-  printf "peak memory:      %.1f MB (export file + %.1f MB)\n", rss / 1024, rss / 1024 - eb / 1048576
+  printf "peak memory:      %.1f MB (target: export file + 64 MB = %.1f MB)\n", rss / 1024, eb / 1048576 + 64
   printf "base64+sync wall: %.2f s\n", bw
   printf "ratio conversion / base64+sync: %.2f\n", w / bw
 }'

@@ -6,6 +6,7 @@ Usage: tools/make-fuzz-seeds.py [fuzz/corpus]
 import os
 import struct
 import sys
+import zlib
 
 
 def bmp(width, height, bpp, pixels, palette=(), header=40, compression=0, masks=(), colors_used=0):
@@ -76,6 +77,11 @@ def main():
         'fuzz_metafile/placeable.wmf': wmf(96),
         'fuzz_metafile/placeable-inch0.wmf': wmf(0),
     }
+    text = b'the quick brown fox jumps over the lazy dog ' * 40
+    for name, level, strategy in (('stored', 0, zlib.Z_DEFAULT_STRATEGY), ('fixed', 6, zlib.Z_FIXED),
+                                  ('dynamic', 6, zlib.Z_DEFAULT_STRATEGY), ('huffman', 6, zlib.Z_HUFFMAN_ONLY)):
+        c = zlib.compressobj(level, zlib.DEFLATED, -15, 8, strategy)
+        seeds['fuzz_deflate_tail/' + name + '.deflate'] = c.compress(text) + c.flush()
     for name, data in seeds.items():
         path = os.path.join(out, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)

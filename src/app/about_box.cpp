@@ -1,5 +1,7 @@
 #include "app/about_box.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -7,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <algorithm>
 #include <cstdio>
 
 #include "app/user_dialogs.h"
@@ -35,6 +38,21 @@ QLabel* PlaceLabel(QWidget* parent, const char* name, const QString& text, int x
   return label;
 }
 
+// The box keeps its size: a text wider than its room is shown in a smaller size of the same font.
+void FitWidth(QWidget& widget, const QStringList& lines, int width) {
+  QFont font = widget.font();
+  int pixels = QFontInfo(font).pixelSize();
+  const auto widest = [&lines](const QFont& f) {
+    int w = 0;
+    for (const QString& line : lines) w = std::max(w, QFontMetrics(f).horizontalAdvance(line));
+    return w;
+  };
+  while (pixels > 8 && widest(font) > width) {
+    font.setPixelSize(--pixels);
+  }
+  widget.setFont(font);
+}
+
 }  // namespace
 
 TAboutBox::TAboutBox(QWidget* parent, FileVersion version, IUserDialogs& dialogs)
@@ -55,9 +73,13 @@ TAboutBox::TAboutBox(QWidget* parent, FileVersion version, IUserDialogs& dialogs
   icon->setScaledContents(true);
   icon->setPixmap(QPixmap(QStringLiteral(":/qb5to7/qb5to7.png")));
 
-  PlaceLabel(panel, "ProductName", QString::fromUtf8(kProductName), 88, 16);
+  QLabel* product = PlaceLabel(panel, "ProductName", QString::fromUtf8(kProductName), 88, 16);
+  FitWidth(*product, {product->text()}, 281 - 88 - 4);
+  product->adjustSize();
   lblCopyrightVersion_ = PlaceLabel(panel, "lblCopyrightVersion", QString::fromUtf8(kVersionDesignText), 88, 40);
-  PlaceLabel(panel, "Copyright", QString::fromUtf8(kCopyright), 8, 80);
+  QLabel* copyright = PlaceLabel(panel, "Copyright", QString::fromUtf8(kCopyright), 8, 80);
+  FitWidth(*copyright, {copyright->text()}, 265);
+  copyright->adjustSize();
 
   auto* memo = new QPlainTextEdit(panel);
   memo->setObjectName(QStringLiteral("Memo1"));
@@ -67,13 +89,14 @@ TAboutBox::TAboutBox(QWidget* parent, FileVersion version, IUserDialogs& dialogs
   memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memo->setReadOnly(true);
   memo->document()->setDocumentMargin(0);
-  memo->setPlainText(QString::fromUtf8(kAboutMemoLines[0]) + QLatin1Char('\n') +
-                     QString::fromUtf8(kAboutMemoLines[1]));
+  const QStringList memoLines{QString::fromUtf8(kAboutMemoLines[0]), QString::fromUtf8(kAboutMemoLines[1])};
+  FitWidth(*memo, memoLines, 265 - 8);
+  memo->setPlainText(memoLines.join(QLatin1Char('\n')));
 
-  const QString address = QString::fromUtf8(kMakerAddress);
   auto* link = PlaceLabel(panel, "UrlLabel1",
-                          QStringLiteral("<a href=\"%1\" style=\"color:#0000ff; text-decoration:underline\">%1</a>")
-                              .arg(address.toHtmlEscaped()),
+                          QStringLiteral("<a href=\"%1\" style=\"color:#0000ff; text-decoration:underline\">%2</a>")
+                              .arg(QString::fromUtf8(kMakerAddress).toHtmlEscaped(),
+                                   QString::fromUtf8(kMakerAddressCaption).toHtmlEscaped()),
                           8, 130);
   QFont linkFont = link->font();
   linkFont.setPixelSize(16);

@@ -20,7 +20,8 @@ bool PickFolder(QWidget* parent, QString& folder, const QString& headline, bool 
   head->setWordWrap(true);
 
   // Qt's own folder dialog, held inside the picker as a widget so the headline can stand above it.
-  auto* files = new QFileDialog(&picker, Qt::Widget);
+  auto* files = new QFileDialog(&picker);
+  files->setWindowFlags(Qt::Widget);
   files->setObjectName(QStringLiteral("FolderDialog"));
   files->setOption(QFileDialog::DontUseNativeDialog);
   files->setFileMode(QFileDialog::Directory);
@@ -41,7 +42,12 @@ bool PickFolder(QWidget* parent, QString& folder, const QString& headline, bool 
   layout->addWidget(files, 1);
   QObject::connect(files, &QFileDialog::accepted, &picker, &QDialog::accept);
   QObject::connect(files, &QFileDialog::rejected, &picker, &QDialog::reject);
-  if (!newStyle) layout->setSizeConstraint(QLayout::SetFixedSize);
+  files->show();
+  if (newStyle) {
+    picker.resize(560, 420);
+  } else {
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+  }
 
   if (picker.exec() != QDialog::Accepted) return false;
   const QStringList chosen = files->selectedFiles();

@@ -65,17 +65,23 @@ void TfrmMain::FormCreate() {
   saveDialog_ = SaveDialogState{defaults.initialFolder, defaults.fileName};
   ShowExportFile();
 
-  if (platform::DirectoryExists(dataDirectory_)) txtQB5Path->setText(PathText(dataDirectory_));
+  if (platform::DirectoryExists(dataDirectory_)) ShowPath(*txtQB5Path, dataDirectory_);
 }
 
-void TfrmMain::ShowExportFile() { txtXMLPath->setText(PathText(saveDialog_.fileName)); }
+void TfrmMain::ShowExportFile() { ShowPath(*txtXMLPath, saveDialog_.fileName); }
+
+// One line shows the end of a long path; the tip gives all of it.
+void TfrmMain::ShowPath(QLineEdit& box, const std::string& path) {
+  box.setText(PathText(path));
+  box.setToolTip(box.text());
+}
 
 void TfrmMain::cmdBrowseBackupClick() {
   try {
     QString folder = PathText(dataDirectory_);
     if (services_.dialogs.SelectFolder(this, folder, QString::fromUtf8(kDataDirHeadline), true)) {
       dataDirectory_ = PathString(folder) + platform::kPathSeparator;
-      txtQB5Path->setText(PathText(dataDirectory_));
+      ShowPath(*txtQB5Path, dataDirectory_);
     }
   } catch (...) {
     // Whatever goes wrong while browsing leaves the data directory as it was, without a message.

@@ -76,6 +76,7 @@ class TfrmMain final : public QWidget {
   void SetTabOrder();
   void FormCreate();
   void ShowExportFile();
+  static void ShowPath(QLineEdit& box, const std::string& path);
 
   WindowServices& services_;
   std::string dataDirectory_;

@@ -36,11 +36,12 @@ inline constexpr const char* kSaveDialogFilter = "XML files (*.xml *.XML)";
 inline constexpr const char* kAboutCaption = "About";
 inline constexpr const char* kProductName = "Quillbox 5 -> 7 Data Conversion";
 inline constexpr const char* kVersionDesignText = "Version 0.0";
-inline constexpr const char* kCopyright = "Copyright \u00A9 Brackwell Software. All rights reserved.";
+inline constexpr const char* kCopyright = "\u00A9 Brackwell Software. All rights reserved.";
 inline constexpr const char* kAboutMemoLines[] = {
     "Use this program to convert Quillbox 5 data files into an ",
     " XML format that can be imported into  Quillbox 7.1",
 };
-inline constexpr const char* kMakerAddress = "https://www.brackwell.example/quillbox/";
+inline constexpr const char* kMakerAddress = "https://www.brackwell.example/";
+inline constexpr const char* kMakerAddressCaption = "www.brackwell.example";
 
 }  // namespace qb::gui

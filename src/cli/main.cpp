@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/defaults.h"
+#include "app/import_log_path.h"
 #include "app/run.h"
 #include "cli/console_shell.h"
 #include "common/errors.h"
@@ -23,21 +24,11 @@ namespace {
 
 struct Options {
   std::string dataDir;
-  bool dataDirGiven = false;
   std::string output;
   std::string log;
   std::string codepage;
   bool quiet = false;
 };
-
-// "importlog.txt" beside the executable, or in the user's state folder where that is not writable.
-std::string DefaultLogPath() {
-  const std::string exeDir = qb::platform::ExecutableDir();
-  if (qb::platform::IsWritableDir(exeDir)) return exeDir + qb::kLogFileName;
-  const std::string state = qb::platform::UserStateDir();
-  qb::platform::MakeDirectories(state);
-  return state + qb::kLogFileName;
-}
 
 // The version of the program file (its version resource on Windows).
 std::string VersionText() {
@@ -63,12 +54,14 @@ int Run(const Options& opt) {
   qb::platform::ClipboardFormats formats;
   for (const char* name : qb::kStartupFormatNames) formats.Register(name);
 
-  const std::string logPath = opt.log.empty() ? DefaultLogPath() : opt.log;
+  const std::string logPath = opt.log.empty() ? qb::DefaultImportLogPath() : opt.log;
   qb::InstallAppLog(std::make_unique<qb::TAppLog>(qb::kLogMask, logPath, *clock, [](const std::string& text) {
     std::fprintf(stderr, "qb5to7: %s\n", text.c_str());
   }));
   qb::WriteLog(4, "TfrmMain.FormCreate", "Starting Up ");
 
+  // Without DATA_DIR, the data directory the old program saved, as the window takes it.
+  const std::string dataDir = opt.dataDir.empty() ? qb::platform::ReadDataDirectorySetting() : opt.dataDir;
   const std::string computer = qb::platform::ComputerName();
   const std::string exportFile =
       opt.output.empty() ? qb::MakeExportDefaults(qb::platform::DocumentsDir(), computer, clock->Now()).fileName
@@ -78,8 +71,6 @@ int Run(const Options& opt) {
   qb::cli::ConsoleShell shell(opt.quiet, isatty(STDERR_FILENO) != 0);
   qb::RunServices services{shell, *clock, *guids, *codePage, formats, computer, 0};
   try {
-    // Without a data directory on the command line, the old program's own setting names it.
-    const std::string dataDir = opt.dataDirGiven ? opt.dataDir : qb::platform::ReadDataDirectorySetting();
     const qb::RunOutcome outcome = qb::RunConversion(services, state, dataDir, exportFile);
     shell.Finish();
     if (outcome == qb::RunOutcome::Written) {
@@ -106,9 +97,9 @@ int main(int argc, char** argv) {
   CLI::App app{"Converts a version-5 data directory into an XML export file for version 7.1 or later."};
   app.name("qb5to7");
   app.set_version_flag("--version", "qb5to7 " + VersionText());
-  auto* dataDir = app.add_option("DATA_DIR", opt.dataDir,
-                                 "the version-5 data directory (holds one folder per collection; default: the "
-                                 "version-5 program's setting of the current user)");
+  app.add_option("DATA_DIR", opt.dataDir,
+                 "the version-5 data directory (holds one folder per collection; default: the one the old "
+                 "program saved)");
   app.add_option("-o,--output", opt.output,
                  "the export file (default: Documents/Quillbox_Export if it exists, else Documents, "
                  "Quillbox_5-7-Convert_<computer>_<time>.XML)");
@@ -119,7 +110,6 @@ int main(int argc, char** argv) {
   app.add_flag("-q,--quiet", opt.quiet, "no progress log on standard output");
   try {
     app.parse(argc, argv);
-    opt.dataDirGiven = dataDir->count() > 0;
   } catch (const CLI::ParseError& e) {
     const int rc = app.exit(e);
     return rc == 0 ? 0 : 2;

@@ -19,8 +19,8 @@ class ChunkWriter {
 
   void Ihdr(const Header& header);
   void Chunk(const char (&type)[5], const std::uint8_t* data, std::size_t size);
-  // One or more IDAT chunks holding the zlib stream.
-  void Idat(const std::uint8_t* stream, std::size_t size);
+  // A chunk whose data's CRC-32 is known already (computed where the data was made).
+  void Chunk(const char (&type)[5], const std::uint8_t* data, std::size_t size, std::uint32_t dataCrc);
   void Iend();
 
  private:

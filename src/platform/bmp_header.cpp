@@ -91,7 +91,8 @@ BmpLayout ParseBmpHeaders(const LeSpan& file) {
   if (height == 0) Invalid("the height is 0");
   b.topDown = height < 0;
   if (b.topDown) height = -height;
-  if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > kMaxBitmapPixels) {
+  if (width > kMaxBitmapSide || height > kMaxBitmapSide ||
+      static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > kMaxBitmapPixels) {
     Invalid("the size " + std::to_string(width) + " x " + std::to_string(height) + " is too large");
   }
   b.width = static_cast<std::int32_t>(width);

@@ -10,8 +10,10 @@
 
 namespace qb::platform {
 
-// The most pixels a loaded bitmap may have (16384 x 16384).
-inline constexpr std::uint64_t kMaxBitmapPixels = std::uint64_t{1} << 28;
+// The most pixels a loaded bitmap may have (8192 x 8192; an 8K screen has half as many).
+inline constexpr std::uint64_t kMaxBitmapPixels = std::uint64_t{1} << 26;
+// The longest side a loaded bitmap may have.
+inline constexpr std::int64_t kMaxBitmapSide = 65535;
 
 enum class BmpCompression { Rgb, Rle8, Rle4, Bitfields };
 

@@ -11,10 +11,11 @@ namespace {
   throw EInvalidImage("Invalid bitmap: " + what + ".");
 }
 
-// Writes pixels into the bitmap at the current position, bottom row first as stored.
+// Follows the position in the bitmap, bottom row first as stored, and writes the pixels when
+// it has rows to write to.
 class RleCanvas {
  public:
-  RleCanvas(const BmpLayout& b, std::vector<std::uint8_t>& out)
+  RleCanvas(const BmpLayout& b, std::uint8_t* out)
       : width_(static_cast<std::uint32_t>(b.width)), height_(static_cast<std::uint32_t>(b.height)),
         colors_(b.colorTable.size()), out_(out) {}
 
@@ -27,7 +28,7 @@ class RleCanvas {
       Invalid("pixel index " + std::to_string(index) + " is not in the colour table of " +
               std::to_string(colors_) + " entries");
     }
-    out_[static_cast<std::size_t>(height_ - 1 - y_) * width_ + x_] = index;
+    if (out_ != nullptr) out_[static_cast<std::size_t>(height_ - 1 - y_) * width_ + x_] = index;
     ++x_;
   }
   void EndOfLine() {
@@ -44,20 +45,17 @@ class RleCanvas {
  private:
   std::uint32_t width_, height_;
   std::size_t colors_;
-  std::vector<std::uint8_t>& out_;
+  std::uint8_t* out_;
   std::uint32_t x_ = 0, y_ = 0;
 };
 
-}  // namespace
-
-std::vector<std::uint8_t> DecodeBmpRle(const BmpLayout& b, const LeSpan& file) {
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height), 0);
+// Runs the compressed data over the canvas; raises EInvalidImage for its faults.
+void Play(const BmpLayout& b, const LeSpan& file, RleCanvas& canvas) {
   const bool four = b.compression == BmpCompression::Rle4;
   const LeSpan data = file.From(b.pixelOffset);
   const std::uint8_t* p = data.data();
   const std::size_t size = data.size();
   std::size_t at = 0;
-  RleCanvas canvas(b, out);
 
   while (!canvas.Done()) {
     if (size - at < 2) Invalid("the compressed data ends before the last row");
@@ -96,6 +94,17 @@ std::vector<std::uint8_t> DecodeBmpRle(const BmpLayout& b, const LeSpan& file) {
       }
     }
   }
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> DecodeBmpRle(const BmpLayout& b, const LeSpan& file) {
+  // The data is checked before the rows are made: a few bytes can describe a large bitmap.
+  RleCanvas check(b, nullptr);
+  Play(b, file, check);
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height), 0);
+  RleCanvas canvas(b, out.data());
+  Play(b, file, canvas);
   return out;
 }
 

@@ -39,7 +39,7 @@ bool TClipData::LoadFromStream(ImportContext& ctx, ByteStream& stream, std::int3
 
   switch (storageType) {
     case 0:
-      return LoadInline(ctx, stream);
+      return LoadInline(stream);
     case 1:
     case 2:
       return LoadImage(storageType, sidecars);
@@ -52,7 +52,7 @@ bool TClipData::LoadFromStream(ImportContext& ctx, ByteStream& stream, std::int3
   }
 }
 
-bool TClipData::LoadInline(ImportContext& ctx, ByteStream& stream) {
+bool TClipData::LoadInline(ByteStream& stream) {
   std::int32_t length = 0;
   ReadField(stream, length);
   if (length < 0) throw ERangeError("Range check error");
@@ -69,7 +69,6 @@ bool TClipData::LoadInline(ImportContext& ctx, ByteStream& stream) {
     block->bytes.resize(held);
     const std::size_t got = held > 0 ? stream.Read(block->bytes.data(), held) : 0;
     block->bytes.resize(got);
-    ctx.stats.storeBytes += static_cast<std::int64_t>(got);
     DataBlock = std::move(block);
   } catch (const std::bad_alloc&) {
     // No memory for the block: the item counts as read without data, and its payload is

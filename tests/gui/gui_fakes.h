@@ -21,6 +21,16 @@
 
 namespace qb::gui::testing {
 
+// The control of that object name below the parent; a missing one ends the test program.
+template <typename T>
+T* Child(QObject& parent, const char* name) {
+  T* w = parent.findChild<T*>(QString::fromLatin1(name));
+  if (w == nullptr) qFatal("no control %s", name);
+  return w;
+}
+
+inline QString Q(const std::string& s) { return QString::fromStdString(s); }
+
 class FakeDialogs final : public IUserDialogs {
  public:
   struct FolderQuestion {

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QAbstractTextDocumentLayout>
 #include <QTimer>
 #include <QtTest>
 #include <filesystem>
@@ -17,15 +18,6 @@ using namespace qb::gui;
 using namespace qb::gui::testing;
 
 namespace {
-
-template <typename T>
-T* Child(QObject& parent, const char* name) {
-  T* w = parent.findChild<T*>(QString::fromLatin1(name));
-  if (w == nullptr) qFatal("no control %s", name);
-  return w;
-}
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // Runs `act` on the next modal dialog once it is up.
 void WhenModal(std::function<void(QWidget&)> act) {
@@ -192,10 +184,19 @@ class CommandsTest : public QObject {
       size = box.size();
       label = Child<QLabel>(box, "lblCopyrightVersion")->text();
       okIsDefault = Child<QPushButton>(box, "OKButton")->isDefault();
+      QVERIFY(!Child<QLabel>(box, "ProgramIcon")->pixmap().isNull());
       memo = Child<QPlainTextEdit>(box, "Memo1")->toPlainText();
       auto* url = Child<QLabel>(box, "UrlLabel1");
       link = url->text();
-      emit url->linkActivated(QStringLiteral("https://www.brackwell.example/quillbox/"));
+      emit url->linkActivated(QStringLiteral("https://www.brackwell.example/"));
+      // Every text stays inside the panel, whatever the platform's font.
+      auto* panel = Child<QWidget>(box, "Panel1");
+      for (const char* name : {"ProductName", "lblCopyrightVersion", "Copyright", "UrlLabel1"}) {
+        QVERIFY2(panel->rect().contains(Child<QWidget>(box, name)->geometry()), name);
+      }
+      auto* memoBox = Child<QPlainTextEdit>(box, "Memo1");
+      // The plain-text layout counts lines: two, none of them wrapped.
+      QCOMPARE(memoBox->document()->documentLayout()->documentSize().height(), 2.0);
       Child<QPushButton>(box, "OKButton")->click();
       QVERIFY(!box.isVisible());
     };
@@ -207,8 +208,9 @@ class CommandsTest : public QObject {
     QVERIFY(okIsDefault);
     QCOMPARE(memo, QStringLiteral("Use this program to convert Quillbox 5 data files into an \n"
                                   " XML format that can be imported into  Quillbox 7.1"));
-    QVERIFY(link.contains(QStringLiteral("https://www.brackwell.example/quillbox/")));
-    QCOMPARE(t.dialogs.openedUrls, QStringList{"https://www.brackwell.example/quillbox/"});
+    QVERIFY(link.contains(QStringLiteral("href=\"https://www.brackwell.example/\"")));
+    QVERIFY(link.contains(QStringLiteral(">www.brackwell.example<")));
+    QCOMPARE(t.dialogs.openedUrls, QStringList{"https://www.brackwell.example/"});
   }
 
   void versionLabel_data() {
@@ -253,6 +255,8 @@ class CommandsTest : public QObject {
       seenTitle = picker.windowTitle();
       seenHeadline = Child<QLabel>(picker, "lblHeadline")->text();
       auto* files = Child<QFileDialog>(picker, "FolderDialog");
+      QVERIFY(files->isVisible());
+      QCOMPARE(files->window(), &picker);  // shown inside the picker, not as a window of its own
       files->setDirectory(chosen);
       QMetaObject::invokeMethod(files, "accept");
     });

@@ -20,15 +20,6 @@ using namespace qb::gui::testing;
 
 namespace {
 
-template <typename T>
-T* Child(QObject& parent, const char* name) {
-  T* w = parent.findChild<T*>(QString::fromLatin1(name));
-  if (w == nullptr) qFatal("no control %s", name);
-  return w;
-}
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
 constexpr int kHelpLineCount = 11;
 
 // The log box's lines below the help text.

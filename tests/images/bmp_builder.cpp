@@ -1,23 +1,8 @@
 #include "images/bmp_builder.h"
 
-#include "common/le_fields.h"
+#include "images/le_put.h"
 
 namespace qb::test {
-namespace {
-
-template <typename T>
-void Put(std::vector<std::uint8_t>& out, T value) {
-  const auto b = ToLittleEndian(value);
-  out.insert(out.end(), b.begin(), b.end());
-}
-
-template <typename T>
-void PutAt(std::vector<std::uint8_t>& out, std::size_t at, T value) {
-  const auto b = ToLittleEndian(value);
-  for (std::size_t i = 0; i < b.size(); ++i) out[at + i] = b[i];
-}
-
-}  // namespace
 
 std::vector<std::uint8_t> BuildBmp(const BmpSpec& s) {
   std::vector<std::uint8_t> out{'B', 'M'};

@@ -2,18 +2,9 @@
 
 #include <algorithm>
 
-#include "common/le_fields.h"
+#include "images/le_put.h"
 
 namespace qb::test {
-namespace {
-
-template <typename T>
-void Put(std::vector<std::uint8_t>& out, T value) {
-  const auto b = ToLittleEndian(value);
-  out.insert(out.end(), b.begin(), b.end());
-}
-
-}  // namespace
 
 std::vector<std::uint8_t> BuildEmf(const EmfSpec& s) {
   std::vector<std::uint8_t> out;

@@ -1,10 +1,12 @@
 // BitmapToPng: the PNG's header, palette and chunks, and the same pixels when decoded by libpng.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "common/errors.h"
 #include "export/images.h"
+#include "export/png_encode.h"
 #include "images/bmp_builder.h"
 #include "images/png_decode.h"
 
@@ -120,14 +122,20 @@ TEST(BitmapToPng, BitmapsThatCannotBeConverted) {
   for (const TBitmap& b : cases) EXPECT_THROW(BitmapToPng(b, 1), EInvalidImage);
 }
 
-TEST(BitmapToPng, SameBytesWhateverTheNumberOfThreads) {
-  for (int bpp : {8, 24}) {
-    SCOPED_TRACE(bpp);
-    const TBitmap b = MakeBitmap(bpp, 1500, 700);
-    const std::vector<std::uint8_t> one = BitmapToPng(b, 1);
-    for (unsigned threads : {2u, 3u, 8u, 0u}) EXPECT_EQ(BitmapToPng(b, threads), one) << threads;
-    EXPECT_EQ(test::DecodePng(one).rgb, ExpectedRgb(b));
+TEST(BitmapToPng, EachBackendGivesTheSameBytesWhateverTheNumberOfThreads) {
+  // Large enough for several segments of scanlines.
+  for (int bpp : {4, 8, 24}) {
+    const TBitmap b = MakeBitmap(bpp, 1500, 900);
+    for (const auto backend : {deflate::Backend::Fastest, deflate::Backend::Zlib}) {
+      SCOPED_TRACE(std::to_string(bpp) + (backend == deflate::Backend::Zlib ? " bpp, zlib" : " bpp, fastest"));
+      const std::vector<std::uint8_t> one = png::Encode(b, 1, backend);
+      for (unsigned threads : {2u, 3u, 8u, 0u}) EXPECT_EQ(png::Encode(b, threads, backend), one) << threads;
+      const test::DecodedPng decoded = test::DecodePng(one);
+      EXPECT_EQ(decoded.rgb, ExpectedRgb(b));
+      EXPECT_GT(std::count(decoded.chunks.begin(), decoded.chunks.end(), "IDAT"), 1) << "several segments";
+    }
   }
+  EXPECT_EQ(BitmapToPng(MakeBitmap(8, 64, 64), 3), png::Encode(MakeBitmap(8, 64, 64), 1, deflate::Backend::Fastest));
 }
 
 }  // namespace

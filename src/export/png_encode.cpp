@@ -1,11 +1,13 @@
 // BitmapToPng: the bitmap's pixels as a PNG file.
+#include "export/png_encode.h"
+
 #include <algorithm>
 #include <string>
 
 #include "common/errors.h"
 #include "export/images.h"
 #include "export/png_chunks.h"
-#include "export/png_deflate.h"
+#include "export/png_idat.h"
 #include "export/png_rows.h"
 
 namespace qb {
@@ -61,28 +63,38 @@ std::vector<std::uint8_t> Transparency(const TBitmap& b, const std::vector<std::
 
 }  // namespace
 
-std::vector<std::uint8_t> BitmapToPng(const TBitmap& bitmap, unsigned threads) {
+namespace png {
+
+std::vector<std::uint8_t> Encode(const TBitmap& bitmap, unsigned threads, deflate::Backend backend) {
   Check(bitmap);
-  const png::RowFormat format = png::RowFormatOf(bitmap);
-  const std::vector<std::uint8_t> stream = png::CompressScanlines(bitmap, format, threads);
+  const RowFormat format = RowFormatOf(bitmap);
+  const std::vector<StreamPiece> stream = CompressImageData(bitmap, format, threads, backend);
+  std::size_t streamBytes = 0;
+  for (const StreamPiece& p : stream) streamBytes += p.bytes.size() + 12;
 
   std::vector<std::uint8_t> out;
-  out.reserve(stream.size() + 1024);
-  png::ChunkWriter png(out);
-  png.Ihdr({static_cast<std::uint32_t>(bitmap.width), static_cast<std::uint32_t>(bitmap.height),
+  out.reserve(streamBytes + 1024);
+  ChunkWriter writer(out);
+  writer.Ihdr({static_cast<std::uint32_t>(bitmap.width), static_cast<std::uint32_t>(bitmap.height),
             static_cast<std::uint8_t>(format.bitDepth), static_cast<std::uint8_t>(format.indexed ? 3 : 2)});
   std::vector<std::uint8_t> plte;
   if (format.indexed) {
     plte = Palette(bitmap);
-    png.Chunk("PLTE", plte.data(), plte.size());
+    writer.Chunk("PLTE", plte.data(), plte.size());
   }
   if (bitmap.transparent) {
     const std::vector<std::uint8_t> trns = Transparency(bitmap, plte);
-    if (!trns.empty()) png.Chunk("tRNS", trns.data(), trns.size());
+    if (!trns.empty()) writer.Chunk("tRNS", trns.data(), trns.size());
   }
-  png.Idat(stream.data(), stream.size());
-  png.Iend();
+  for (const StreamPiece& p : stream) writer.Chunk("IDAT", p.bytes.data(), p.bytes.size(), p.crc);
+  writer.Iend();
   return out;
+}
+
+}  // namespace png
+
+std::vector<std::uint8_t> BitmapToPng(const TBitmap& bitmap, unsigned threads) {
+  return png::Encode(bitmap, threads, deflate::Backend::Fastest);
 }
 
 }  // namespace qb

@@ -1,0 +1,80 @@
+// BitmapToPng against libpng at its defaults, on a screenshot-like and a photo-like bitmap.
+//
+// Bytes per second count the raw pixels (width x height x 3). Counters: png_bytes, the PNG's
+// size. "threads" is BitmapToPng's thread argument; times are wall-clock.
+// With --write-samples DIR the program writes the samples as BMP files and ends (for encoders
+// outside this program; see tools/bench-images.sh).
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "export/images.h"
+#include "export/png_encode.h"
+#include "image_samples.h"
+#include "libpng_reference.h"
+
+namespace qb::bench {
+namespace {
+
+const TBitmap& Sample(const std::string& name) {
+  static const std::map<std::string, TBitmap> samples = {
+      {"screenshot", ScreenshotLike(1920, 1080)},
+      {"photo", PhotoLike(1920, 1080)},
+      {"screenshot4k", ScreenshotLike(3840, 2160)},
+  };
+  return samples.at(name);
+}
+
+void Report(benchmark::State& state, const TBitmap& b, std::size_t pngBytes) {
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(b.pixels.size()));
+  state.counters["png_bytes"] = static_cast<double>(pngBytes);
+}
+
+void Libpng(benchmark::State& state, const std::string& name) {
+  const TBitmap& b = Sample(name);
+  std::size_t size = 0;
+  for (auto _ : state) size = LibpngEncode(b).size();
+  Report(state, b, size);
+}
+
+void Ours(benchmark::State& state, const std::string& name, deflate::Backend backend) {
+  const TBitmap& b = Sample(name);
+  const auto threads = static_cast<unsigned>(state.range(0));
+  std::size_t size = 0;
+  for (auto _ : state) size = png::Encode(b, threads, backend).size();
+  Report(state, b, size);
+}
+
+void Register() {
+  for (const std::string name : {"screenshot", "photo", "screenshot4k"}) {
+    benchmark::RegisterBenchmark(("libpng/" + name).c_str(), Libpng, name)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark(("BitmapToPng/" + name).c_str(), Ours, name, deflate::Backend::Fastest)
+        ->ArgName("threads")->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark(("BitmapToPng-zlib/" + name).c_str(), Ours, name, deflate::Backend::Zlib)
+        ->ArgName("threads")->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+  }
+}
+
+int WriteSamples(const std::string& dir) {
+  for (const std::string name : {"screenshot", "photo", "screenshot4k"}) {
+    const auto bytes = BmpFile(Sample(name));
+    std::ofstream(dir + "/" + name + ".bmp", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace qb::bench
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--write-samples") == 0) return qb::bench::WriteSamples(argv[2]);
+  qb::bench::Register();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,17 @@
+// The reference encoder of the image benchmarks: libpng with zlib at their default settings.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/bitmap.h"
+
+namespace qb::bench {
+
+// A 24-bit bitmap as PNG by libpng's defaults (compression level 6, all five filters chosen row
+// by row). Raises std::runtime_error on a libpng error.
+std::vector<std::uint8_t> LibpngEncode(const TBitmap& bitmap);
+
+// The bitmap as a 24-bit bottom-up BMP file, for encoders outside this program.
+std::vector<std::uint8_t> BmpFile(const TBitmap& bitmap);
+
+}  // namespace qb::bench

@@ -1,0 +1,131 @@
+// Deflate in segments: finding the final block of a stream, unmarking it, and segments made
+// apart that join into one stream which zlib inflates to the data.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <string>
+
+#include "export/deflate_tail.h"
+#include "export/segment_compressor.h"
+
+namespace qb {
+namespace {
+
+// Data of several kinds: text-like, noisy, runs, and incompressible.
+std::vector<std::uint8_t> Sample(int kind, std::size_t n) {
+  std::vector<std::uint8_t> d(n);
+  std::uint32_t s = 12345;
+  for (std::size_t i = 0; i < n; ++i) {
+    s = s * 1103515245u + 12345u;
+    const auto r = static_cast<std::uint8_t>(s >> 16);
+    d[i] = kind == 0 ? static_cast<std::uint8_t>("the quick brown fox "[i % 20] + (i % 97 == 0))
+         : kind == 1 ? static_cast<std::uint8_t>(r & 3)
+         : kind == 2 ? static_cast<std::uint8_t>(i / 300)
+                     : r;
+  }
+  return d;
+}
+
+// A complete raw deflate stream made by zlib with the given level and strategy.
+std::vector<std::uint8_t> ZlibRaw(const std::vector<std::uint8_t>& data, int level, int strategy) {
+  z_stream z{};
+  deflateInit2(&z, level, Z_DEFLATED, -15, 8, strategy);
+  std::vector<std::uint8_t> out(deflateBound(&z, static_cast<uLong>(data.size())) + 64);
+  z.next_in = const_cast<Bytef*>(data.data());
+  z.avail_in = static_cast<uInt>(data.size());
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(out.size());
+  EXPECT_EQ(::deflate(&z, Z_FINISH), Z_STREAM_END);
+  out.resize(out.size() - z.avail_out);
+  deflateEnd(&z);
+  return out;
+}
+
+// Inflates a raw deflate stream; empty when zlib finds it broken or not ended.
+std::optional<std::vector<std::uint8_t>> Inflate(const std::vector<std::uint8_t>& stream, std::size_t size) {
+  z_stream z{};
+  inflateInit2(&z, -15);
+  std::vector<std::uint8_t> out(size + 1);
+  z.next_in = const_cast<Bytef*>(stream.data());
+  z.avail_in = static_cast<uInt>(stream.size());
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(out.size());
+  const int result = inflate(&z, Z_FINISH);
+  out.resize(out.size() - z.avail_out);
+  inflateEnd(&z);
+  if (result != Z_STREAM_END || z.avail_in != 0) return std::nullopt;
+  return out;
+}
+
+struct Maker {
+  const char* name;
+  int level, strategy;
+};
+const Maker kMakers[] = {{"stored", 0, Z_DEFAULT_STRATEGY}, {"fixed", 6, Z_FIXED},
+                         {"dynamic", 6, Z_DEFAULT_STRATEGY}, {"fast", 1, Z_DEFAULT_STRATEGY},
+                         {"huffman only", 6, Z_HUFFMAN_ONLY}, {"runs", 6, Z_RLE}};
+
+TEST(DeflateTail, FinalBlockEndsWhereTheStreamEnds) {
+  for (const Maker& m : kMakers) {
+    for (int kind = 0; kind < 4; ++kind) {
+      for (std::size_t n : {0u, 1u, 5000u, 300000u}) {
+        SCOPED_TRACE(std::string(m.name) + " kind " + std::to_string(kind) + " size " + std::to_string(n));
+        const auto stream = ZlibRaw(Sample(kind, n), m.level, m.strategy);
+        const auto last = deflate::FindFinalBlock(stream.data(), stream.size());
+        ASSERT_TRUE(last.has_value());
+        EXPECT_EQ((last->endBit + 7) / 8, stream.size());
+        EXPECT_LT(last->headerBit, last->endBit);
+        EXPECT_NE(stream[last->headerBit / 8] & (1u << (last->headerBit % 8)), 0) << "the final-block bit is set";
+      }
+    }
+  }
+}
+
+TEST(DeflateTail, BrokenStreamsAreNotWalked) {
+  const auto good = ZlibRaw(Sample(0, 50000), 6, Z_DEFAULT_STRATEGY);
+  for (std::size_t cut : {std::size_t{0}, std::size_t{1}, good.size() / 2, good.size() - 1}) {
+    const std::vector<std::uint8_t> shorter(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut));
+    EXPECT_FALSE(deflate::FindFinalBlock(shorter.data(), shorter.size()).has_value()) << cut;
+  }
+  const std::vector<std::uint8_t> reservedType{0x07, 0, 0, 0};  // final block of type 3
+  EXPECT_FALSE(deflate::FindFinalBlock(reservedType.data(), reservedType.size()).has_value());
+  const std::vector<std::uint8_t> badStoredLength{0x01, 0x05, 0x00, 0x00, 0x00};
+  EXPECT_FALSE(deflate::FindFinalBlock(badStoredLength.data(), badStoredLength.size()).has_value());
+  std::vector<std::uint8_t> unchanged = badStoredLength;
+  EXPECT_FALSE(deflate::MakeJoinable(unchanged));
+  EXPECT_EQ(unchanged, badStoredLength);
+}
+
+TEST(DeflateTail, JoinedStreamsInflateToTheJoinedData) {
+  for (const Maker& m : kMakers) {
+    SCOPED_TRACE(m.name);
+    std::vector<std::uint8_t> joined, whole;
+    for (int part = 0; part < 5; ++part) {
+      const auto data = Sample(part % 4, 1000 + 20011 * static_cast<std::size_t>(part));
+      auto stream = ZlibRaw(data, m.level, m.strategy);
+      if (part < 4) {
+        ASSERT_TRUE(deflate::MakeJoinable(stream));
+      }
+      joined.insert(joined.end(), stream.begin(), stream.end());
+      whole.insert(whole.end(), data.begin(), data.end());
+    }
+    EXPECT_EQ(Inflate(joined, whole.size()), whole);
+  }
+}
+
+TEST(SegmentCompressor, SegmentsOfEitherBackendJoinIntoOneStream) {
+  for (const auto backend : {deflate::Backend::Fastest, deflate::Backend::Zlib}) {
+    SCOPED_TRACE(backend == deflate::Backend::Zlib ? "zlib" : "fastest");
+    const auto compressor = deflate::MakeSegmentCompressor(backend);
+    std::vector<std::uint8_t> stream, whole;
+    for (int part = 0; part < 6; ++part) {
+      const auto data = Sample(part % 4, part == 2 ? 0 : 70001 * static_cast<std::size_t>(part + 1));
+      compressor->Compress(data.data(), data.size(), part == 5, stream);
+      whole.insert(whole.end(), data.begin(), data.end());
+    }
+    EXPECT_EQ(Inflate(stream, whole.size()), whole);
+  }
+}
+
+}  // namespace
+}  // namespace qb

@@ -145,7 +145,11 @@ TEST_F(Walk, NothingOutsideTheDataDirectoryIsRead) {
   TempDir outside;
   fixtures::WriteCollection(outside / "Secret/", Coll("Secret", 1));
   fixtures::WriteFile(outside / "secret.bin", fixtures::ItemRecords({fixtures::ItemSpec{}}));
-  std::filesystem::create_directory_symlink(outside / "Secret", data / "Linked");
+  try {
+    std::filesystem::create_directory_symlink(outside / "Secret", data / "Linked");
+  } catch (const std::filesystem::filesystem_error& e) {
+    GTEST_SKIP() << "no directory links here: " << e.what();  // MinGW's library makes none
+  }
   CollSpec c = Coll("Inside", 1);
   c.clips[0].hasDataFile = 1;
   fixtures::WriteCollection(data / "Inside/", c);
@@ -167,7 +171,11 @@ TEST_F(Walk, NothingOutsideTheDataDirectoryIsRead) {
 
 TEST_F(Walk, LinksThatStayInsideTheDataDirectoryAreFollowed) {
   fixtures::WriteCollection(data / "Real/", Coll("Real", 1));
-  std::filesystem::create_directory_symlink(data / "Real", data / "Alias");
+  try {
+    std::filesystem::create_directory_symlink(data / "Real", data / "Alias");
+  } catch (const std::filesystem::filesystem_error& e) {
+    GTEST_SKIP() << "no directory links here: " << e.what();
+  }
   TMasterList walk(t.ctx);
   walk.ImportFromDirectory(data.Dir());
   EXPECT_EQ(t.ctx.counters.ClipsLoaded, 2);

@@ -117,4 +117,10 @@ bool ReplaceFile(const std::string& from, const std::string& to) {
 
 void RemoveFileQuietly(const std::string& path) { ::unlink(path.c_str()); }
 
+std::string CanonicalPath(const std::string& path) {
+  std::error_code ec;
+  const auto c = std::filesystem::canonical(path, ec);
+  return ec ? std::string() : c.string();
+}
+
 }  // namespace qb::platform

@@ -196,4 +196,24 @@ bool ReplaceFile(const std::string& from, const std::string& to) {
 
 void RemoveFileQuietly(const std::string& path) { DeleteFileA(path.c_str()); }
 
+std::string CanonicalPath(const std::string& path) {
+  // The system resolves the links and names the file as its volume holds it.
+  HANDLE h = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return {};
+  std::string buf(MAX_PATH, '\0');
+  DWORD n = GetFinalPathNameByHandleA(h, buf.data(), static_cast<DWORD>(buf.size()), FILE_NAME_NORMALIZED);
+  if (n >= buf.size()) {
+    buf.resize(n + 1);
+    n = GetFinalPathNameByHandleA(h, buf.data(), static_cast<DWORD>(buf.size()), FILE_NAME_NORMALIZED);
+  }
+  CloseHandle(h);
+  if (n == 0 || n >= buf.size()) return {};
+  buf.resize(n);
+  // The answer is in the long form: \\?\C:\... or \\?\UNC\server\share\...
+  if (buf.starts_with("\\\\?\\UNC\\")) return "\\\\" + buf.substr(8);
+  if (buf.starts_with("\\\\?\\")) return buf.substr(4);
+  return buf;
+}
+
 }  // namespace qb::platform

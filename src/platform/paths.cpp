@@ -1,5 +1,3 @@
-#include <filesystem>
-
 #include "platform/fs.h"
 
 namespace qb::platform {
@@ -13,12 +11,6 @@ std::size_t LastSeparator(const std::string& path) {
   return a > b ? a : b;
 }
 }  // namespace
-
-std::string CanonicalPath(const std::string& path) {
-  std::error_code ec;
-  const auto c = std::filesystem::canonical(path, ec);
-  return ec ? std::string() : c.string();
-}
 
 bool IsInside(const std::string& path, const std::string& canonicalFolder) {
   std::string c = CanonicalPath(path);

@@ -158,6 +158,37 @@ TEST(FileSystem, WritableFolderLeavesNoTrace) {
   EXPECT_FALSE(IsWritableDir(t / "missing"));
 }
 
+TEST(FileSystem, CanonicalPathsResolveDotsAndDots) {
+  TempFolder t;
+  std::filesystem::create_directories(t / "a");
+  std::filesystem::create_directories(t / "b");
+  t.Write("b" + std::string(1, kPathSeparator) + "f.dat", "x");
+  const std::string S(1, kPathSeparator);
+  const std::string b = CanonicalPath(t / "b");
+  ASSERT_FALSE(b.empty());
+  EXPECT_EQ(CanonicalPath(t / "a" + S + ".." + S + "b"), b);
+  EXPECT_EQ(CanonicalPath(t / "b" + S + "." + S), b);
+  EXPECT_EQ(CanonicalPath(t / "b" + S + "f.dat"), b + S + "f.dat");
+  EXPECT_EQ(CanonicalPath(t / "missing"), "");
+#ifdef _WIN32
+  std::string upper = t / "B";  // the system's own letter case comes back
+  EXPECT_EQ(CanonicalPath(upper), b);
+#endif
+}
+
+TEST(FileSystem, InsideAFolder) {
+  TempFolder t;
+  const std::string S(1, kPathSeparator);
+  std::filesystem::create_directories(t / "store" + S + "Short");
+  std::filesystem::create_directories(t / "store2");
+  const std::string root = CanonicalPath(t / "store") + S;
+  EXPECT_TRUE(IsInside(t / "store" + S + "Short", root));
+  EXPECT_TRUE(IsInside(t / "store", root));
+  EXPECT_FALSE(IsInside(t / "store2", root));
+  EXPECT_FALSE(IsInside(t / "store" + S + "Short" + S + ".." + S + ".." + S + "store2", root));
+  EXPECT_FALSE(IsInside(t / "store" + S + "missing", root));
+}
+
 TEST(FileSystem, ExecutableDirHoldsTheRunningProgram) {
   const std::string dir = ExecutableDir();
   ASSERT_TRUE(EndsWithSeparator(dir));

@@ -6,6 +6,7 @@
 
 #include "export/encodings.h"
 #include "export/xml_escape.h"
+#include "platform/memory.h"
 
 namespace {
 
@@ -63,4 +64,11 @@ BENCHMARK(BM_PercentEncodeText)->Arg(1 << 20);
 BENCHMARK(BM_PercentEncodeBinary)->Arg(1 << 20);
 BENCHMARK(BM_XmlEscapeBase64Text)->Arg(1 << 20);
 BENCHMARK(BM_XmlEscapeScan)->Arg(1 << 20);
-BENCHMARK_MAIN();
+// The allocator is set up as the programs set it up (freed large blocks are kept for reuse).
+int main(int argc, char** argv) {
+  qb::platform::TuneAllocatorForLargeBlocks();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

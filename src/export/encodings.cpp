@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <memory>
 
 namespace qb {
 
@@ -49,33 +53,56 @@ constexpr PairTable kPairs;
 
 }  // namespace
 
+// Bit k is set when byte k of the sixteen at p is in the keep set (letters, digits, space, "-",
+// "." and "_").
+inline unsigned KeptMask16(const unsigned char* p) {
+#if defined(__SSE2__)
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const auto in = [&v](char lo, char hi) {  // signed compares: bytes of 128 and more fall below lo
+    return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(static_cast<char>(lo - 1))),
+                         _mm_cmplt_epi8(v, _mm_set1_epi8(static_cast<char>(hi + 1))));
+  };
+  const __m128i keep =
+      _mm_or_si128(_mm_or_si128(_mm_or_si128(in('A', 'Z'), in('a', 'z')), _mm_or_si128(in('0', '9'), in('-', '.'))),
+                   _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('_'))));
+  return static_cast<unsigned>(_mm_movemask_epi8(keep));
+#else
+  unsigned mask = 0;
+  for (unsigned k = 0; k < 16; ++k) mask |= (kPercent.code[p[k]] >> 24 == 1 ? 1u : 0u) << k;
+  return mask;
+#endif
+}
+
 std::string PercentEncode(std::string_view bytes) {
-  std::string out;
-  out.resize(bytes.size() * 3 + 1);  // one spare byte for the last 4-byte store
-  char* o = out.data();
+  // An uninitialised buffer of the largest size: a string of that size would be zeroed first,
+  // which costs more than the encoding. One spare byte for the last 4-byte store.
+  const std::unique_ptr<char[]> buffer(new char[bytes.size() * 3 + 1]);
+  char* o = buffer.get();
   const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
   std::size_t i = 0;
-  while (i < n) {
-    // Eight bytes that all pass unchanged are copied at once: most text is words and spaces.
-    // A kept byte's length is 1 and an encoded one's 3, so bit 25 of the OR tells any encoded.
-    if (i + 8 <= n && ((kPercent.code[in[i]] | kPercent.code[in[i + 1]] | kPercent.code[in[i + 2]] |
-                        kPercent.code[in[i + 3]] | kPercent.code[in[i + 4]] | kPercent.code[in[i + 5]] |
-                        kPercent.code[in[i + 6]] | kPercent.code[in[i + 7]]) & 1u << 25) == 0) {
-      std::memcpy(o, in + i, 8);
-      o += 8;
-      i += 8;
-      continue;
-    }
-    const std::size_t stop = i + 8 < n ? i + 8 : n;
-    for (; i < stop; ++i) {
-      const std::uint32_t v = kPercent.code[in[i]];
-      std::memcpy(o, &v, 4);  // little-endian hosts; the top byte is overwritten or cut off
-      o += v >> 24;
+  for (; i + 16 <= n; i += 16) {
+    const unsigned kept = KeptMask16(in + i);
+    if (kept == 0xFFFF) {  // words and spaces, the most of any text: copied as they are
+      std::memcpy(o, in + i, 16);
+      o += 16;
+    } else if (kept == 0) {  // all encoded: every group lands at a fixed place
+      for (std::size_t k = 0; k < 16; ++k) std::memcpy(o + 3 * k, &kPercent.code[in[i + k]], 4);
+      o += 48;
+    } else {
+      for (std::size_t k = 0; k < 16; ++k) {
+        const std::uint32_t v = kPercent.code[in[i + k]];
+        std::memcpy(o, &v, 4);  // little-endian hosts; the top byte is overwritten or cut off
+        o += v >> 24;
+      }
     }
   }
-  out.resize(static_cast<std::size_t>(o - out.data()));
-  return out;
+  for (; i < n; ++i) {
+    const std::uint32_t v = kPercent.code[in[i]];
+    std::memcpy(o, &v, 4);
+    o += v >> 24;
+  }
+  return std::string(buffer.get(), static_cast<std::size_t>(o - buffer.get()));
 }
 
 void Base64EncodeInto(const std::uint8_t* in, std::size_t size, char* out) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "common/errors.h"
 #include "common/le_fields.h"
@@ -159,6 +160,20 @@ TEST(WindowsMetafile, HeldBytesShorterThanThePlaceableHeaderCannotBeConverted) {
   m.kind = TMetafile::Kind::Windows;
   m.bytes.assign(21, 0);
   EXPECT_THROW(MetafileToBytes(m), EInvalidImage);
+}
+
+TEST(MetafileToBytes, CallsFromSeveralThreadsAtOnceGiveTheSameBytes) {
+  const TMetafile wmf = Load(test::BuildWmf({}));
+  const TMetafile emf = Load(test::BuildEmf({}));
+  const auto wantWmf = MetafileToBytes(wmf), wantEmf = MetafileToBytes(emf);
+  std::vector<std::vector<std::uint8_t>> got(8);
+  {
+    std::vector<std::jthread> callers;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      callers.emplace_back([&, i] { got[i] = MetafileToBytes(i % 2 == 0 ? wmf : emf); });
+    }
+  }
+  for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], i % 2 == 0 ? wantWmf : wantEmf) << i;
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include "images/append_le.h"
 
-
 namespace qb::test {
 namespace {
 

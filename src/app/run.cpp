@@ -19,7 +19,9 @@ long long MillisecondsOf(const CivilTime& t) {
   return static_cast<long long>(std::llround(EncodeDateTime(t) * 86400000.0));
 }
 
-// The progress display of the save: a percentage, and the count of nodes still to be written.
+}  // namespace
+
+// A percentage, and the count of nodes still to be written.
 void XmlProgress(RunServices& s, RunState& state) {
   ++state.ProgressCount;
   const double percent = static_cast<double>(state.ProgressCount) / std::max<std::int32_t>(1, state.TotalNodes) * 100.0;
@@ -33,8 +35,6 @@ void XmlProgress(RunServices& s, RunState& state) {
   s.shell.ProcessPendingEvents();
   state.LastProgressTime = s.clock.Now();
 }
-
-}  // namespace
 
 RunOutcome RunConversion(RunServices& s, RunState& state, const std::string& dataDirectory,
                          const std::string& exportFile) {
@@ -57,7 +57,7 @@ RunOutcome RunConversion(RunServices& s, RunState& state, const std::string& dat
 
   ExportDocument doc("Quillbox_XML");
   ImportContext ctx{doc, s.shell, s.clock, s.guids, s.codePage, s.formats, &state.AbortRequested, s.imageThreads,
-                    {}, {}};
+                    {}, {}, {}};
   std::exception_ptr failure;
   try {
     TMasterList masterList(ctx);
@@ -69,6 +69,10 @@ RunOutcome RunConversion(RunServices& s, RunState& state, const std::string& dat
     doc.AddAttribute(doc.Root(), "source", s.codePage.ToUtf8(s.computerName) + ".V5IMPORT");
     doc.AddAttribute(doc.Root(), "modified", FormatXmlDateTime(EncodeDateTime(s.clock.Now()), s.clock.Zone()));
     doc.AddAttribute(doc.Root(), "comment", PercentEncode("Imported via Quillbox5-7 Import Utility."));
+    // The declaration is final before the walk, so the file can be written while the store is
+    // read; a cancelled or stopped run removes it again.
+    doc.SetEncoding("UTF-8");
+    doc.StreamTo(exportFile);
     masterList.ImportFromDirectory(dir);
   } catch (const ERunAborted&) {
     throw;  // a stopped run writes nothing and finishes nothing

@@ -51,6 +51,9 @@ enum class RunOutcome {
 RunOutcome RunConversion(RunServices& services, RunState& state, const std::string& dataDirectory,
                          const std::string& exportFile);
 
+// The progress display of the save, once per progress event of the document.
+void XmlProgress(RunServices& services, RunState& state);
+
 inline constexpr const char* kExportFolderMissing =
     "Output Directory Does Not Exist!  Select another path, then try again.";
 inline constexpr const char* kDataDirMissing =

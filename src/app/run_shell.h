@@ -9,7 +9,7 @@ namespace qb {
 struct WalkStats {
   std::int64_t collections = 0;
   std::int64_t clips = 0;       // clip records met (loaded or skipped)
-  std::int64_t storeBytes = 0;  // bytes of collection, clip data and image files read
+  std::int64_t storeBytes = 0;  // bytes of collection files and clip data files read
 };
 
 class IRunShell {

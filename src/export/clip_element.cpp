@@ -10,7 +10,7 @@
 namespace qb {
 
 std::string TextItemData(const TDataBlock& block) {
-  // The text ends at the first byte 0; the block's zero tail, if any, is such a byte.
+  // The text ends at the first byte 0, or with the block.
   const auto* first = block.bytes.data();
   const void* nul = block.bytes.empty() ? nullptr : std::memchr(first, 0, block.bytes.size());
   const std::size_t n = nul != nullptr ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - first)
@@ -20,23 +20,7 @@ std::string TextItemData(const TDataBlock& block) {
 
 std::string BinaryItemData(const TDataBlock& block) {
   // The exact bytes, zeros included: replacing them would corrupt every binary format.
-  const std::size_t held = block.bytes.size();
-  if (block.size == held) return Base64Encode(block.bytes.data(), held);
-  std::string out(Base64Length(static_cast<std::size_t>(block.size)), 'A');
-  const std::size_t whole = held / 3 * 3;
-  Base64EncodeInto(block.bytes.data(), whole, out.data());
-  // The last held bytes share a group with the first zeros of the tail; the rest of the tail is
-  // zero groups, "AAAA" each, already in place, and the final group carries the padding.
-  const std::uint8_t group[3] = {held > whole ? block.bytes[whole] : std::uint8_t{0},
-                                 held > whole + 1 ? block.bytes[whole + 1] : std::uint8_t{0}, 0};
-  const std::size_t groupLen = static_cast<std::size_t>(block.size) - whole < 3 ? static_cast<std::size_t>(block.size) - whole : 3;
-  Base64EncodeInto(group, groupLen, out.data() + whole / 3 * 4);
-  const std::size_t rest = static_cast<std::size_t>(block.size) % 3;
-  if (rest != 0 && static_cast<std::size_t>(block.size) - whole > 3) {
-    const std::uint8_t zeros[2] = {0, 0};
-    Base64EncodeInto(zeros, rest, out.data() + out.size() - 4);
-  }
-  return out;
+  return Base64Encode(block.bytes.data(), block.bytes.size());
 }
 
 void SaveClipToXML(ImportContext& ctx, const TClipObj& clip) {

@@ -53,10 +53,26 @@ std::string PercentEncode(std::string_view bytes) {
   std::string out;
   out.resize(bytes.size() * 3 + 1);  // one spare byte for the last 4-byte store
   char* o = out.data();
-  for (unsigned char c : bytes) {
-    const std::uint32_t v = kPercent.code[c];
-    std::memcpy(o, &v, 4);  // little-endian hosts; the top byte is overwritten or cut off
-    o += v >> 24;
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  std::size_t i = 0;
+  while (i < n) {
+    // Eight bytes that all pass unchanged are copied at once: most text is words and spaces.
+    // A kept byte's length is 1 and an encoded one's 3, so bit 25 of the OR tells any encoded.
+    if (i + 8 <= n && ((kPercent.code[in[i]] | kPercent.code[in[i + 1]] | kPercent.code[in[i + 2]] |
+                        kPercent.code[in[i + 3]] | kPercent.code[in[i + 4]] | kPercent.code[in[i + 5]] |
+                        kPercent.code[in[i + 6]] | kPercent.code[in[i + 7]]) & 1u << 25) == 0) {
+      std::memcpy(o, in + i, 8);
+      o += 8;
+      i += 8;
+      continue;
+    }
+    const std::size_t stop = i + 8 < n ? i + 8 : n;
+    for (; i < stop; ++i) {
+      const std::uint32_t v = kPercent.code[in[i]];
+      std::memcpy(o, &v, 4);  // little-endian hosts; the top byte is overwritten or cut off
+      o += v >> 24;
+    }
   }
   out.resize(static_cast<std::size_t>(o - out.data()));
   return out;
@@ -64,6 +80,21 @@ std::string PercentEncode(std::string_view bytes) {
 
 void Base64EncodeInto(const std::uint8_t* in, std::size_t size, char* out) {
   std::size_t i = 0;
+  // Six bytes from one 8-byte load make two 24-bit groups, four character pairs.
+  const auto eight = [&kPairs = kPairs](const std::uint8_t* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    w = __builtin_bswap64(w);
+    const auto a = static_cast<std::uint32_t>(w >> 40);
+    const auto b = static_cast<std::uint32_t>(w >> 16) & 0xFFFFFF;
+    return static_cast<std::uint64_t>(kPairs.pair[a >> 12]) | static_cast<std::uint64_t>(kPairs.pair[a & 0xFFF]) << 16 |
+           static_cast<std::uint64_t>(kPairs.pair[b >> 12]) << 32 | static_cast<std::uint64_t>(kPairs.pair[b & 0xFFF]) << 48;
+  };
+  for (; i + 8 <= size; i += 6) {
+    const std::uint64_t c = eight(in + i);
+    std::memcpy(out, &c, 8);
+    out += 8;
+  }
   for (; i + 3 <= size; i += 3) {
     const std::uint32_t v = static_cast<std::uint32_t>(in[i]) << 16 | static_cast<std::uint32_t>(in[i + 1]) << 8 | in[i + 2];
     const std::uint32_t both = kPairs.pair[v >> 12] | static_cast<std::uint32_t>(kPairs.pair[v & 0xFFF]) << 16;

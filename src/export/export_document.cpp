@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 
 #include "common/errors.h"
 #include "export/xml_escape.h"
@@ -30,53 +31,6 @@ std::int32_t CountBelow(const XmlElement& e) {
   for (const auto& c : e.children) n += 1 + CountBelow(*c);
   return n;
 }
-
-// The file being written: a temporary beside the target, removed unless it was renamed.
-class TempFile {
- public:
-  explicit TempFile(const std::string& target) : target_(target) {
-    for (int attempt = 0; attempt < 100 && file_ == nullptr; ++attempt) {
-      path_ = target + ".part" + (attempt == 0 ? std::string() : std::to_string(attempt));
-      file_ = platform::CreateForWriting(path_);
-      if (file_ == nullptr && errno != EEXIST) break;
-    }
-    if (file_ == nullptr) Fail("Cannot create file");
-    std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
-  }
-  ~TempFile() {
-    if (file_ != nullptr) std::fclose(file_);
-    if (!committed_) platform::RemoveFileQuietly(path_);
-  }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
-
-  void Write(const char* data, std::size_t size) {
-    if (size > 0 && std::fwrite(data, 1, size, file_) != size) Fail("Cannot write file");
-    written_ += static_cast<std::int64_t>(size);
-  }
-  void Write(std::string_view s) { Write(s.data(), s.size()); }
-  std::int64_t Written() const { return written_; }
-
-  void Commit() {
-    if (!platform::SyncFile(file_)) Fail("Cannot write file");
-    const int rc = std::fclose(file_);
-    file_ = nullptr;
-    if (rc != 0) Fail("Cannot write file");
-    if (!platform::ReplaceFile(path_, target_)) Fail("Cannot create file");
-    committed_ = true;
-  }
-
- private:
-  [[noreturn]] void Fail(const char* what) {
-    throw EFileError(std::string(what) + " \"" + target_ + "\". " + std::strerror(errno));
-  }
-
-  std::string target_;
-  std::string path_;
-  std::FILE* file_ = nullptr;
-  std::int64_t written_ = 0;
-  bool committed_ = false;
-};
 
 }  // namespace
 
@@ -119,6 +73,25 @@ void ExportDocument::SealNewest() {
   body_.Append(kCrLf);
   sealedNodes_ += 1 + CountBelow(*root_.children.back());
   root_.children.clear();
+  if (!streamPath_.empty()) Flush(false);
+}
+
+void ExportDocument::Flush(bool all) {
+  std::vector<ChunkedBuffer::Chunk> chunks = all ? body_.TakeAll() : body_.TakeFilled();
+  if (chunks.empty() || streamError_) return;
+  if (!writer_) {
+    try {
+      file_ = std::make_unique<TempFile>(streamPath_);
+      streamedPrefix_ = Prefix(true);
+      file_->Write(streamedPrefix_);
+      writer_ = std::make_unique<BackgroundWriter>(*file_);
+    } catch (...) {
+      streamError_ = std::current_exception();
+      file_.reset();
+      return;
+    }
+  }
+  for (auto& c : chunks) writer_->Enqueue(std::move(c));
 }
 
 void ExportDocument::Serialise(const XmlElement& e, int level) {
@@ -157,43 +130,65 @@ void ExportDocument::Serialise(const XmlElement& e, int level) {
   ends_.push_back(body_.Size());
 }
 
-std::string ExportDocument::RootStartTag() const {
-  std::string tag = "<" + root_.name;
-  for (const auto& [name, value] : root_.attributes) tag += " " + name + "=\"" + XmlEscape(value) + "\"";
-  return tag + ">";
+std::string ExportDocument::Prefix(bool hasChildren) const {
+  std::string p = "<?xml version=\"1.0\" encoding=\"" + XmlEscape(encoding_) + "\"?>\r\n<" + root_.name;
+  for (const auto& [name, value] : root_.attributes) p += " " + name + "=\"" + XmlEscape(value) + "\"";
+  p += ">" + XmlEscape(root_.text);
+  if (hasChildren) p += "\r\n";
+  return p;
 }
 
 void ExportDocument::Raise(std::int64_t bytes) {
   if (progress_) progress_(*this, bytes);
 }
 
+void ExportDocument::RaiseElementEvents(std::int64_t base) {
+  for (const std::uint64_t end : ends_) Raise(base + static_cast<std::int64_t>(end));
+}
+
 void ExportDocument::SaveDocument(const std::string& path) {
+  if (!streamPath_.empty() && path != streamPath_) {
+    throw std::logic_error("the export file was begun under another name");
+  }
   SealNewest();
-  TempFile out(path);
-  Raise(0);
-  out.Write("<?xml version=\"1.0\" encoding=\"" + XmlEscape(encoding_) + "\"?>");
-  Raise(out.Written());
-  out.Write(kCrLf);
   const bool hasChildren = sealedNodes_ > 0;
-  out.Write(RootStartTag());
-  out.Write(XmlEscape(root_.text));
-  if (hasChildren) {
-    out.Write(kCrLf);
+  const std::string prefix = Prefix(hasChildren);
+  const auto declaration = static_cast<std::int64_t>(prefix.find("?>") + 2);
+  std::unique_ptr<TempFile> out;
+  if (!streamPath_.empty()) {
+    Flush(true);
+    if (streamError_) std::rethrow_exception(streamError_);
+  }
+  if (writer_) {
+    // The text is in the file already; what is left is to wait for it and raise the events.
+    writer_->Finish();
+    writer_.reset();
+    if (prefix != streamedPrefix_) throw std::logic_error("the declaration changed after the export file was begun");
+    out = std::move(file_);
+    Raise(0);
+    Raise(declaration);
+    RaiseElementEvents(static_cast<std::int64_t>(prefix.size()));
+  } else {
+    out = std::make_unique<TempFile>(path);
+    Raise(0);
+    out->Write(prefix.substr(0, static_cast<std::size_t>(declaration)));
+    Raise(out->Written());
+    out->Write(prefix.substr(static_cast<std::size_t>(declaration)));
     // The body goes out piece by piece; each element's event comes once its end is written.
-    const std::int64_t base = out.Written();
+    const std::int64_t base = out->Written();
     auto next = ends_.begin();
     std::uint64_t done = 0;
-    body_.ForEachPiece([&](const char* data, std::size_t size) {
-      out.Write(data, size);
-      done += size;
+    for (const auto& chunk : body_.TakeAll()) {
+      out->Write(chunk.data.get(), chunk.size);
+      done += chunk.size;
       for (; next != ends_.end() && *next <= done; ++next) Raise(base + static_cast<std::int64_t>(*next));
-    });
+    }
   }
-  out.Write("</" + root_.name + ">");
-  Raise(out.Written());
-  out.Write(kCrLf);
-  Raise(out.Written());
-  out.Commit();
+  out->Write("</" + root_.name + ">");
+  Raise(out->Written());
+  out->Write(kCrLf);
+  Raise(out->Written());
+  out->Commit();
 }
 
 }  // namespace qb

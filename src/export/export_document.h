@@ -14,7 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "export/background_writer.h"
 #include "export/chunked_buffer.h"
+#include "export/temp_file.h"
 
 namespace qb {
 
@@ -46,6 +48,12 @@ class ExportDocument {
   // All elements below the given one, at every depth (the serialised ones too, for the root).
   std::int32_t CountNodes(const XmlElement& element) const;
 
+  // Begins the export file while the document grows: each filled part of the text goes to a
+  // temporary file beside the path at once, on a thread of its own, and is freed. The declaration
+  // and the root's attributes must be final by then. SaveDocument(path) completes the file; a
+  // document released without saving removes it. A write error is raised by SaveDocument.
+  void StreamTo(std::string path) { streamPath_ = std::move(path); }
+
   // Writes the export file: into a temporary file in the same folder, renamed over the path when
   // complete, so a failed save leaves an earlier file as it was. Raises EFileError naming the
   // path and the system's reason; an error from the progress handler also removes the temporary.
@@ -57,8 +65,10 @@ class ExportDocument {
  private:
   void SealNewest();
   void Serialise(const XmlElement& e, int level);
-  std::string RootStartTag() const;
+  std::string Prefix(bool hasChildren) const;  // declaration, CR LF, root start tag (and CR LF)
   void Raise(std::int64_t bytes);
+  void Flush(bool all);
+  void RaiseElementEvents(std::int64_t base);
 
   XmlElement root_;
   std::string encoding_;
@@ -66,6 +76,12 @@ class ExportDocument {
   ChunkedBuffer body_;                 // each sealed root child, followed by CR LF
   std::deque<std::uint64_t> ends_;     // body offset where each sealed element ends, in save order
   std::int64_t sealedNodes_ = 0;       // elements in the body
+
+  std::string streamPath_;
+  std::string streamedPrefix_;
+  std::unique_ptr<TempFile> file_;            // declared before the writer that writes into it
+  std::unique_ptr<BackgroundWriter> writer_;
+  std::exception_ptr streamError_;
 };
 
 }  // namespace qb

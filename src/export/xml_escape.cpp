@@ -44,26 +44,29 @@ std::size_t FindXmlSpecial(std::string_view text) {
   return n;
 }
 
-void AppendEscaped(ChunkedBuffer& out, std::string_view text) {
+namespace {
+// Copies the text to the sink, each special character as its entity.
+template <typename Sink>
+void EscapeInto(Sink&& append, std::string_view text) {
   while (!text.empty()) {
     const std::size_t i = FindXmlSpecial(text);
-    out.Append(text.data(), i);
+    append(text.data(), i);
     if (i == text.size()) return;
-    out.Append(EntityOf(text[i]));
+    const char* entity = EntityOf(text[i]);
+    append(entity, std::strlen(entity));
     text.remove_prefix(i + 1);
   }
+}
+}  // namespace
+
+void AppendEscaped(ChunkedBuffer& out, std::string_view text) {
+  EscapeInto([&out](const char* p, std::size_t n) { out.Append(p, n); }, text);
 }
 
 std::string XmlEscape(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  while (!text.empty()) {
-    const std::size_t i = FindXmlSpecial(text);
-    out.append(text.data(), i);
-    if (i == text.size()) break;
-    out.append(EntityOf(text[i]));
-    text.remove_prefix(i + 1);
-  }
+  EscapeInto([&out](const char* p, std::size_t n) { out.append(p, n); }, text);
   return out;
 }
 

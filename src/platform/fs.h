@@ -61,6 +61,11 @@ bool SyncFile(std::FILE* file);                        // flush to the device
 bool ReplaceFile(const std::string& from, const std::string& to);
 void RemoveFileQuietly(const std::string& path);
 
+// The path with every link and "." or ".." resolved, or "" when it does not exist.
+std::string CanonicalPath(const std::string& path);
+// Whether the path, links resolved, lies in the folder (given canonical, with its separator).
+bool IsInside(const std::string& path, const std::string& canonicalFolder);
+
 // The folder part of a path without its trailing separator ("" when there is none).
 std::string FolderOf(const std::string& path);
 // The file name part of a path (what follows the last separator).

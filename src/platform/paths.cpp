@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "platform/fs.h"
 
 namespace qb::platform {
@@ -11,6 +13,19 @@ std::size_t LastSeparator(const std::string& path) {
   return a > b ? a : b;
 }
 }  // namespace
+
+std::string CanonicalPath(const std::string& path) {
+  std::error_code ec;
+  const auto c = std::filesystem::canonical(path, ec);
+  return ec ? std::string() : c.string();
+}
+
+bool IsInside(const std::string& path, const std::string& canonicalFolder) {
+  std::string c = CanonicalPath(path);
+  if (c.empty()) return false;
+  if (!EndsWithSeparator(c)) c += kPathSeparator;  // so "/data/store2" is not inside "/data/store/"
+  return c.compare(0, canonicalFolder.size(), canonicalFolder) == 0;
+}
 
 std::string FolderOf(const std::string& path) {
   const std::size_t i = LastSeparator(path);

@@ -75,7 +75,7 @@ void TClipColl::ReadCollection(ByteStream& stream, const std::string& directory)
   const std::int32_t clipCount = ReadHeader(stream);
   ctx_.AppendLine("Collection [" + Title + "] has " + std::to_string(clipCount) + " clips");
   SaveCollToXML();
-  SidecarFiles sidecars(directory);
+  SidecarFiles sidecars(directory, ctx_.dataRoot);
   const auto auxNumber = static_cast<std::int32_t>(static_cast<std::uint32_t>(clipCount) * 100u);
   for (std::int32_t i = 0; i < clipCount; ++i) {
     ctx_.BetweenClips();

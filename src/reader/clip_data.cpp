@@ -39,7 +39,7 @@ bool TClipData::LoadFromStream(ImportContext& ctx, ByteStream& stream, std::int3
 
   switch (storageType) {
     case 0:
-      return LoadInline(ctx, stream);
+      return LoadInline(stream);
     case 1:
     case 2:
       return LoadImage(storageType, sidecars);
@@ -52,20 +52,23 @@ bool TClipData::LoadFromStream(ImportContext& ctx, ByteStream& stream, std::int3
   }
 }
 
-bool TClipData::LoadInline(ImportContext& ctx, ByteStream& stream) {
+bool TClipData::LoadInline(ByteStream& stream) {
   std::int32_t length = 0;
   ReadField(stream, length);
   if (length < 0) throw ERangeError("Range check error");
-  // Only what the stream still holds is read; the rest of the block is zero.
+  // A length beyond the end of the file is damage: the block takes the bytes that exist rather
+  // than gigabytes of zeros that never were data.
   const std::int64_t left = std::max<std::int64_t>(0, stream.Size() - stream.Position());
   const auto held = static_cast<std::size_t>(std::min<std::int64_t>(length, left));
+  if (held < static_cast<std::size_t>(length)) {
+    WriteLog(32, kSection, "Payload Cut Short: " + std::to_string(length) + " bytes announced, " +
+                               std::to_string(held) + " in the file For Item: " + std::to_string(ItemNumber));
+  }
   try {
     auto block = std::make_unique<TDataBlock>();
-    block->size = static_cast<std::uint64_t>(length);
     block->bytes.resize(held);
     const std::size_t got = held > 0 ? stream.Read(block->bytes.data(), held) : 0;
     block->bytes.resize(got);
-    ctx.stats.storeBytes += static_cast<std::int64_t>(got);
     DataBlock = std::move(block);
   } catch (const std::bad_alloc&) {
     // No memory for the block: the item counts as read without data, and its payload is

@@ -37,7 +37,7 @@ class TClipData {
   std::unique_ptr<TMetafile> MetafileImage;
 
  private:
-  bool LoadInline(ImportContext& ctx, ByteStream& stream);
+  bool LoadInline(ByteStream& stream);
   bool LoadImage(std::uint8_t storageType, SidecarFiles& sidecars);
 };
 

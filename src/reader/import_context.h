@@ -28,6 +28,9 @@ struct ImportContext {
   platform::ClipboardFormats& formats;
   const std::atomic<bool>* abortRequested = nullptr;
   unsigned imageThreads = 0;
+  // The data directory, links resolved, with its separator: nothing outside it is read. Empty:
+  // no such limit (tests that read streams of their own).
+  std::string dataRoot = {};
 
   RunCounters counters;
   WalkStats stats;

@@ -25,8 +25,8 @@ std::vector<std::string> ListSubdirectories(const std::string& directory) {
 
 namespace {
 // The collection file of a directory, whatever its letter case; the exact name wins.
-std::string CollectionFileIn(const std::string& dir) {
-  SidecarFiles files(dir);
+std::string CollectionFileIn(const std::string& dir, const std::string& root) {
+  SidecarFiles files(dir, root);
   const auto found = files.Find("_COLL.QB4");
   return found ? *found : std::string();
 }
@@ -42,7 +42,11 @@ bool TMasterList::LoadFromDirectory(const TGuid& parentId, const std::string& di
     // A directory already on the path (a link back up the tree) is not entered again.
     const auto childId = platform::IdentityOf(collDir);
     if (childId && std::find(path_.begin(), path_.end(), *childId) != path_.end()) continue;
-    const std::string collFile = CollectionFileIn(collDir);
+    if (!ctx_.dataRoot.empty() && !platform::IsInside(collDir, ctx_.dataRoot)) {
+      WriteLog(32, "TMasterList.LoadFromDirectory", "Outside Data Directory: " + collDir);
+      continue;  // a link out of the store is not followed
+    }
+    const std::string collFile = CollectionFileIn(collDir, ctx_.dataRoot);
     if (collFile.empty()) continue;
     TClipColl coll(ctx_);
     ctx_.AppendLine("Loading collection [" + name + "]");
@@ -69,6 +73,8 @@ bool TMasterList::LoadFromDirectory(const TGuid& parentId, const std::string& di
 void TMasterList::ImportFromDirectory(const std::string& directory) {
   ctx_.counters = RunCounters{};
   path_.clear();
+  ctx_.dataRoot = platform::CanonicalPath(directory);
+  if (!ctx_.dataRoot.empty() && !platform::EndsWithSeparator(ctx_.dataRoot)) ctx_.dataRoot += platform::kPathSeparator;
   LoadFromDirectory(kNullGuid, directory);
   ctx_.AppendLine("Results: [" + std::to_string(ctx_.counters.ClipsLoaded) + "] clips loaded successfully, [" +
                   std::to_string(ctx_.counters.ClipsSkipped) + "] clips skipped due to errors.");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "log/log.h"
 #include "platform/fs.h"
 
 namespace qb {
@@ -13,9 +14,15 @@ std::string AsciiUpper(std::string s) {
   return s;
 }
 
+std::optional<std::string> SidecarFiles::Checked(std::string path) const {
+  if (root_.empty() || platform::IsInside(path, root_)) return path;
+  WriteLog(32, "SidecarFiles.Find", "Outside Data Directory: " + path);
+  return std::nullopt;
+}
+
 std::optional<std::string> SidecarFiles::Find(const std::string& name) {
   const std::string exact = directory_ + name;
-  if (platform::FileExists(exact)) return exact;
+  if (platform::FileExists(exact)) return Checked(exact);
   if (!indexed_) {
     indexed_ = true;
     for (auto& e : platform::ListDirectory(directory_)) {
@@ -26,7 +33,7 @@ std::optional<std::string> SidecarFiles::Find(const std::string& name) {
   const auto it = byUpperName_.find(AsciiUpper(name));
   if (it == byUpperName_.end()) return std::nullopt;
   for (const auto& candidate : it->second) {
-    if (platform::FileExists(directory_ + candidate)) return directory_ + candidate;
+    if (platform::FileExists(directory_ + candidate)) return Checked(directory_ + candidate);
   }
   return std::nullopt;
 }

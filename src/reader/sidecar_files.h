@@ -13,7 +13,9 @@ namespace qb {
 
 class SidecarFiles {
  public:
-  explicit SidecarFiles(std::string directory) : directory_(std::move(directory)) {}
+  // root: files whose real place lies outside it are not found (a link out of the store).
+  explicit SidecarFiles(std::string directory, std::string root = {})
+      : directory_(std::move(directory)), root_(std::move(root)) {}
 
   const std::string& Directory() const { return directory_; }
   // The full path as named (for messages).
@@ -22,7 +24,10 @@ class SidecarFiles {
   std::optional<std::string> Find(const std::string& name);
 
  private:
+  std::optional<std::string> Checked(std::string path) const;
+
   std::string directory_;
+  std::string root_;
   bool indexed_ = false;
   std::map<std::string, std::vector<std::string>> byUpperName_;  // names sorted by their bytes
 };

@@ -1,48 +1,39 @@
 #include "images/bmp_builder.h"
 
-#include "images/append_le.h"
+#include "images/le_put.h"
 
 namespace qb::test {
-namespace {
-
-template <typename T>
-void PutAt(std::vector<std::uint8_t>& out, std::size_t at, T value) {
-  const auto b = ToLittleEndian(value);
-  for (std::size_t i = 0; i < b.size(); ++i) out[at + i] = b[i];
-}
-
-}  // namespace
 
 std::vector<std::uint8_t> BuildBmp(const BmpSpec& s) {
   std::vector<std::uint8_t> out{'B', 'M'};
-  AppendLe<std::uint32_t>(out, 0);  // file size, set below
-  AppendLe<std::uint32_t>(out, 0);  // reserved
-  AppendLe<std::uint32_t>(out, 0);  // pixel offset, set below
+  Put<std::uint32_t>(out, 0);  // file size, set below
+  Put<std::uint32_t>(out, 0);  // reserved
+  Put<std::uint32_t>(out, 0);  // pixel offset, set below
   const std::size_t header = out.size();
-  AppendLe<std::uint32_t>(out, s.headerSize);
+  Put<std::uint32_t>(out, s.headerSize);
   if (s.headerSize == 12) {
-    AppendLe(out, static_cast<std::uint16_t>(s.width));
-    AppendLe(out, static_cast<std::uint16_t>(s.height));
-    AppendLe(out, s.planes);
-    AppendLe(out, s.bitsPerPixel);
+    Put(out, static_cast<std::uint16_t>(s.width));
+    Put(out, static_cast<std::uint16_t>(s.height));
+    Put(out, s.planes);
+    Put(out, s.bitsPerPixel);
   } else {
-    AppendLe(out, s.width);
-    AppendLe(out, s.height);
-    AppendLe(out, s.planes);
-    AppendLe(out, s.bitsPerPixel);
-    AppendLe(out, s.compression);
-    AppendLe<std::uint32_t>(out, s.imageSize.value_or(static_cast<std::uint32_t>(s.pixelData.size())));
-    AppendLe(out, s.xDensity);
-    AppendLe(out, s.yDensity);
-    AppendLe(out, s.colorsUsed);
-    AppendLe<std::uint32_t>(out, 0);  // important colours
+    Put(out, s.width);
+    Put(out, s.height);
+    Put(out, s.planes);
+    Put(out, s.bitsPerPixel);
+    Put(out, s.compression);
+    Put<std::uint32_t>(out, s.imageSize.value_or(static_cast<std::uint32_t>(s.pixelData.size())));
+    Put(out, s.xDensity);
+    Put(out, s.yDensity);
+    Put(out, s.colorsUsed);
+    Put<std::uint32_t>(out, 0);  // important colours
     out.resize(header + s.headerSize, 0);
     if (s.headerSize > 40) {
       for (std::size_t i = 0; i < s.masks.size() && 40 + 4 * i + 4 <= s.headerSize; ++i) {
         PutAt(out, header + 40 + 4 * i, s.masks[i]);
       }
     } else {
-      for (std::uint32_t m : s.masks) AppendLe(out, m);
+      for (std::uint32_t m : s.masks) Put(out, m);
     }
   }
   for (const RgbQuad& q : s.palette) {

@@ -2,23 +2,24 @@
 
 #include <algorithm>
 
-#include "images/append_le.h"
+#include "images/le_put.h"
 
 namespace qb::test {
+
 std::vector<std::uint8_t> BuildEmf(const EmfSpec& s) {
   std::vector<std::uint8_t> out;
-  AppendLe<std::uint32_t>(out, 1);  // EMR_HEADER
-  AppendLe<std::uint32_t>(out, s.headerSize);
-  for (std::int32_t v : {0, 0, 99, 49}) AppendLe(out, v);  // bounds in device units
-  for (std::int32_t v : s.frame) AppendLe(out, v);
-  AppendLe(out, s.signature);
-  AppendLe<std::uint32_t>(out, 0x10000);
+  Put<std::uint32_t>(out, 1);  // EMR_HEADER
+  Put<std::uint32_t>(out, s.headerSize);
+  for (std::int32_t v : {0, 0, 99, 49}) Put(out, v);  // bounds in device units
+  for (std::int32_t v : s.frame) Put(out, v);
+  Put(out, s.signature);
+  Put<std::uint32_t>(out, 0x10000);
   const std::size_t bytesAt = out.size();
-  AppendLe<std::uint32_t>(out, 0);  // nBytes, set below
-  AppendLe<std::uint32_t>(out, 2);  // records
+  Put<std::uint32_t>(out, 0);  // nBytes, set below
+  Put<std::uint32_t>(out, 2);  // records
   out.resize(s.headerSize, 0);
   // EMR_EOF: type 14, size 20, no palette entries, offset 16, size last 20.
-  for (std::uint32_t v : {14u, 20u, 0u, 16u, 20u}) AppendLe(out, v);
+  for (std::uint32_t v : {14u, 20u, 0u, 16u, 20u}) Put(out, v);
   const auto stated = static_cast<std::uint32_t>(s.statedBytes < 0 ? out.size() : s.statedBytes);
   const auto b = ToLittleEndian(stated);
   std::copy(b.begin(), b.end(), out.begin() + static_cast<std::ptrdiff_t>(bytesAt));
@@ -29,23 +30,23 @@ std::vector<std::uint8_t> BuildEmf(const EmfSpec& s) {
 std::vector<std::uint8_t> BuildWmf(const WmfSpec& s) {
   std::vector<std::uint8_t> out;
   if (s.placeable) {
-    AppendLe<std::uint32_t>(out, 0x9AC6CDD7);
-    AppendLe<std::uint16_t>(out, 0x1234);  // handle
-    for (std::int16_t v : s.box) AppendLe(out, v);
-    AppendLe(out, s.inch);
-    AppendLe<std::uint32_t>(out, 0xDEADBEEF);  // reserved
-    AppendLe<std::uint16_t>(out, 0xFFFF);      // checksum, wrong on purpose
+    Put<std::uint32_t>(out, 0x9AC6CDD7);
+    Put<std::uint16_t>(out, 0x1234);  // handle
+    for (std::int16_t v : s.box) Put(out, v);
+    Put(out, s.inch);
+    Put<std::uint32_t>(out, 0xDEADBEEF);  // reserved
+    Put<std::uint16_t>(out, 0xFFFF);      // checksum, wrong on purpose
   }
-  AppendLe(out, s.type);
-  AppendLe(out, s.headerWords);
-  AppendLe(out, s.version);
-  AppendLe<std::uint32_t>(out, 9 + 5 + 3);  // size in words
-  AppendLe<std::uint16_t>(out, 0);          // objects
-  AppendLe<std::uint32_t>(out, 5);          // largest record
-  AppendLe<std::uint16_t>(out, 0);          // parameters
+  Put(out, s.type);
+  Put(out, s.headerWords);
+  Put(out, s.version);
+  Put<std::uint32_t>(out, 9 + 5 + 3);  // size in words
+  Put<std::uint16_t>(out, 0);          // objects
+  Put<std::uint32_t>(out, 5);          // largest record
+  Put<std::uint16_t>(out, 0);          // parameters
   using Words = std::initializer_list<std::uint16_t>;
-  for (std::uint16_t w : Words{5, 0, 0x020C, 100, 200}) AppendLe(out, w);  // SETWINDOWEXT
-  for (std::uint16_t w : Words{3, 0, 0}) AppendLe(out, w);                 // end record
+  for (std::uint16_t w : Words{5, 0, 0x020C, 100, 200}) Put(out, w);  // SETWINDOWEXT
+  for (std::uint16_t w : Words{3, 0, 0}) Put(out, w);                 // end record
   return out;
 }
 

@@ -1,0 +1,131 @@
+#include "app/about_box.h"
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <algorithm>
+#include <cstdio>
+
+#include "app/user_dialogs.h"
+#include "app/window_texts.h"
+
+namespace qb::gui {
+
+FileVersion ProgramFileVersion() {
+  return FileVersion{QB_VERSION_MAJOR, QB_VERSION_MINOR, QB_VERSION_PATCH, QB_VERSION_TWEAK};
+}
+
+std::string FormatVersionLabel(const FileVersion& version) {
+  char text[64];
+  std::snprintf(text, sizeof text, "v%d.%d.%2.2d Build %3d", version.major, version.minor, version.release,
+                version.build);
+  return text;
+}
+
+namespace {
+
+QLabel* PlaceLabel(QWidget* parent, const char* name, const QString& text, int x, int y) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->move(x, y);
+  label->adjustSize();
+  return label;
+}
+
+// The box keeps its size: a text wider than its room is shown in a smaller size of the same font.
+void FitWidth(QWidget& widget, const QStringList& lines, int width) {
+  QFont font = widget.font();
+  int pixels = QFontInfo(font).pixelSize();
+  const auto widest = [&lines](const QFont& f) {
+    int w = 0;
+    for (const QString& line : lines) w = std::max(w, QFontMetrics(f).horizontalAdvance(line));
+    return w;
+  };
+  while (pixels > 8 && widest(font) > width) {
+    font.setPixelSize(--pixels);
+  }
+  widget.setFont(font);
+}
+
+}  // namespace
+
+TAboutBox::TAboutBox(QWidget* parent, FileVersion version, IUserDialogs& dialogs)
+    : QDialog(parent), version_(version) {
+  setObjectName(QStringLiteral("AboutBox"));
+  setWindowTitle(QString::fromUtf8(kAboutCaption));
+  setFixedSize(298, 213);
+  setModal(true);
+
+  auto* panel = new QFrame(this);
+  panel->setObjectName(QStringLiteral("Panel1"));
+  panel->setFrameStyle(QFrame::Box | QFrame::Sunken);  // a lowered outer and a raised inner bevel
+  panel->setGeometry(8, 8, 281, 161);
+
+  auto* icon = new QLabel(panel);
+  icon->setObjectName(QStringLiteral("ProgramIcon"));
+  icon->setGeometry(8, 8, 64, 64);
+  icon->setScaledContents(true);
+  icon->setPixmap(QPixmap(QStringLiteral(":/qb5to7/qb5to7.png")));
+
+  QLabel* product = PlaceLabel(panel, "ProductName", QString::fromUtf8(kProductName), 88, 16);
+  FitWidth(*product, {product->text()}, 281 - 88 - 4);
+  product->adjustSize();
+  lblCopyrightVersion_ = PlaceLabel(panel, "lblCopyrightVersion", QString::fromUtf8(kVersionDesignText), 88, 40);
+  QLabel* copyright = PlaceLabel(panel, "Copyright", QString::fromUtf8(kCopyright), 8, 80);
+  FitWidth(*copyright, {copyright->text()}, 265);
+  copyright->adjustSize();
+
+  auto* memo = new QPlainTextEdit(panel);
+  memo->setObjectName(QStringLiteral("Memo1"));
+  memo->setGeometry(8, 96, 265, 33);
+  memo->setFrameShape(QFrame::NoFrame);
+  memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  memo->setReadOnly(true);
+  memo->document()->setDocumentMargin(0);
+  const QStringList memoLines{QString::fromUtf8(kAboutMemoLines[0]), QString::fromUtf8(kAboutMemoLines[1])};
+  FitWidth(*memo, memoLines, 265 - 8);
+  memo->setPlainText(memoLines.join(QLatin1Char('\n')));
+
+  auto* link = PlaceLabel(panel, "UrlLabel1",
+                          QStringLiteral("<a href=\"%1\" style=\"color:#0000ff; text-decoration:underline\">%2</a>")
+                              .arg(QString::fromUtf8(kMakerAddress).toHtmlEscaped(),
+                                   QString::fromUtf8(kMakerAddressCaption).toHtmlEscaped()),
+                          8, 130);
+  QFont linkFont = link->font();
+  linkFont.setPixelSize(16);
+  link->setFont(linkFont);
+  link->setTextFormat(Qt::RichText);
+  link->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+  link->setOpenExternalLinks(false);
+  link->setCursor(Qt::PointingHandCursor);
+  link->adjustSize();
+  connect(link, &QLabel::linkActivated, this, [&dialogs](const QString& url) { dialogs.OpenUrl(url); });
+
+  auto* ok = new QPushButton(QStringLiteral("OK"), this);
+  ok->setObjectName(QStringLiteral("OKButton"));
+  ok->setGeometry(111, 180, 75, 25);
+  ok->setDefault(true);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TAboutBox::showEvent(QShowEvent* event) {
+  FormShow();
+  if (const QScreen* s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen()) {
+    move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+  }
+  QDialog::showEvent(event);
+}
+
+void TAboutBox::FormShow() {
+  lblCopyrightVersion_->setText(QString::fromStdString(FormatVersionLabel(version_)));
+  lblCopyrightVersion_->adjustSize();
+}
+
+}  // namespace qb::gui

@@ -1,0 +1,62 @@
+// The desktop program: one main window over the conversion run.
+#include <QApplication>
+#include <QIcon>
+#include <exception>
+
+#include "app/import_log_path.h"
+#include "app/main_window.h"
+#include "app/user_dialogs.h"
+#include "common/guid.h"
+#include "platform/fs.h"
+#include "platform/settings.h"
+
+namespace {
+
+// An error that no handler took is shown with its message, and the program goes on.
+class TApplication final : public QApplication {
+ public:
+  TApplication(int& argc, char** argv, qb::gui::IUserDialogs& dialogs) : QApplication(argc, argv), dialogs_(dialogs) {}
+
+  bool notify(QObject* receiver, QEvent* event) override {
+    try {
+      return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+      dialogs_.Error(activeWindow(), QString::fromStdString(e.what()));
+    } catch (...) {
+      dialogs_.Error(activeWindow(), QStringLiteral("An unknown error occurred."));
+    }
+    return false;
+  }
+
+ private:
+  qb::gui::IUserDialogs& dialogs_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qb::gui::QtUserDialogs dialogs;
+  TApplication app(argc, argv, dialogs);
+  QApplication::setApplicationName(QStringLiteral("qb5to7"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("qb5to7"));  // its entry names the program
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/qb5to7/qb5to7.png")));
+
+  const std::unique_ptr<qb::IClock> clock = qb::platform::MakeSystemClock();
+  const std::unique_ptr<qb::IGuidSource> guids = qb::MakeRandomGuidSource();
+  const qb::platform::AnsiCodePage codePage;
+  qb::platform::ClipboardFormats formats;
+  qb::gui::WindowServices services{*clock,
+                                   *guids,
+                                   codePage,
+                                   formats,
+                                   dialogs,
+                                   qb::DefaultImportLogPath(),
+                                   &qb::platform::ReadDataDirectorySetting,
+                                   &qb::platform::DocumentsDir,
+                                   qb::platform::ComputerName(),
+                                   qb::gui::ProgramFileVersion()};
+
+  qb::gui::TfrmMain window(services);
+  window.show();
+  return QApplication::exec();
+}

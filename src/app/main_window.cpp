@@ -1,0 +1,168 @@
+#include "app/main_window.h"
+
+#include <QFile>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWindow>
+
+#include "app/defaults.h"
+#include "app/user_dialogs.h"
+#include "app/window_texts.h"
+#include "log/log.h"
+#include "platform/fs.h"
+
+namespace qb::gui {
+
+QString PathText(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
+std::string PathString(const QString& text) { return QFile::encodeName(text).toStdString(); }
+
+TfrmMain::TfrmMain(WindowServices& services) : services_(services) {
+  setObjectName(QStringLiteral("frmMain"));
+  setWindowTitle(QString::fromUtf8(kWindowCaption));
+  setWindowIcon(QIcon(QStringLiteral(":/qb5to7/qb5to7.png")));
+  BuildControls();
+  resize(kWindowWidth, kWindowHeight);
+  move(kWindowLeft, kWindowTop);
+  shell_ = std::make_unique<TWindowShell>(ShellControls{this, txtLog, ProgressBar1, cmdOk, cmdOpenExportDir},
+                                          services_.dialogs);
+
+  connect(cmdBrowseBackup, &QPushButton::clicked, this, &TfrmMain::cmdBrowseBackupClick);
+  connect(cmdBrowseExport, &QPushButton::clicked, this, &TfrmMain::cmdBrowseExportClick);
+  connect(cmdGo, &QPushButton::clicked, this, &TfrmMain::cmdGoClick);
+  connect(cmdCancel, &QPushButton::clicked, this, &TfrmMain::cmdCancelClick);
+  connect(cmdOk, &QPushButton::clicked, this, &TfrmMain::cmdOkClick);
+  connect(cmdAbout, &QPushButton::clicked, this, &TfrmMain::cmdAboutClick);
+  connect(cmdOpenExportDir, &QPushButton::clicked, this, &TfrmMain::cmdOpenExportDirClick);
+
+  FormCreate();
+}
+
+TfrmMain::~TfrmMain() = default;
+
+void TfrmMain::FormCreate() {
+  shell_->SetProgress(0);
+  shell_->RepaintProgress();
+
+  for (const char* name : kStartupFormatNames) services_.formats.Register(name);
+
+  InstallAppLog(std::make_unique<TAppLog>(kLogMask, services_.logFileName, services_.clock,
+                                          [this](const std::string& message) {
+                                            services_.dialogs.Message(this, QString::fromStdString(message));
+                                          }));
+  try {
+    WriteLog(4, "TfrmMain.FormCreate", "Starting Up ");
+  } catch (const std::exception& e) {
+    services_.dialogs.Error(this, QString::fromStdString(e.what()));
+  }
+
+  dataDirectory_ = services_.readDataDirectory ? services_.readDataDirectory() : std::string();
+
+  const std::string documents = services_.documentsDir ? services_.documentsDir() : std::string();
+  const ExportDefaults defaults = MakeExportDefaults(documents, services_.computerName, services_.clock.Now());
+  saveDialog_ = SaveDialogState{defaults.initialFolder, defaults.fileName};
+  ShowExportFile();
+
+  if (platform::DirectoryExists(dataDirectory_)) ShowPath(*txtQB5Path, dataDirectory_);
+}
+
+void TfrmMain::ShowExportFile() { ShowPath(*txtXMLPath, saveDialog_.fileName); }
+
+// One line shows the end of a long path; the tip gives all of it.
+void TfrmMain::ShowPath(QLineEdit& box, const std::string& path) {
+  box.setText(PathText(path));
+  box.setToolTip(box.text());
+}
+
+void TfrmMain::cmdBrowseBackupClick() {
+  try {
+    QString folder = PathText(dataDirectory_);
+    if (services_.dialogs.SelectFolder(this, folder, QString::fromUtf8(kDataDirHeadline), true)) {
+      dataDirectory_ = PathString(folder) + platform::kPathSeparator;
+      ShowPath(*txtQB5Path, dataDirectory_);
+    }
+  } catch (...) {
+    // Whatever goes wrong while browsing leaves the data directory as it was, without a message.
+  }
+}
+
+void TfrmMain::cmdBrowseExportClick() {
+  const SaveFileRequest request{QString::fromUtf8(kSaveDialogTitle), QString::fromUtf8(kSaveDialogSuffix),
+                                QString::fromUtf8(kSaveDialogFilter), PathText(saveDialog_.initialFolder),
+                                PathText(saveDialog_.fileName)};
+  if (const std::optional<QString> chosen = services_.dialogs.SaveFile(this, request)) {
+    saveDialog_.fileName = PathString(*chosen);
+  }
+  ShowExportFile();
+}
+
+void TfrmMain::cmdGoClick() {
+  if (running_) return;  // one run at a time: events are handled during a run
+  running_ = true;
+  const bool goHadFocus = cmdGo->hasFocus();
+  cmdGo->setEnabled(false);
+  shell_->BeginRun();
+  RunServices run{*shell_, services_.clock, services_.guids, services_.codePage, services_.formats,
+                  services_.computerName, 0};
+  try {
+    RunConversion(run, state_, dataDirectory_, saveDialog_.fileName);
+  } catch (const std::exception& e) {
+    services_.dialogs.Error(this, QString::fromStdString(e.what()));
+  } catch (...) {
+    services_.dialogs.Error(this, QStringLiteral("The conversion stopped on an unknown error."));
+  }
+  running_ = false;
+  cmdGo->setEnabled(true);
+  if (goHadFocus && isVisible()) cmdGo->setFocus();
+}
+
+void TfrmMain::cmdCancelClick() {
+  state_.Cancelled = true;
+  close();
+}
+
+void TfrmMain::cmdOkClick() { close(); }
+
+void TfrmMain::cmdAboutClick() {
+  TAboutBox box(this, services_.version, services_.dialogs);
+  services_.dialogs.ShowModal(box);
+}
+
+void TfrmMain::cmdOpenExportDirClick() {
+  services_.dialogs.OpenFolder(PathText(platform::FolderOf(saveDialog_.fileName) + platform::kPathSeparator));
+}
+
+void TfrmMain::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+      // Enter presses the button that has the focus, else the default button Go.
+      auto* focused = qobject_cast<QPushButton*>(focusWidget());
+      (focused != nullptr && focused->isEnabled() ? focused : cmdGo)->click();
+      event->accept();
+      return;
+    }
+    case Qt::Key_Escape:
+      cmdCancel->click();
+      event->accept();
+      return;
+    default:
+      QWidget::keyPressEvent(event);
+  }
+}
+
+void TfrmMain::showEvent(QShowEvent* event) {
+  if (!sized_) {
+    // The size given is the outer one: take the frame off where the system already knows it.
+    sized_ = true;
+    if (const QWindow* w = windowHandle()) {
+      const QMargins m = w->frameMargins();
+      resize(kWindowWidth - m.left() - m.right(), kWindowHeight - m.top() - m.bottom());
+    }
+  }
+  QWidget::showEvent(event);
+}
+
+}  // namespace qb::gui

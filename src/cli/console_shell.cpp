@@ -1,0 +1,61 @@
+#include "cli/console_shell.h"
+
+namespace qb::cli {
+
+void ConsoleShell::ClearBar() {
+  if (!barShown_) return;
+  std::fputs("\r\033[K", stderr);
+  barShown_ = false;
+}
+
+void ConsoleShell::Print(const std::string& line) {
+  if (quiet_) return;
+  ClearBar();
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+void ConsoleShell::ShowWarning(const std::string& text) {
+  warned_ = true;
+  ClearBar();
+  std::fprintf(stderr, "qb5to7: %s\n", text.c_str());
+}
+
+void ConsoleShell::AppendLine(const std::string& line) {
+  if (pending_) Print(*pending_);
+  pending_ = line;
+}
+
+void ConsoleShell::ReplaceLastLine(const std::string& line) { pending_ = line; }
+
+void ConsoleShell::SetProgress(int position) { progress_ = position > 100 ? 100 : position < 0 ? 0 : position; }
+
+void ConsoleShell::RepaintProgress() {
+  if (!bar_) return;
+  constexpr int kWidth = 40;
+  const int filled = progress_ * kWidth / 100;
+  std::fprintf(stderr, "\r\033[KWriting [%.*s%*s] %3d%%", filled, "########################################",
+               kWidth - filled, "", progress_);
+  std::fflush(stderr);
+  barShown_ = true;
+}
+
+void ConsoleShell::WalkProgress(const WalkStats& stats) {
+  if (!bar_) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastBar_ < std::chrono::milliseconds(100)) return;
+  lastBar_ = now;
+  std::fprintf(stderr, "\r\033[KReading: %lld collections, %lld clips, %.1f MB", static_cast<long long>(stats.collections),
+               static_cast<long long>(stats.clips), static_cast<double>(stats.storeBytes) / 1e6);
+  std::fflush(stderr);
+  barShown_ = true;
+}
+
+void ConsoleShell::Finish() {
+  if (pending_) Print(*pending_);
+  pending_.reset();
+  ClearBar();
+}
+
+}  // namespace qb::cli

@@ -1,0 +1,105 @@
+// qb5to7: converts a version-5 data directory into one export file, from the command line.
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <iostream>
+
+#include "app/defaults.h"
+#include "app/import_log_path.h"
+#include "app/run.h"
+#include "cli/console_shell.h"
+#include "common/errors.h"
+#include "log/log.h"
+#include "platform/codepage.h"
+#include "platform/fs.h"
+#include "platform/interrupt.h"
+#include "platform/memory.h"
+#include "platform/settings.h"
+#include "platform/system.h"
+
+namespace {
+
+struct Options {
+  std::string dataDir;
+  std::string output;
+  std::string log;
+  std::string codepage;
+  bool quiet = false;
+};
+
+int Run(const Options& opt) {
+  qb::RunState state;
+  qb::platform::InterruptWatcher interrupts(state.AbortRequested);
+
+  std::unique_ptr<qb::platform::AnsiCodePage> codePage;
+  try {
+    codePage = std::make_unique<qb::platform::AnsiCodePage>(opt.codepage);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "qb5to7: %s\n", e.what());
+    return 2;
+  }
+  auto clock = qb::platform::MakeSystemClock();
+  auto guids = qb::MakeRandomGuidSource();
+  qb::platform::ClipboardFormats formats;
+  for (const char* name : qb::kStartupFormatNames) formats.Register(name);
+
+  const std::string logPath = opt.log.empty() ? qb::DefaultImportLogPath() : opt.log;
+  qb::InstallAppLog(std::make_unique<qb::TAppLog>(qb::kLogMask, logPath, *clock, [](const std::string& text) {
+    std::fprintf(stderr, "qb5to7: %s\n", text.c_str());
+  }));
+  qb::WriteLog(4, "TfrmMain.FormCreate", "Starting Up ");
+
+  // Without DATA_DIR, the data directory the old program saved, as the window takes it.
+  const std::string dataDir = opt.dataDir.empty() ? qb::platform::ReadDataDirectorySetting() : opt.dataDir;
+  const std::string computer = qb::platform::ComputerName();
+  const std::string exportFile =
+      opt.output.empty() ? qb::MakeExportDefaults(qb::platform::DocumentsDir(), computer, clock->Now()).fileName
+                         : opt.output;
+
+  qb::cli::ConsoleShell shell(opt.quiet, isatty(STDERR_FILENO) != 0);
+  qb::RunServices services{shell, *clock, *guids, *codePage, formats, computer, 0};
+  try {
+    const qb::RunOutcome outcome = qb::RunConversion(services, state, dataDir, exportFile);
+    shell.Finish();
+    if (outcome == qb::RunOutcome::Written) {
+      if (!opt.quiet) std::printf("Export file: %s\n", exportFile.c_str());
+      return 0;
+    }
+    return outcome == qb::RunOutcome::Cancelled ? 1 : 2;
+  } catch (const qb::ERunAborted& e) {
+    shell.Finish();
+    std::fprintf(stderr, "qb5to7: %s\n", e.what());
+    return 130;
+  } catch (const std::exception& e) {
+    shell.Finish();
+    std::fprintf(stderr, "qb5to7: %s\n", e.what());
+    return 1;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qb::platform::TuneAllocatorForLargeBlocks();
+  Options opt;
+  CLI::App app{"Converts a version-5 data directory into an XML export file for version 7.1 or later."};
+  app.name("qb5to7");
+  app.set_version_flag("--version", std::string("qb5to7 ") + QB_VERSION_TEXT);
+  app.add_option("DATA_DIR", opt.dataDir,
+                 "the version-5 data directory (holds one folder per collection; default: the one the old "
+                 "program saved)");
+  app.add_option("-o,--output", opt.output,
+                 "the export file (default: Documents/Quillbox_Export if it exists, else Documents, "
+                 "Quillbox_5-7-Convert_<computer>_<time>.XML)");
+  app.add_option("--log", opt.log, "the import log (default: importlog.txt beside the program, else the state folder)");
+  app.add_option("--codepage", opt.codepage, "the ANSI code page of the version-5 texts (default WINDOWS-1252)");
+  app.add_flag("-q,--quiet", opt.quiet, "no progress log on standard output");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    const int rc = app.exit(e);
+    return rc == 0 ? 0 : 2;
+  }
+  return Run(opt);
+}

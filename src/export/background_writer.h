@@ -1,0 +1,41 @@
+// Writes filled chunks of the export text to the file on a thread of its own while the store is
+// still being read, so reading and writing overlap and the chunks are freed once written.
+#pragma once
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "export/chunked_buffer.h"
+#include "export/temp_file.h"
+
+namespace qb {
+
+class BackgroundWriter {
+ public:
+  explicit BackgroundWriter(TempFile& file);
+  ~BackgroundWriter();  // stops without waiting for what is queued
+  BackgroundWriter(const BackgroundWriter&) = delete;
+  BackgroundWriter& operator=(const BackgroundWriter&) = delete;
+
+  void Enqueue(ChunkedBuffer::Chunk chunk);
+  // Waits until everything queued is written; raises the first write error.
+  void Finish();
+
+ private:
+  void Loop();
+
+  TempFile& file_;
+  std::mutex lock_;
+  std::condition_variable wake_;
+  std::condition_variable drained_;
+  std::deque<ChunkedBuffer::Chunk> queue_;
+  bool busy_ = false;
+  bool stop_ = false;
+  std::exception_ptr error_;
+  std::thread thread_;
+};
+
+}  // namespace qb

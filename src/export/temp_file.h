@@ -1,0 +1,37 @@
+// The file a save writes: a temporary beside the target, renamed over it when complete and
+// removed otherwise, so a failed or interrupted save leaves an earlier file as it was.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace qb {
+
+class TempFile {
+ public:
+  // Raises EFileError naming the target and the system's reason.
+  explicit TempFile(const std::string& target);
+  ~TempFile();
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+
+  void Write(const char* data, std::size_t size);
+  void Write(std::string_view s) { Write(s.data(), s.size()); }
+  std::int64_t Written() const { return written_; }
+  const std::string& Target() const { return target_; }
+
+  // Flushes to the device, closes and renames over the target.
+  void Commit();
+
+ private:
+  [[noreturn]] void Fail(const char* what);
+
+  std::string target_;
+  std::string path_;
+  std::FILE* file_ = nullptr;
+  std::int64_t written_ = 0;
+  bool committed_ = false;
+};
+
+}  // namespace qb

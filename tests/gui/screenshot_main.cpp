@@ -1,0 +1,55 @@
+// Makes the README's picture of the window after a run: writes the sample store into a work
+// folder, starts the window there, presses Go and grabs the window from the screen.
+// Usage: qb5to7-screenshot WORK_DIR OUTPUT.png (run it on an X display; tools/screenshot.sh does).
+#include <QApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+#include <cstdio>
+
+#include "app/main_window.h"
+#include "app/user_dialogs.h"
+#include "common/guid.h"
+#include "platform/fs.h"
+#include "platform/system.h"
+#include "sample_store.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: qb5to7-screenshot WORK_DIR OUTPUT.png\n");
+    return 2;
+  }
+  const std::string work = std::string(argv[1]) + "/";
+  const QString output = QString::fromLocal8Bit(argv[2]);
+  const std::string store = work + "Quillbox5/Data/";
+  const std::string documents = work + "Documents";
+  qb::platform::MakeDirectories(store);
+  qb::platform::MakeDirectories(documents + "/Quillbox_Export");
+  qb::gui::testing::WriteSampleStore(store);
+
+  qb::FixedClock clock{qb::CivilTime{2025, 6, 14, 10, 30, 0, 0}, qb::TimeZoneBias{-60, 0, -60, qb::TimeZoneBias::State::Standard}};
+  const std::unique_ptr<qb::IGuidSource> guids = qb::MakeRandomGuidSource();
+  const qb::platform::AnsiCodePage codePage{"WINDOWS-1252"};
+  qb::platform::ClipboardFormats formats;
+  qb::gui::QtUserDialogs dialogs;
+  qb::gui::WindowServices services{clock, *guids, codePage, formats, dialogs, work + "importlog.txt",
+                                   [store] { return store; }, [documents] { return documents; }, "OFFICE",
+                                   qb::gui::ProgramFileVersion()};
+  qb::gui::TfrmMain window(services);
+  window.show();
+
+  int result = 1;
+  QTimer::singleShot(500, &window, [&] {
+    window.findChild<QPushButton*>(QStringLiteral("cmdGo"))->click();
+    QTimer::singleShot(500, &window, [&] {
+      const QPixmap shot = window.screen()->grabWindow(window.winId());
+      result = shot.save(output) ? 0 : 1;
+      std::printf("%s %dx%d\n", argv[2], shot.width(), shot.height());
+      QApplication::quit();
+    });
+  });
+  QApplication::exec();
+  return result;
+}

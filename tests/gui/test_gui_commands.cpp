@@ -1,0 +1,295 @@
+// The window's commands, its keys and the about box; the real folder picker and save dialog.
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QAbstractTextDocumentLayout>
+#include <QTimer>
+#include <QtTest>
+#include <filesystem>
+
+#include "app/folder_picker.h"
+#include "gui_fakes.h"
+
+using namespace qb;
+using namespace qb::gui;
+using namespace qb::gui::testing;
+
+namespace {
+
+// Runs `act` on the next modal dialog once it is up.
+void WhenModal(std::function<void(QWidget&)> act) {
+  QTimer::singleShot(0, [act] {
+    QWidget* modal = nullptr;
+    QTRY_VERIFY((modal = QApplication::activeModalWidget()) != nullptr);
+    act(*modal);
+  });
+}
+
+}  // namespace
+
+class CommandsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+
+  void browseDataDirectory_data() {
+    QTest::addColumn<int>("answer");  // 0 cancel, 1 a folder, 2 an error while browsing
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("expected");  // "" keeps the start folder
+    QTest::newRow("chosen") << 1 << "/srv/Quillbox Data" << "/srv/Quillbox Data/";
+    QTest::newRow("chosen_with_separator_gets_one_more") << 1 << "/srv/data/" << "/srv/data//";
+    QTest::newRow("root") << 1 << "/" << "//";
+    QTest::newRow("cancelled") << 0 << QString() << QString();
+    QTest::newRow("error_swallowed") << 2 << QString() << QString();
+  }
+
+  void browseDataDirectory() {
+    QFETCH(int, answer);
+    QFETCH(QString, folder);
+    QFETCH(QString, expected);
+    TestHome t;
+    const std::string start = t.home.Dir();  // an existing folder, shown at start-up
+    t.services.readDataDirectory = [start] { return start; };
+    t.dialogs.answerFolder = [&]() -> std::optional<QString> {
+      if (answer == 2) throw std::runtime_error("the picker failed");
+      if (answer == 0) return std::nullopt;
+      return folder;
+    };
+    TfrmMain w(t.services);
+    Child<QPushButton>(w, "cmdBrowseBackup")->click();
+
+    QCOMPARE(t.dialogs.folderQuestions.size(), std::size_t{1});
+    QCOMPARE(t.dialogs.folderQuestions[0].start, Q(start));
+    QCOMPARE(t.dialogs.folderQuestions[0].headline, QStringLiteral("Select Version 5 Data Directory"));
+    QVERIFY(t.dialogs.folderQuestions[0].newStyle);
+    const QString now = expected.isEmpty() ? Q(start) : expected;
+    QCOMPARE(Q(w.DataDirectory()), now);
+    QCOMPARE(Child<QLineEdit>(w, "txtQB5Path")->text(), now);
+    QVERIFY(t.dialogs.errors.isEmpty() && t.dialogs.messages.isEmpty());
+  }
+
+  void browseExportFile() {
+    TestHome t;
+    TfrmMain w(t.services);
+    const QString first = Q(w.ExportFile());
+    const QString chosen = Q(t.home / "elsewhere/Mine.XML");
+    std::optional<QString> answer = chosen;
+    t.dialogs.answerSave = [&](const SaveFileRequest&) { return answer; };
+    Child<QPushButton>(w, "cmdBrowseExport")->click();
+
+    QCOMPARE(t.dialogs.saveRequests.size(), std::size_t{1});
+    const SaveFileRequest& r = t.dialogs.saveRequests[0];
+    QCOMPARE(r.title, QStringLiteral("Quillbox XML Export"));
+    QCOMPARE(r.defaultSuffix, QStringLiteral("xml"));
+    QCOMPARE(r.filter, QStringLiteral("XML files (*.xml *.XML)"));
+    QCOMPARE(r.initialFolder, Q(t.Documents()));
+    QCOMPARE(r.fileName, first);
+    QCOMPARE(Q(w.ExportFile()), chosen);
+    QCOMPARE(Child<QLineEdit>(w, "txtXMLPath")->text(), chosen);
+
+    answer = std::nullopt;  // cancelled: the box keeps the previous name
+    Child<QPushButton>(w, "cmdBrowseExport")->click();
+    QCOMPARE(t.dialogs.saveRequests.back().fileName, chosen);
+    QCOMPARE(Q(w.ExportFile()), chosen);
+    QCOMPARE(Child<QLineEdit>(w, "txtXMLPath")->text(), chosen);
+  }
+
+  void openExportDirectory() {
+    TestHome t;
+    TfrmMain w(t.services);
+    w.cmdOpenExportDirClick();
+    QCOMPARE(t.dialogs.openedFolders, QStringList{Q(t.Documents() + "/")});
+  }
+
+  void cancelAndDoneClose() {
+    for (const char* button : {"cmdCancel", "cmdOk"}) {
+      TestHome t;
+      TfrmMain w(t.services);
+      w.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&w));
+      Child<QPushButton>(w, "cmdOk")->setEnabled(true);
+      Child<QPushButton>(w, button)->click();
+      QVERIFY2(!w.isVisible(), button);
+      QCOMPARE(w.State().Cancelled, std::string(button) == "cmdCancel");
+    }
+  }
+
+  void keys_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("pressed");  // "go" (a run starts) or "cancel"
+    QTest::newRow("enter_in_path_box") << "txtQB5Path" << int(Qt::Key_Return) << "go";
+    QTest::newRow("keypad_enter") << "txtXMLPath" << int(Qt::Key_Enter) << "go";
+    QTest::newRow("enter_on_go") << "cmdGo" << int(Qt::Key_Return) << "go";
+    QTest::newRow("enter_on_cancel") << "cmdCancel" << int(Qt::Key_Return) << "cancel";
+    QTest::newRow("escape") << "txtQB5Path" << int(Qt::Key_Escape) << "cancel";
+    QTest::newRow("escape_in_log") << "txtLog" << int(Qt::Key_Escape) << "cancel";
+  }
+
+  void keys() {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(QString, pressed);
+    TestHome t;
+    // The export folder is missing, so Go shows its warning and does nothing else.
+    t.services.documentsDir = [&t] { return t.home / "gone"; };
+    TfrmMain w(t.services);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QWidget* target = Child<QWidget>(w, focus.toLatin1().constData());
+    target->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), target);
+    QTest::keyClick(target, static_cast<Qt::Key>(key));
+    if (pressed == "go") {
+      QCOMPARE(t.dialogs.warnings,
+               QStringList{"Output Directory Does Not Exist!  Select another path, then try again."});
+      QVERIFY(w.isVisible());
+    } else {
+      QVERIFY(t.dialogs.warnings.isEmpty());
+      QVERIFY(w.State().Cancelled);
+      QVERIFY(!w.isVisible());
+    }
+  }
+
+  void enterInLogMakesANewLine() {
+    TestHome t;
+    t.services.documentsDir = [&t] { return t.home / "gone"; };
+    TfrmMain w(t.services);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto* log = Child<QPlainTextEdit>(w, "txtLog");
+    log->setFocus();
+    const int blocks = log->document()->blockCount();
+    QTest::keyClick(log, Qt::Key_Return);
+    QCOMPARE(log->document()->blockCount(), blocks + 1);
+    QVERIFY(t.dialogs.warnings.isEmpty());
+  }
+
+  void aboutBox() {
+    TestHome t;
+    TfrmMain w(t.services);
+    QString label, caption;
+    QSize size;
+    bool okIsDefault = false;
+    QString memo, link;
+    t.dialogs.onModal = [&](QDialog& box) {
+      box.show();
+      caption = box.windowTitle();
+      size = box.size();
+      label = Child<QLabel>(box, "lblCopyrightVersion")->text();
+      okIsDefault = Child<QPushButton>(box, "OKButton")->isDefault();
+      QVERIFY(!Child<QLabel>(box, "ProgramIcon")->pixmap().isNull());
+      memo = Child<QPlainTextEdit>(box, "Memo1")->toPlainText();
+      auto* url = Child<QLabel>(box, "UrlLabel1");
+      link = url->text();
+      emit url->linkActivated(QStringLiteral("https://www.brackwell.example/"));
+      // Every text stays inside the panel, whatever the platform's font.
+      auto* panel = Child<QWidget>(box, "Panel1");
+      for (const char* name : {"ProductName", "lblCopyrightVersion", "Copyright", "UrlLabel1"}) {
+        QVERIFY2(panel->rect().contains(Child<QWidget>(box, name)->geometry()), name);
+      }
+      auto* memoBox = Child<QPlainTextEdit>(box, "Memo1");
+      // The plain-text layout counts lines: two, none of them wrapped.
+      QCOMPARE(memoBox->document()->documentLayout()->documentSize().height(), 2.0);
+      Child<QPushButton>(box, "OKButton")->click();
+      QVERIFY(!box.isVisible());
+    };
+    Child<QPushButton>(w, "cmdAbout")->click();
+    QCOMPARE(t.dialogs.modalShown, 1);
+    QCOMPARE(caption, QStringLiteral("About"));
+    QCOMPARE(size, QSize(298, 213));
+    QCOMPARE(label, QStringLiteral("v1.0.02 Build   4"));
+    QVERIFY(okIsDefault);
+    QCOMPARE(memo, QStringLiteral("Use this program to convert Quillbox 5 data files into an \n"
+                                  " XML format that can be imported into  Quillbox 7.1"));
+    QVERIFY(link.contains(QStringLiteral("href=\"https://www.brackwell.example/\"")));
+    QVERIFY(link.contains(QStringLiteral(">www.brackwell.example<")));
+    QCOMPARE(t.dialogs.openedUrls, QStringList{"https://www.brackwell.example/"});
+  }
+
+  void versionLabel_data() {
+    QTest::addColumn<int>("major");
+    QTest::addColumn<int>("minor");
+    QTest::addColumn<int>("release");
+    QTest::addColumn<int>("build");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("1.0.2.4") << 1 << 0 << 2 << 4 << "v1.0.02 Build   4";
+    QTest::newRow("0.0.0.0") << 0 << 0 << 0 << 0 << "v0.0.00 Build   0";
+    QTest::newRow("wide") << 7 << 12 << 345 << 6789 << "v7.12.345 Build 6789";
+    QTest::newRow("two_digits") << 5 << 1 << 10 << 42 << "v5.1.10 Build  42";
+  }
+
+  void versionLabel() {
+    QFETCH(int, major);
+    QFETCH(int, minor);
+    QFETCH(int, release);
+    QFETCH(int, build);
+    QFETCH(QString, label);
+    FakeDialogs dialogs;
+    TAboutBox box(nullptr, FileVersion{major, minor, release, build}, dialogs);
+    auto* shown = Child<QLabel>(box, "lblCopyrightVersion");
+    QCOMPARE(shown->text(), QStringLiteral("Version 0.0"));  // set when the box is shown
+    box.show();
+    QCOMPARE(shown->text(), label);
+    QCOMPARE(QString::fromStdString(FormatVersionLabel(FileVersion{major, minor, release, build})), label);
+  }
+
+  void programVersionIsTheProjects() {
+    const FileVersion v = ProgramFileVersion();
+    QCOMPARE(QStringLiteral("%1.%2.%3.%4").arg(v.major).arg(v.minor).arg(v.release).arg(v.build),
+             QStringLiteral(QB_VERSION_TEXT));
+  }
+
+  void realFolderPicker() {
+    fixtures::TempDir dir;
+    std::filesystem::create_directories(dir / "Chosen");
+    const QString chosen = Q(std::filesystem::canonical(dir / "Chosen").string());
+    QString seenTitle, seenHeadline;
+    WhenModal([&](QWidget& picker) {
+      seenTitle = picker.windowTitle();
+      seenHeadline = Child<QLabel>(picker, "lblHeadline")->text();
+      auto* files = Child<QFileDialog>(picker, "FolderDialog");
+      QVERIFY(files->isVisible());
+      QCOMPARE(files->window(), &picker);  // shown inside the picker, not as a window of its own
+      files->setDirectory(chosen);
+      QMetaObject::invokeMethod(files, "accept");
+    });
+    QString folder = Q(dir.Dir());
+    QVERIFY(PickFolder(nullptr, folder, QStringLiteral("Select Version 5 Data Directory"), true));
+    QCOMPARE(folder, chosen);
+    QCOMPARE(seenTitle, QStringLiteral("Quillbox - Select Directory"));
+    QCOMPARE(seenHeadline, QStringLiteral("Select Version 5 Data Directory"));
+
+    WhenModal([](QWidget& picker) { Child<QFileDialog>(picker, "FolderDialog")->reject(); });
+    const QString before = folder;
+    QVERIFY(!PickFolder(nullptr, folder, QStringLiteral("x"), false));
+    QCOMPARE(folder, before);
+  }
+
+  void realSaveDialogAddsTheSuffix() {
+    fixtures::TempDir dir;
+    QString title;
+    WhenModal([&](QWidget& dialog) {
+      auto& files = dynamic_cast<QFileDialog&>(dialog);
+      title = files.windowTitle();
+      files.selectFile(QStringLiteral("Picked"));
+      QMetaObject::invokeMethod(&files, "accept");
+    });
+    QtUserDialogs dialogs;
+    const std::optional<QString> file = dialogs.SaveFile(
+        nullptr, SaveFileRequest{"Quillbox XML Export", "xml", "XML files (*.xml *.XML)", Q(dir.Dir()), QString()});
+    QCOMPARE(title, QStringLiteral("Quillbox XML Export"));
+    QVERIFY(file.has_value());
+    QCOMPARE(QFileInfo(*file).fileName(), QStringLiteral("Picked.xml"));
+    QCOMPARE(QDir(QFileInfo(*file).absolutePath()).canonicalPath(), QDir(Q(dir.Dir())).canonicalPath());
+  }
+};
+
+QTEST_MAIN(CommandsTest)
+#include "test_gui_commands.moc"

@@ -1,0 +1,220 @@
+// Go in the window: a whole run on a sample store, the checks before it, Cancel, an error that
+// escapes the run, and the window kept responsive while the store is read.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QThread>
+#include <QTimer>
+#include <QtTest>
+#include <filesystem>
+
+#include "gui_fakes.h"
+#include "sample_store.h"
+
+using namespace qb;
+using namespace qb::gui;
+using namespace qb::gui::testing;
+
+namespace {
+
+constexpr int kHelpLineCount = 11;
+
+// The log box's lines below the help text.
+QStringList RunLines(TfrmMain& w) {
+  QStringList lines;
+  const QTextDocument* doc = Child<QPlainTextEdit>(w, "txtLog")->document();
+  for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) lines << b.text();
+  return lines.mid(kHelpLineCount);
+}
+
+// Elements below the root of an export file.
+int ElementsBelowRoot(const std::string& xml) {
+  int count = 0;
+  for (std::size_t i = 0; i + 1 < xml.size(); ++i) {
+    if (xml[i] == '<' && std::isalpha(static_cast<unsigned char>(xml[i + 1]))) ++count;
+  }
+  return count - 1;
+}
+
+// A home with the sample store and the export file chosen through the two browse commands.
+struct RunSetup {
+  TestHome t;
+  std::string store = t.home / "store";
+  std::string exportFile = t.Documents() + "/Export.XML";
+  SampleStore sample;
+
+  RunSetup() {
+    sample = WriteSampleStore(store + "/");
+    t.dialogs.answerFolder = [this]() -> std::optional<QString> { return Q(store); };
+    t.dialogs.answerSave = [this](const SaveFileRequest&) -> std::optional<QString> { return Q(exportFile); };
+  }
+  void Choose(TfrmMain& w) {
+    Child<QPushButton>(w, "cmdBrowseBackup")->click();
+    Child<QPushButton>(w, "cmdBrowseExport")->click();
+  }
+};
+
+}  // namespace
+
+class RunTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+
+  void fullRun() {
+    RunSetup s;
+    TfrmMain w(s.t.services);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    s.Choose(w);
+    QCOMPARE(w.DataDirectory(), s.store + "/");
+    auto* go = Child<QPushButton>(w, "cmdGo");
+
+    bool goEnabledDuringRun = true, inProgress = false;
+    QTimer::singleShot(0, &w, [&] {
+      goEnabledDuringRun = go->isEnabled();
+      inProgress = w.RunInProgress();
+      go->click();       // disabled: nothing happens
+      w.cmdGoClick();    // and a second run does not start inside the first
+    });
+    go->click();
+
+    QVERIFY(!goEnabledDuringRun);
+    QVERIFY(inProgress);
+    QVERIFY(!w.RunInProgress());
+    QVERIFY(go->isEnabled());
+
+    const std::string xml = fixtures::ReadAll(s.exportFile);
+    QVERIFY(xml.rfind("<?xml", 0) == 0);
+    QVERIFY(xml.find("<Quillbox_XML") != std::string::npos);
+    const QStringList lines = RunLines(w);
+    QVERIFY2(lines.size() > 6, qPrintable(lines.join('\n')));
+    QCOMPARE(lines.count(QStringLiteral("Writing output file")), 1);
+    QCOMPARE(lines.mid(lines.size() - 6),
+             (QStringList{"Results: [6] clips loaded successfully, [0] clips skipped due to errors.",
+                          "End of Import at 3/3/2007 14:05:00",
+                          QStringLiteral("%1 Clips Processed").arg(ElementsBelowRoot(xml)), "Writing output file",
+                          "0 XML Nodes Remaining", "Operation Completed"}));
+    QVERIFY(lines.contains(QStringLiteral("Saving COLL [Recipes] to XML")));
+
+    QCOMPARE(Child<QProgressBar>(w, "ProgressBar1")->value(), 0);
+    QVERIFY(Child<QPushButton>(w, "cmdOk")->isEnabled());
+    QVERIFY(Child<QPushButton>(w, "cmdOpenExportDir")->isVisible());
+    QVERIFY(s.t.dialogs.warnings.isEmpty() && s.t.dialogs.errors.isEmpty());
+    const std::string log = s.t.LogText();
+    QVERIFY(log.find(",  4,  TfrmMain.cmdGoClick,User Click \r\n") != std::string::npos);
+    QVERIFY(log.find(",  4,  TfrmMain.cmdGoClick,Operation Completed\r\n") != std::string::npos);
+
+    Child<QPushButton>(w, "cmdOpenExportDir")->click();
+    QCOMPARE(s.t.dialogs.openedFolders, QStringList{Q(s.t.Documents() + "/")});
+
+    // A second run starts from zero again and replaces the file.
+    std::filesystem::resize_file(s.exportFile, 0);
+    go->click();
+    const QStringList again = RunLines(w);
+    QCOMPARE(again.count(QStringLiteral("Writing output file")), 2);
+    QCOMPARE(again.mid(again.size() - 2), (QStringList{"0 XML Nodes Remaining", "Operation Completed"}));
+    QCOMPARE(fixtures::ReadAll(s.exportFile).size(), xml.size());
+  }
+
+  void missingExportFolder() {
+    RunSetup s;
+    s.exportFile = s.t.home / "gone/Export.XML";
+    TfrmMain w(s.t.services);
+    s.Choose(w);
+    Child<QPushButton>(w, "cmdGo")->click();
+    QCOMPARE(s.t.dialogs.warnings,
+             QStringList{"Output Directory Does Not Exist!  Select another path, then try again."});
+    QVERIFY(RunLines(w).isEmpty());
+    QVERIFY(!Child<QPushButton>(w, "cmdOk")->isEnabled());
+    QVERIFY(Child<QPushButton>(w, "cmdOpenExportDir")->isHidden());
+    QVERIFY(s.t.LogText().find("User Click") == std::string::npos);
+    QVERIFY(Child<QPushButton>(w, "cmdGo")->isEnabled());
+  }
+
+  void missingDataDirectory() {
+    TestHome t;  // no setting: the data directory is empty
+    TfrmMain w(t.services);
+    Child<QPushButton>(w, "cmdGo")->click();
+    QCOMPARE(t.dialogs.warnings, QStringList{"Data Directory Does Not Exist!  Select another path, then try again."});
+    QVERIFY(RunLines(w).isEmpty());
+    QVERIFY(!Child<QPushButton>(w, "cmdOk")->isEnabled());
+    QVERIFY(t.LogText().find(",  4,  TfrmMain.cmdGoClick,User Click \r\n") != std::string::npos);
+  }
+
+  void cancelBeforeTheSave() {
+    RunSetup s;
+    TfrmMain w(s.t.services);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    s.Choose(w);
+    // The click is waiting when the run starts; the run lets it through while it reads the store.
+    QTimer::singleShot(0, &w, [&w] { Child<QPushButton>(w, "cmdCancel")->click(); });
+    Child<QPushButton>(w, "cmdGo")->click();
+
+    QVERIFY(w.State().Cancelled);
+    QVERIFY(!w.isVisible());  // Cancel closed the window
+    QVERIFY(!std::filesystem::exists(s.exportFile));
+    const QStringList lines = RunLines(w);
+    QCOMPARE(lines.mid(lines.size() - 3), (QStringList{"Writing output file", "", "Operation Completed"}));
+    QVERIFY(Child<QPushButton>(w, "cmdOk")->isEnabled());
+    QVERIFY(!Child<QPushButton>(w, "cmdOpenExportDir")->isHidden());
+    QVERIFY(s.t.LogText().find("TfrmMain.cmdGoClick,Operation Completed") != std::string::npos);
+  }
+
+  void errorEscapingTheRun() {
+    RunSetup s;
+    std::filesystem::create_directories(s.exportFile);  // a folder where the file should go
+    TfrmMain w(s.t.services);
+    s.Choose(w);
+    Child<QPushButton>(w, "cmdGo")->click();
+
+    QCOMPARE(s.t.dialogs.errors.size(), 1);
+    QVERIFY(!s.t.dialogs.errors[0].isEmpty());
+    const QStringList lines = RunLines(w);
+    QVERIFY(lines.contains(QStringLiteral("Writing output file")));
+    QVERIFY(!lines.contains(QStringLiteral("Operation Completed")));
+    QVERIFY(!Child<QPushButton>(w, "cmdOk")->isEnabled());
+    QVERIFY(Child<QPushButton>(w, "cmdGo")->isEnabled());  // the program goes on
+    QVERIFY(!w.RunInProgress());
+  }
+
+  void walkLetsEventsThroughAtMostEvery100ms() {
+    QWidget window;
+    QPlainTextEdit log(&window);
+    QProgressBar bar(&window);
+    QPushButton done(&window), open(&window);
+    FakeDialogs dialogs;
+    TWindowShell shell(ShellControls{&window, &log, &bar, &done, &open}, dialogs);
+    int handled = 0;
+    const auto post = [&handled] { QTimer::singleShot(0, [&handled] { ++handled; }); };
+
+    shell.BeginRun();
+    post();
+    shell.WalkProgress({});
+    QCOMPARE(handled, 1);  // the first call of a run lets events through
+    post();
+    shell.WalkProgress({});
+    shell.AppendLine("a line");
+    QCOMPARE(handled, 1);  // too soon
+    QThread::msleep(TWindowShell::kBreathMs + 20);
+    shell.AppendLine("another line");
+    QCOMPARE(handled, 2);
+    QCOMPARE(log.document()->lastBlock().text(), QStringLiteral("another line"));
+    shell.ReplaceLastLine("replaced");
+    QCOMPARE(log.document()->lastBlock().text(), QStringLiteral("replaced"));
+    QCOMPARE(log.document()->lastBlock().previous().text(), QStringLiteral("a line"));
+
+    shell.SetProgress(250);  // shown and read back as 100
+    QCOMPARE(shell.Progress(), 100);
+    shell.SetProgress(-3);
+    QCOMPARE(shell.Progress(), 0);
+  }
+};
+
+QTEST_MAIN(RunTest)
+#include "test_gui_run.moc"

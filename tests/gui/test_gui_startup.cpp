@@ -1,0 +1,318 @@
+// The window as it starts: the saved data directory, the default export file, the import log,
+// the registered format names, its controls, their texts, Tab order and arrangement.
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QtTest>
+#include <filesystem>
+
+#include "fixtures/v5_writer.h"
+#include "gui_fakes.h"
+
+using namespace qb;
+using namespace qb::gui;
+using namespace qb::gui::testing;
+
+namespace {
+
+std::string Replace(QString text, const std::string& home) {
+  return text.replace(QLatin1Char('@'), QString::fromStdString(home)).toStdString();
+}
+
+QString RegText(const QString& escapedDirectory) {
+  return QStringLiteral("WINE REGISTRY Version 2\n;; All keys relative to \\\\User\\\\S-1-5-21-1-2-3-1000\n\n"
+                        "[Software\\\\Brackwell\\\\Quillbox5\\\\DataSources\\\\My Clips] 1700000000\n"
+                        "#time=1d9a0b1c2d3e4f5\n\"Directory\"=\"%1\"\n")
+      .arg(escapedDirectory);
+}
+
+template <typename T>
+T* Child(QWidget& window, const char* name) {
+  T* w = window.findChild<T*>(QString::fromLatin1(name));
+  if (w == nullptr) qFatal("no control %s", name);
+  return w;
+}
+
+}  // namespace
+
+class StartupTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+
+  void dataDirectory_data() {
+    QTest::addColumn<QString>("userReg");   // the Wine prefix's user.reg ("" for none)
+    QTest::addColumn<QString>("settings");  // our settings file ("" for none)
+    QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<QString>("expected");  // @ stands for the home folder
+    QTest::addColumn<bool>("shown");
+
+    const QString ours = QStringLiteral(
+        "[Software\\\\Brackwell\\\\Quillbox5\\\\DataSources\\\\My Clips]\n\"Directory\"=\"@/store/\"\n");
+    const QString clips = RegText(QStringLiteral("C:\\\\users\\\\me\\\\Clips\\\\"));
+    QTest::newRow("wine") << clips << QString() << QStringList{".wine/drive_c/users/Me/Clips"}
+                          << "@/.wine/drive_c/users/Me/Clips/" << true;
+    QTest::newRow("wine_folder_gone") << clips << QString() << QStringList{".wine/drive_c/users"}
+                                      << "@/.wine/drive_c/users/me/Clips/" << false;
+    QTest::newRow("settings_file") << QString() << ours << QStringList{"store"} << "@/store/" << true;
+    QTest::newRow("wine_first") << clips << ours << QStringList{".wine/drive_c/users/Me/Clips", "store"}
+                                << "@/.wine/drive_c/users/Me/Clips/" << true;
+    QTest::newRow("wine_without_the_key")
+        << QStringLiteral("WINE REGISTRY Version 2\n\n[Software\\\\Other] 1\n\"Directory\"=\"C:\\\\\"\n") << ours
+        << QStringList{".wine/drive_c", "store"} << "@/store/" << true;
+    QTest::newRow("kept_without_separator")
+        << QString() << QString(ours).replace(QStringLiteral("@/store/"), QStringLiteral("@/store"))
+        << QStringList{"store"} << "@/store" << true;
+    QTest::newRow("no_setting") << QString() << QString() << QStringList{} << "" << false;
+  }
+
+  void dataDirectory() {
+    QFETCH(QString, userReg);
+    QFETCH(QString, settings);
+    QFETCH(QStringList, folders);
+    QFETCH(QString, expected);
+    QFETCH(bool, shown);
+    TestHome t;
+    const std::string user = t.home / "user";
+    std::filesystem::create_directories(user);
+    const std::string home = std::filesystem::canonical(user).string();
+    for (const QString& f : folders) std::filesystem::create_directories(user + "/" + f.toStdString());
+    if (!userReg.isEmpty()) fixtures::WriteFile(user + "/.wine/user.reg", Replace(userReg, home));
+    if (!settings.isEmpty()) {
+      std::filesystem::create_directories(user + "/.config/qb5to7");
+      fixtures::WriteFile(user + "/.config/qb5to7/settings.reg", Replace(settings, home));
+    }
+
+    TfrmMain w(t.services);
+    QCOMPARE(w.DataDirectory(), Replace(expected, home));
+    QCOMPARE(Child<QLineEdit>(w, "txtQB5Path")->text().toStdString(), shown ? Replace(expected, home) : "");
+    QVERIFY(Child<QPushButton>(w, "cmdGo")->isEnabled());
+  }
+
+  void exportDefaults_data() {
+    QTest::addColumn<QStringList>("folders");  // below the home folder
+    QTest::addColumn<bool>("noDocuments");     // the Documents folder cannot be had at all
+    QTest::addColumn<QString>("initialFolder");
+    QTest::addColumn<QString>("fileName");
+
+    QTest::newRow("export_folder") << QStringList{"Documents/Quillbox_Export"} << false
+                                   << "@/Documents/Quillbox_Export"
+                                   << "@/Documents/Quillbox_Export/Quillbox_5-7-Convert_OFFICE_2007-03-03_1405.XML";
+    QTest::newRow("documents_only") << QStringList{} << false << "@/Documents"
+                                    << "@/Documents/Quillbox_5-7-Convert_OFFICE_2007-03-03_1405.XML";
+    QTest::newRow("no_documents") << QStringList{} << true << "C:" << "C:/Quillbox_5-7-Convert_OFFICE_2007-03-03_1405.XML";
+  }
+
+  void exportDefaults() {
+    QFETCH(QStringList, folders);
+    QFETCH(bool, noDocuments);
+    QFETCH(QString, initialFolder);
+    QFETCH(QString, fileName);
+    TestHome t;
+    const std::string home = t.home / "user";
+    for (const QString& f : folders) std::filesystem::create_directories(home + "/" + f.toStdString());
+    if (noDocuments) t.services.documentsDir = [] { return std::string(); };
+
+    TfrmMain w(t.services);
+    QCOMPARE(w.SaveDialogInitialFolder(), Replace(initialFolder, home));
+    QCOMPARE(w.ExportFile(), Replace(fileName, home));
+    QCOMPARE(Child<QLineEdit>(w, "txtXMLPath")->text().toStdString(), Replace(fileName, home));
+  }
+
+  void controls_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QSize>("size");  // empty: not fixed
+    QTest::newRow("lblExport") << "lblExport" << "Import Path:" << QSize();
+    QTest::newRow("cmdBrowseBackup") << "cmdBrowseBackup" << "&Browse ..." << QSize(74, 31);
+    QTest::newRow("Label1") << "Label1" << "Export File:" << QSize();
+    QTest::newRow("cmdBrowseExport") << "cmdBrowseExport" << "&Browse ..." << QSize(74, 31);
+    QTest::newRow("StaticText1") << "StaticText1" << "Log:" << QSize();
+    QTest::newRow("cmdGo") << "cmdGo" << "&Go" << QSize(81, 25);
+    QTest::newRow("cmdCancel") << "cmdCancel" << "&Cancel" << QSize(75, 25);
+    QTest::newRow("cmdOk") << "cmdOk" << "&Done" << QSize(75, 25);
+    QTest::newRow("cmdOpenExportDir") << "cmdOpenExportDir" << "Open Export Directory" << QSize(161, 25);
+    QTest::newRow("cmdAbout") << "cmdAbout" << "&About" << QSize(75, 25);
+  }
+
+  void controls() {
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QSize, size);
+    TestHome t;
+    TfrmMain w(t.services);
+    QWidget* c = Child<QWidget>(w, name.toLatin1().constData());
+    QCOMPARE(c->property("text").toString(), text);
+    if (size.isValid()) {
+      QCOMPARE(c->minimumSize(), size);
+      QCOMPARE(c->maximumSize(), size);
+    }
+  }
+
+  void initialState() {
+    TestHome t;
+    TfrmMain w(t.services);
+    QCOMPARE(w.windowTitle(), QStringLiteral("Quillbox 5 -> 7 Import Utility"));
+    QCOMPARE(w.size(), QSize(692, 412));
+    QCOMPARE(w.pos(), QPoint(8, 132));
+    QVERIFY(!w.windowIcon().isNull());
+    auto* go = Child<QPushButton>(w, "cmdGo");
+    QVERIFY(go->isEnabled());
+    QVERIFY(go->isDefault());
+    QVERIFY(!Child<QPushButton>(w, "cmdOk")->isEnabled());
+    QVERIFY(Child<QPushButton>(w, "cmdOpenExportDir")->isHidden());
+    QVERIFY(Child<QPushButton>(w, "cmdCancel")->isEnabled());
+    auto* bar = Child<QProgressBar>(w, "ProgressBar1");
+    QCOMPARE(bar->value(), 0);
+    QCOMPARE(bar->minimum(), 0);
+    QCOMPARE(bar->maximum(), 100);
+    for (const char* box : {"txtQB5Path", "txtXMLPath"}) {
+      auto* edit = Child<QLineEdit>(w, box);
+      QVERIFY(edit->isReadOnly());
+      QCOMPARE(edit->palette().color(QPalette::Base), w.palette().color(QPalette::Window));
+    }
+    auto* log = Child<QPlainTextEdit>(w, "txtLog");
+    QVERIFY(!log->isReadOnly());
+    QCOMPARE(log->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(log->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QVERIFY(t.dialogs.messages.isEmpty());
+  }
+
+  void helpText() {
+    TestHome t;
+    TfrmMain w(t.services);
+    const QStringList expected = {
+        "Use this program to convert Quillbox 5 databases into an XML format that can be imported into Quillbox "
+        "7.1 or later.",
+        "",
+        "Use the browse button to find your old database directory (the one that contains the short-term, "
+        "long-term, etc.. folders).",
+        "",
+        "Then click GO, and it will create an XML file, and open the directory where the XML file is located.",
+        "",
+        "Now you can use the XML Import function (under the File menu) of Quillbox 7.1 (or later) to merge the data "
+        "into your Quillbox 7 ",
+        "database.",
+        "",
+        "Note that this program will not actually insert the data into Quillbox7. But it puts it into a format that "
+        "Quillbox7 can easily import.",
+        "",
+    };
+    QStringList lines;
+    const QTextDocument* doc = Child<QPlainTextEdit>(w, "txtLog")->document();
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) lines << b.text();
+    QCOMPARE(lines, expected);
+  }
+
+  void importLogAndFormats() {
+    TestHome t;
+    TfrmMain w(t.services);
+    const std::string log = t.LogText();
+    QVERIFY(log.find("## Log File In: " + (t.home / "importlog.txt") + "\r\n") != std::string::npos);
+    const std::string entry = "03/03/2007 14:05:00:000,  4,  TfrmMain.FormCreate,Starting Up \r\n";
+    QVERIFY2(log.size() > entry.size() && log.substr(log.size() - entry.size()) == entry, log.c_str());
+    // The five names were registered first, in their order.
+    const char* names[] = {"Rich Text Format", "HTML Format", "UniformResourceLocator", "Clipboard Viewer Ignore",
+                           "Quillbox Ping", "A Later Name"};
+    std::uint32_t number = 0xC000;
+    for (const char* name : names) QCOMPARE(t.formats.Register(name), number++);
+  }
+
+  void cannotOpenLog() {
+    TestHome t;
+    t.services.logFileName = t.home / "no/such/folder/importlog.txt";
+    TfrmMain w(t.services);
+    QCOMPARE(t.dialogs.messages, QStringList{"Cannot open log file"});
+    QVERIFY(!Child<QLineEdit>(w, "txtXMLPath")->text().isEmpty());  // start-up went on
+  }
+
+  void tabOrder() {
+    TestHome t;
+    TfrmMain w(t.services);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const auto walk = [&w] {
+      Child<QWidget>(w, "txtQB5Path")->setFocus();
+      QStringList seen;
+      for (int i = 0; i < 10; ++i) {
+        seen << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      }
+      return seen;
+    };
+    // Done is disabled and Open Export Directory hidden: Tab passes them by, and the log box always.
+    QCOMPARE(walk(), (QStringList{"txtQB5Path", "cmdBrowseBackup", "txtXMLPath", "cmdBrowseExport", "cmdGo",
+                                  "cmdCancel", "cmdAbout", "txtQB5Path", "cmdBrowseBackup", "txtXMLPath"}));
+    Child<QPushButton>(w, "cmdOk")->setEnabled(true);
+    Child<QPushButton>(w, "cmdOpenExportDir")->setVisible(true);
+    QCOMPARE(walk(), (QStringList{"txtQB5Path", "cmdBrowseBackup", "txtXMLPath", "cmdBrowseExport", "cmdGo",
+                                  "cmdCancel", "cmdOk", "cmdOpenExportDir", "cmdAbout", "txtQB5Path"}));
+  }
+
+  void arrangement() {
+    TestHome t;
+    TfrmMain w(t.services);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    Child<QPushButton>(w, "cmdOpenExportDir")->setVisible(true);
+    // The client area of the old window at its outer size of 692 by 412.
+    w.resize(684, 378);
+    QTRY_COMPARE(w.size(), QSize(684, 378));
+    const auto at = [&w](const char* name) { return Child<QWidget>(w, name)->geometry(); };
+    // The boxes start at x 72, or after the labels where the platform's font makes them wider.
+    const int labels = std::max(Child<QWidget>(w, "lblExport")->sizeHint().width(),
+                                Child<QWidget>(w, "Label1")->sizeHint().width());
+    const int left = std::max(72, 8 + labels + 4);
+    QCOMPARE(at("txtQB5Path"), QRect(left, 8, 593 - left, 33));
+    QCOMPARE(at("cmdBrowseBackup"), QRect(597, 10, 74, 31));
+    QCOMPARE(at("txtXMLPath"), QRect(left, 56, 593 - left, 33));
+    QCOMPARE(at("cmdBrowseExport"), QRect(597, 58, 74, 31));
+    QCOMPARE(at("lblExport").topLeft(), QPoint(8, 8));
+    QCOMPARE(at("Label1").topLeft(), QPoint(8, 56));
+    QCOMPARE(at("StaticText1").topLeft(), QPoint(8, 89));
+    const int logTop = std::max(104, 89 + Child<QWidget>(w, "StaticText1")->sizeHint().height());
+    QCOMPARE(at("txtLog"), QRect(6, logTop, 667, 305 - logTop));
+    QCOMPARE(at("ProgressBar1"), QRect(0, 320, 684, 17));
+    QCOMPARE(at("Panel1"), QRect(0, 337, 684, 41));
+    QCOMPARE(at("cmdGo"), QRect(8, 8, 81, 25));
+    QCOMPARE(at("cmdCancel"), QRect(92, 8, 75, 25));
+    QCOMPARE(at("cmdOk"), QRect(172, 8, 75, 25));
+    QCOMPARE(at("cmdOpenExportDir"), QRect(272, 8, 161, 25));
+    QCOMPARE(at("cmdAbout"), QRect(600, 8, 75, 25));
+
+    // A larger window gives all the room to the log box.
+    w.resize(684 + 300, 378 + 200);
+    QTRY_COMPARE(w.size(), QSize(984, 578));
+    QCOMPARE(at("txtLog"), QRect(6, logTop, 967, 505 - logTop));
+    QCOMPARE(at("txtQB5Path"), QRect(left, 8, 893 - left, 33));
+    QCOMPARE(at("cmdBrowseBackup"), QRect(897, 10, 74, 31));
+    QCOMPARE(at("ProgressBar1"), QRect(0, 520, 984, 17));
+    QCOMPARE(at("Panel1"), QRect(0, 537, 984, 41));
+    QCOMPARE(at("cmdGo"), QRect(8, 8, 81, 25));
+    QCOMPARE(at("cmdAbout"), QRect(900, 8, 75, 25));
+  }
+
+  void progressBarColours() {
+    TestHome t;
+    TfrmMain w(t.services);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* bar = Child<QProgressBar>(w, "ProgressBar1");
+    bar->setValue(50);
+    const QImage image = bar->grab().toImage();
+    const int y = image.height() / 2;
+    QCOMPARE(QColor(image.pixel(image.width() / 4, y)), QColor(0, 155, 255));
+    QCOMPARE(QColor(image.pixel(image.width() * 3 / 4, y)), QColor(255, 255, 255));
+    QCOMPARE(QColor(image.pixel(0, y)), QColor(0x80, 0x80, 0x80));  // a border of one pixel
+    QCOMPARE(QColor(image.pixel(1, y)), QColor(0, 155, 255));
+  }
+};
+
+QTEST_MAIN(StartupTest)
+#include "test_gui_startup.moc"

@@ -1,0 +1,127 @@
+#include "platform/settings_posix.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using qb::platform::LocateSettings;
+using qb::platform::MapWindowsPath;
+using qb::platform::ReadDataDirectorySetting;
+using qb::platform::SettingsLocations;
+
+class TempDir {
+ public:
+  TempDir() {
+    path_ = fs::temp_directory_path() /
+            ("qb_settings_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+             std::to_string(counter_++) + "_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+    path_ = fs::canonical(path_);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  std::string str() const { return path_.string(); }
+
+ private:
+  static inline int counter_ = 0;
+  fs::path path_;
+};
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string RegFile(const std::string& escapedValue) {
+  return "WINE REGISTRY Version 2\n\n[Software\\\\Brackwell\\\\Quillbox5\\\\DataSources\\\\My Clips] 1\n"
+         "\"Directory\"=\"" + escapedValue + "\"\n";
+}
+
+// A prefix laid out the way Wine lays it out: drive_c, dosdevices/c: and z: as links.
+class WinePrefix : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    prefix_ = tmp_.str() + "/prefix";
+    fs::create_directories(prefix_ + "/drive_c/users/Me/Quillbox Data");
+    fs::create_directories(prefix_ + "/dosdevices");
+    fs::create_directory_symlink("../drive_c", prefix_ + "/dosdevices/c:");
+    fs::create_directory_symlink(tmp_.str(), prefix_ + "/dosdevices/z:");
+  }
+  TempDir tmp_;
+  std::string prefix_;
+};
+
+TEST_F(WinePrefix, MapsDrivePathsToThePrefixFolders) {
+  const std::string c = prefix_ + "/drive_c";
+  const struct {
+    std::string windows;
+    std::string local;
+  } cases[] = {
+      {"C:\\users\\me\\quillbox data\\", c + "/users/Me/Quillbox Data/"},  // letter case resolved
+      {"c:\\users\\Me\\Quillbox Data", c + "/users/Me/Quillbox Data"},     // no separator added
+      {"C:\\users\\Me\\Missing\\", c + "/users/Me/Missing/"},              // unknown names kept
+      {"C:\\", c + "/"},
+      {"C:/users/me/", c + "/users/Me/"},
+      {"Z:\\prefix\\drive_c\\users\\", c + "/users/"},                    // through the z: link
+      {"D:\\Clips\\", "D:\\Clips\\"},                                      // no such drive
+      {"\\\\server\\share\\", "\\\\server\\share\\"},
+      {"relative\\dir", "relative\\dir"},
+      {"", ""},
+  };
+  for (const auto& k : cases) {
+    EXPECT_EQ(MapWindowsPath(prefix_, k.windows), k.local) << k.windows;
+  }
+}
+
+TEST_F(WinePrefix, DriveCWithoutDosdevicesUsesDriveC) {
+  fs::remove(prefix_ + "/dosdevices/c:");
+  EXPECT_EQ(MapWindowsPath(prefix_, "C:\\users\\"), prefix_ + "/drive_c/users/");
+  EXPECT_EQ(MapWindowsPath(prefix_, "E:\\users\\"), "E:\\users\\");
+}
+
+TEST_F(WinePrefix, WineValueComesFirstThenOurFile) {
+  const std::string ours = tmp_.str() + "/config/qb5to7/settings.reg";
+  const SettingsLocations where{prefix_, ours};
+
+  EXPECT_EQ(ReadDataDirectorySetting(where), "");  // neither file
+
+  WriteFile(ours, "[Software\\\\Brackwell\\\\Quillbox5\\\\DataSources\\\\My Clips]\n\"Directory\"=\"/srv/clips/\"\n");
+  EXPECT_EQ(ReadDataDirectorySetting(where), "/srv/clips/");
+
+  WriteFile(prefix_ + "/user.reg", "WINE REGISTRY Version 2\n\n[Software\\\\Other] 1\n\"Directory\"=\"C:\\\\\"\n");
+  EXPECT_EQ(ReadDataDirectorySetting(where), "/srv/clips/");  // the prefix lacks the key
+
+  WriteFile(prefix_ + "/user.reg", RegFile("C:\\\\users\\\\me\\\\quillbox data\\\\"));
+  EXPECT_EQ(ReadDataDirectorySetting(where), prefix_ + "/drive_c/users/Me/Quillbox Data/");
+}
+
+TEST(LocateSettings, FromTheEnvironment) {
+  const struct {
+    const char* wine;
+    const char* home;
+    const char* xdg;
+    const char* prefix;
+    const char* file;
+  } cases[] = {
+      {"/w", "/h", "/x", "/w", "/x/qb5to7/settings.reg"},
+      {nullptr, "/h", nullptr, "/h/.wine", "/h/.config/qb5to7/settings.reg"},
+      {"", "/h", "", "/h/.wine", "/h/.config/qb5to7/settings.reg"},
+      {nullptr, "/h", "relative", "/h/.wine", "/h/.config/qb5to7/settings.reg"},
+      {nullptr, nullptr, nullptr, "", ""},
+  };
+  for (const auto& k : cases) {
+    const SettingsLocations where = LocateSettings(k.wine, k.home, k.xdg);
+    EXPECT_EQ(where.winePrefix, k.prefix);
+    EXPECT_EQ(where.settingsFile, k.file);
+  }
+}
+
+}  // namespace

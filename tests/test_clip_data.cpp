@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include "common/errors.h"
+#include "fixtures/temp_dir.h"
+#include "fixtures/test_context.h"
+#include "fixtures/v5_writer.h"
+#include "log/log.h"
+#include "reader/clip_data.h"
+#include "reader/sidecar_files.h"
+
+namespace qb {
+namespace {
+
+using fixtures::ItemSpec;
+using fixtures::ReadAll;
+using fixtures::TempDir;
+
+class ClipDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override { InstallAppLog(std::make_unique<TAppLog>(kLogMask, tmp / "importlog.txt", clock, nullptr)); }
+  void TearDown() override { InstallAppLog(nullptr); }
+
+  // Loads one item record (followed by a marker byte) and checks the stream stands at the marker.
+  bool Load(const ItemSpec& spec, TClipData& item, std::int32_t itemNumber = 17) {
+    auto bytes = fixtures::ItemRecord(spec);
+    const auto end = static_cast<std::int64_t>(bytes.size());
+    bytes.push_back(0xEE);
+    MemoryStream s(bytes);
+    SidecarFiles side(dir);
+    const bool ok = item.LoadFromStream(t.ctx, s, itemNumber, side);
+    EXPECT_EQ(s.Position(), end);
+    return ok;
+  }
+  std::string LogTail() const {
+    const std::string text = ReadAll(tmp / "importlog.txt");
+    const std::string marker = std::string(82, '#') + "\r\n";
+    return text.substr(text.rfind(marker) + marker.size());
+  }
+
+  TempDir tmp;
+  std::string dir = tmp.Dir();
+  FixedClock clock{fixtures::FixedNow(), std::nullopt};
+  fixtures::TestContext t;
+};
+
+TEST_F(ClipDataTest, TheTagDecidesTheAuxFlag) {
+  const struct {
+    const char* tag;
+    std::uint8_t flag;
+  } cases[] = {{"TCLIPDATA", 1}, {"TCLIPDATA_510", 9}, {"TCLIPDATA_51", 1}, {"SOMETHING", 1}};
+  for (const auto& c : cases) {
+    ItemSpec spec;
+    spec.tag = c.tag;
+    spec.auxFlag = 9;
+    spec.payload = "abc";
+    TClipData item(17);
+    EXPECT_TRUE(Load(spec, item)) << c.tag;
+    EXPECT_EQ(item.AuxFlag, c.flag) << c.tag;
+    EXPECT_EQ(item.DataBlock->bytes.size(), 3u);
+  }
+  ItemSpec bad;
+  bad.tag = "TCLIPDATA5";
+  auto bytes = fixtures::ItemRecord(bad);
+  MemoryStream s(bytes);
+  SidecarFiles side(dir);
+  TClipData item(17);
+  EXPECT_THROW(item.LoadFromStream(t.ctx, s, 17, side), EConvertError);
+}
+
+TEST_F(ClipDataTest, OnlyTheLowByteOfTheStorageTypeCounts) {
+  ItemSpec spec;
+  spec.storageType = 0x00000100;
+  spec.payload = "inline";
+  TClipData item(17);
+  EXPECT_TRUE(Load(spec, item));
+  ASSERT_TRUE(item.DataBlock);
+  EXPECT_EQ(item.DataBlock->Size(), 6u);
+}
+
+TEST_F(ClipDataTest, AnUnknownStorageTypeIsLoggedOnThreeLines) {
+  ItemSpec spec;
+  spec.storageType = 7;
+  spec.format = 49171;
+  spec.formatName = "HTML Format";
+  TClipData item(17);
+  EXPECT_FALSE(Load(spec, item));
+  const std::uint32_t registered = t.formats.Register("html format");
+  EXPECT_EQ(LogTail(), "12/22/2026 14:05:30:250, 32,  TClipData.LoadFromStream,Bad Format_Type Encountered During "
+                       "Load: 7\r\nFormat Num: " + std::to_string(registered) +
+                       " Format Name: \"HTML Format\"\r\nFor Item: 17\r\n");
+}
+
+TEST_F(ClipDataTest, FormatsAbove512AreRegisteredByName) {
+  const struct {
+    std::uint16_t number;
+    const char* name;
+    bool registered;
+  } cases[] = {{512, "Anything", false}, {513, "Rich Text Format", true}, {60000, "", true}, {1, "CF_TEXT", false}};
+  for (const auto& c : cases) {
+    ItemSpec spec;
+    spec.format = c.number;
+    spec.formatName = c.name;
+    TClipData item(1);
+    EXPECT_TRUE(Load(spec, item));
+    const std::uint32_t expected = c.registered ? t.formats.Register(c.name) : c.number;
+    EXPECT_EQ(item.Format, expected) << c.number;
+  }
+  EXPECT_EQ(t.formats.Register(""), 0u);
+  EXPECT_GE(t.formats.Register("Rich Text Format"), 0xC000u);
+}
+
+TEST_F(ClipDataTest, PayloadLengths) {
+  ItemSpec empty;
+  TClipData a(1);
+  EXPECT_TRUE(Load(empty, a));
+  ASSERT_TRUE(a.DataBlock);
+  EXPECT_EQ(a.DataBlock->Size(), 0u);
+
+  ItemSpec negative;
+  negative.length = -1;
+  auto bytes = fixtures::ItemRecord(negative);
+  MemoryStream s(bytes);
+  SidecarFiles side(dir);
+  TClipData b(1);
+  EXPECT_THROW(b.LoadFromStream(t.ctx, s, 1, side), ERangeError);
+
+  // A length beyond the end of the file: the block holds the bytes that exist, and a line says so.
+  ItemSpec longer;
+  longer.payload = "abc";
+  longer.length = 1000000000;
+  auto lb = fixtures::ItemRecord(longer);
+  MemoryStream ls(lb);
+  TClipData c(9);
+  EXPECT_TRUE(c.LoadFromStream(t.ctx, ls, 9, side));
+  EXPECT_EQ(c.DataBlock->bytes, (std::vector<std::uint8_t>{'a', 'b', 'c'}));
+  EXPECT_EQ(LogTail(), "12/22/2026 14:05:30:250, 32,  TClipData.LoadFromStream,Payload Cut Short: 1000000000 bytes "
+                       "announced, 3 in the file For Item: 9\r\n");
+}
+
+TEST_F(ClipDataTest, MissingImageFilesAreLoggedWithTheirPath) {
+  for (std::uint32_t type : {1u, 2u}) {
+    ItemSpec spec;
+    spec.storageType = type;
+    TClipData item(17);
+    EXPECT_FALSE(Load(spec, item));
+    const std::string name = type == 1 ? "I17.bmp" : "I17.wmf";
+    EXPECT_EQ(LogTail(), "12/22/2026 14:05:30:250, 32,  TClipData.LoadFromStream,Missing File: " + dir + name +
+                             "For Item: 17\r\n");
+    InstallAppLog(std::make_unique<TAppLog>(kLogMask, tmp / "importlog.txt", clock, nullptr));
+  }
+}
+
+TEST_F(ClipDataTest, ImagesLoadFromTheClipsImageFiles) {
+  fixtures::WriteFile(dir + "I17.bmp", fixtures::Bmp24(3, 2, [](int x, int y) { return std::uint32_t(x * 40 + y); }));
+  ItemSpec bitmap;
+  bitmap.storageType = 1;
+  bitmap.format = 2;
+  TClipData b(17);
+  ASSERT_TRUE(Load(bitmap, b));
+  ASSERT_TRUE(b.BitmapImage);
+  EXPECT_EQ(b.BitmapImage->width, 3);
+  EXPECT_FALSE(b.DataBlock);
+
+  ItemSpec meta;
+  meta.storageType = 2;
+  meta.format = 3;
+  fixtures::WriteFile(dir + "I17.wmf", fixtures::PlaceableWmf(100, 50, 1440));
+  TClipData w(17);
+  ASSERT_TRUE(Load(meta, w));
+  EXPECT_EQ(w.MetafileImage->kind, TMetafile::Kind::Windows);
+  fixtures::WriteFile(dir + "i17.EMF", fixtures::MinimalEmf(2000, 1000));  // preferred, in any letter case
+  TClipData e(17);
+  ASSERT_TRUE(Load(meta, e));
+  EXPECT_EQ(e.MetafileImage->kind, TMetafile::Kind::Enhanced);
+}
+
+TEST_F(ClipDataTest, AnImageThatCannotBeLoadedCostsOnlyItsItem) {
+  fixtures::WriteFile(dir + "I17.bmp", std::string("BM this is not a bitmap"));
+  ItemSpec bitmap;
+  bitmap.storageType = 1;
+  bitmap.format = 2;
+  TClipData b(17);
+  EXPECT_FALSE(Load(bitmap, b));
+  EXPECT_FALSE(b.BitmapImage);
+  const std::string tail = LogTail();
+  EXPECT_EQ(tail.rfind("12/22/2026 14:05:30:250,  2,  TClipData.LoadFromStream,Image Load Error: " + dir +
+                           "I17.bmpFor Item: 17, ",
+                       0),
+            0u)
+      << tail;
+}
+
+}  // namespace
+}  // namespace qb

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include "fixtures/temp_dir.h"
+#include "fixtures/test_context.h"
+#include "fixtures/v5_writer.h"
+#include "log/log.h"
+#include "reader/clip_obj.h"
+#include "reader/sidecar_files.h"
+
+namespace qb {
+namespace {
+
+using fixtures::ClipSpec;
+using fixtures::ItemSpec;
+using fixtures::ReadAll;
+using fixtures::TempDir;
+
+// An import log in a temporary folder, installed for the test's length.
+class LoggedTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallAppLog(std::make_unique<TAppLog>(kLogMask, tmp / "importlog.txt", clock, nullptr));
+  }
+  void TearDown() override { InstallAppLog(nullptr); }
+  // The import-log lines after the header block, without their timestamps.
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> out;
+    const std::string text = ReadAll(tmp / "importlog.txt");
+    std::size_t pos = 0;
+    int n = 0;
+    while (pos < text.size()) {
+      const std::size_t end = text.find("\r\n", pos);
+      const std::string line = text.substr(pos, end - pos);
+      pos = end + 2;
+      if (++n <= 4) continue;
+      out.push_back(line.size() > 24 && line[2] == '/' ? line.substr(23) : line);
+    }
+    return out;
+  }
+
+  TempDir tmp;
+  FixedClock clock{fixtures::FixedNow(), std::nullopt};
+  fixtures::TestContext t;
+};
+
+ItemSpec Text(const std::string& payload) {
+  ItemSpec i;
+  i.payload = payload;
+  return i;
+}
+
+using ClipRecord = LoggedTest;
+
+TEST_F(ClipRecord, FieldsFollowTheRecordVersion) {
+  const struct {
+    const char* tag;
+    std::int32_t icons, aux, locale;
+    const char* url;
+  } cases[] = {
+      {"CLIP_530", 7, 3, 1033, "http://x"},
+      {"CLIP0510", 7, 3, 0, "http://x"},
+      {"CLIP_503", 7, 3, 0, ""},
+      {"CLIP_502", 7, 0, 0, ""},
+      {"CLIP_400", 7, 0, 0, ""},
+      {"CLIP_399", 0, 0, 0, ""},
+      {"CLIP_51x", 0, 0, 0, ""},
+      {"COLL_530", 7, 3, 1033, "http://x"},
+  };
+  for (const auto& c : cases) {
+    ClipSpec spec;
+    spec.tag = c.tag;
+    spec.icons = 7;
+    spec.auxNumber = 3;
+    spec.sourceUrl = "http://x";
+    spec.items = {Text("hi")};
+    const auto bytes = fixtures::ClipRecord(spec);
+    MemoryStream s(bytes);
+    SidecarFiles side(tmp.Dir());
+    TClipObj clip(t.ctx, "Import", kNullGuid, 99);
+    ASSERT_TRUE(clip.ReadRecord(s, side)) << c.tag;
+    EXPECT_EQ(clip.Title, "Clip") << c.tag;
+    EXPECT_EQ(clip.Creator, "Notepad");
+    EXPECT_EQ(clip.Icons, c.icons) << c.tag;
+    EXPECT_EQ(clip.AuxNumber, c.aux) << c.tag;
+    EXPECT_EQ(clip.Locale, c.locale) << c.tag;
+    EXPECT_EQ(clip.SourceURL, c.url) << c.tag;
+    EXPECT_EQ(s.Position(), s.Size()) << c.tag;
+  }
+}
+
+TEST_F(ClipRecord, ATagWithoutVersionIsTheTitle) {
+  for (const char* tag : {"CLIPPING", "CLIP_510x", "CLIP_000"}) {
+    ClipSpec spec;
+    spec.tag = tag;
+    spec.items = {Text("hi")};
+    const auto bytes = fixtures::ClipRecord(spec);
+    MemoryStream s(bytes);
+    SidecarFiles side(tmp.Dir());
+    TClipObj clip(t.ctx, "Import", kNullGuid, 0);
+    EXPECT_TRUE(clip.ReadRecord(s, side));
+    EXPECT_EQ(clip.Title, tag);
+    EXPECT_EQ(clip.Creator, "Notepad");
+  }
+}
+
+TEST_F(ClipRecord, ItemsComeFromTheDataFileWhenTheFlagIsSet) {
+  ClipSpec spec;
+  spec.itemNumber = -5;
+  spec.hasDataFile = 2;
+  spec.items = {Text("one"), Text("two")};
+  fixtures::WriteFile(tmp / "D-5.DAT", fixtures::ItemRecords(spec.items));
+  auto bytes = fixtures::ClipRecord(spec);
+  bytes.push_back(0xAB);  // the next record begins right after the flag
+  MemoryStream s(bytes);
+  SidecarFiles side(tmp.Dir());
+  TClipObj clip(t.ctx, "Import", kNullGuid, 0);
+  ASSERT_TRUE(clip.ReadRecord(s, side));
+  ASSERT_EQ(clip.ClipDataList->size(), 2u);
+  EXPECT_EQ(clip.ClipDataList->at(1)->DataBlock->bytes, (std::vector<std::uint8_t>{'t', 'w', 'o'}));
+  EXPECT_EQ(s.Position(), static_cast<std::int64_t>(bytes.size() - 1));
+}
+
+TEST_F(ClipRecord, AMissingDataFileIsOneStreamErrorAndNoClip) {
+  ClipSpec spec;
+  spec.itemNumber = 17;
+  spec.hasDataFile = 1;
+  spec.items = {Text("one")};
+  const auto bytes = fixtures::ClipRecord(spec);
+  MemoryStream s(bytes);
+  SidecarFiles side(tmp.Dir());
+  TClipObj clip(t.ctx, "Import", kNullGuid, 0);
+  EXPECT_FALSE(clip.ReadRecord(s, side));
+  EXPECT_TRUE(clip.ClipDataList->empty());
+  ASSERT_EQ(Entries().size(), 1u);
+  EXPECT_EQ(Entries()[0].rfind(", 32,  ReadClipData,Stream Error: ", 0), 0u) << Entries()[0];
+  EXPECT_NE(Entries()[0].find("D17.DAT"), std::string::npos);
+}
+
+TEST_F(ClipRecord, SidecarNamesAreFoundWhateverTheirLetterCase) {
+  ClipSpec spec;
+  spec.itemNumber = 7;
+  spec.hasDataFile = 1;
+  spec.items = {Text("one")};
+  fixtures::WriteFile(tmp / "d7.dat", fixtures::ItemRecords(spec.items));
+  const auto bytes = fixtures::ClipRecord(spec);
+  MemoryStream s(bytes);
+  SidecarFiles side(tmp.Dir());
+  TClipObj clip(t.ctx, "Import", kNullGuid, 0);
+  EXPECT_TRUE(clip.ReadRecord(s, side));
+}
+
+TEST_F(ClipRecord, NoItemsOrTooFewBytesLeftMeanNoClip) {
+  ClipSpec none;
+  none.clipDataCount = 0;
+  ClipSpec negative;
+  negative.clipDataCount = -3;
+  for (const ClipSpec& spec : {none, negative}) {
+    const auto bytes = fixtures::ClipRecord(spec);
+    MemoryStream s(bytes);
+    SidecarFiles side(tmp.Dir());
+    TClipObj clip(t.ctx, "Import", kNullGuid, 0);
+    EXPECT_FALSE(clip.ReadRecord(s, side));
+    EXPECT_EQ(s.Position(), s.Size());
+  }
+  // Exactly ten bytes left before the item: it is not read.
+  ClipSpec shortOne;
+  shortOne.clipDataCount = 1;
+  auto bytes = fixtures::ClipRecord(shortOne);
+  bytes.resize(bytes.size() + 10, 0);
+  MemoryStream s(bytes);
+  SidecarFiles side(tmp.Dir());
+  TClipObj clip(t.ctx, "Import", kNullGuid, 0);
+  EXPECT_FALSE(clip.ReadRecord(s, side));
+  EXPECT_EQ(s.Position(), s.Size() - 10);
+}
+
+TEST_F(ClipRecord, AnErrorInAnItemEndsTheClipWithOneLogLine) {
+  ClipSpec spec;
+  spec.itemNumber = 17;
+  spec.title = "Meeting notes";
+  ItemSpec bad = Text("x");
+  bad.length = -1;
+  spec.items = {Text("kept"), bad, Text("never read")};
+  const auto bytes = fixtures::ClipRecord(spec);
+  MemoryStream s(bytes);
+  SidecarFiles side(tmp.Dir());
+  TClipObj clip(t.ctx, "Import", kNullGuid, 0);
+  EXPECT_FALSE(clip.ReadRecord(s, side));
+  EXPECT_EQ(clip.ClipDataList->size(), 1u);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{",  2,  ReadClipData Failed For Item:,17[Meeting notes]"}));
+}
+
+TEST_F(ClipRecord, AClipIsKeptWhenAnyItemLoaded) {
+  ItemSpec badType = Text("");
+  badType.storageType = 7;
+  const struct {
+    std::vector<ItemSpec> items;
+    std::size_t kept;
+  } cases[] = {
+      {{Text("a"), badType, Text("c")}, 2},
+      {{Text("a"), Text("b"), badType}, 2},  // the last one failing does not drop the others
+      {{badType}, 0},
+  };
+  for (const auto& c : cases) {
+    ClipSpec spec;
+    spec.items = c.items;
+    const auto bytes = fixtures::ClipRecord(spec);
+    MemoryStream s(bytes);
+    SidecarFiles side(tmp.Dir());
+    TClipObj clip(t.ctx, "Import", kNullGuid, 0);
+    EXPECT_EQ(clip.ReadRecord(s, side), c.kept > 0);
+    EXPECT_EQ(clip.ClipDataList->size(), c.kept);
+    EXPECT_EQ(s.Position(), s.Size());
+  }
+}
+
+TEST_F(ClipRecord, ARecordCutShortKeepsTheConstructionValues) {
+  ClipSpec spec;
+  const auto full = fixtures::ClipRecord(spec);
+  const fixtures::Bytes cut(full.begin(), full.begin() + 1 + 8 + 1 + 4);  // tag and title only
+  MemoryStream s(cut);
+  SidecarFiles side(tmp.Dir());
+  TClipObj clip(t.ctx, "Import", kNullGuid, 0);
+  EXPECT_FALSE(clip.ReadRecord(s, side));
+  EXPECT_EQ(clip.Title, "Clip");
+  EXPECT_EQ(clip.Creator, "Import");
+}
+
+}  // namespace
+}  // namespace qb

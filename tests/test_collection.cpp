@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "fixtures/test_context.h"
+#include "fixtures/v5_writer.h"
+#include "reader/clip_coll.h"
+
+namespace qb {
+namespace {
+
+using fixtures::CollSpec;
+
+struct Header {
+  std::string tag;
+  std::uint8_t lmType;
+  std::int32_t ilIndex;
+  std::int32_t sortColumn;
+  std::uint8_t sortAscending;
+  std::uint8_t favorite = 0;
+};
+
+TClipColl Read(fixtures::TestContext& t, const fixtures::Bytes& bytes) {
+  TClipColl c(t.ctx);
+  MemoryStream s(bytes);
+  c.ReadCollection(s, "/nowhere/");
+  return c;
+}
+
+TEST(CollectionHeader, VersionRulesAndDerivedValues) {
+  const struct {
+    CollSpec spec;
+    std::uint8_t acceptNew;
+    std::int32_t retention, ilIndex, sortColumn;
+    std::uint8_t sortAscending, favorite, acceptDup;
+  } cases[] = {
+      // tag, acceptNew, LMType, ret0, ret1, newClipsGo, title, stored ILIndex, acceptDup, stored sort, asc, fav
+      {{"COLL_505", 0, 1, 7, 9, 1, "T", 10, 2, 4, 0, 3, {}, {}}, 0, 9, 8, -5, 0, 3, 2},
+      {{"COLL_505", 1, 0, 7, 9, 1, "T", 10, 1, 9, 0, 1, {}, {}}, 1, 7, 8, -10, 0, 1, 1},
+      {{"COLL_505", 1, 2, 7, 9, 1, "T", 3, 0, -12, 1, 0, {}, {}}, 1, 250, 1, -2, 1, 0, 0},
+      {{"COLL_504", 1, 2, 7, 9, 1, "T", 3, 0, 4, 2, 0, {}, {}}, 1, 250, 1, 5, 2, 0, 0},
+      {{"COLL_503", 1, 3, 7, 9, 1, "T", 3, 1, 4, 1, 1, {}, {}}, 1, 200, 1, -2, 0, 0, 1},
+      {{"COLL_500", 1, 1, 7, 9, 1, "T", 10, 1, 4, 1, 1, {}, {}}, 1, 9, 8, -2, 0, 0, 0},
+      {{"COLL_499", 0, 1, 7, 9, 1, "T", 10, 1, 4, 1, 1, {}, {}}, 0, 9, 10, -2, 0, 0, 0},
+      {{"COLL_401", 0, 3, 7, 9, 1, "T", 10, 1, 4, 1, 1, {}, {}}, 0, 200, -1, -2, 0, 0, 0},
+      {{"COLL_400", 0, 0, 7, 9, 1, "T", 10, 1, 4, 1, 1, {}, {}}, 1, 7, 8, -2, 0, 0, 0},
+      {{"COLL_50", 0, 2, 7, 9, 1, "T", 10, 1, 4, 1, 1, {}, {}}, 1, 250, 9, -2, 0, 0, 0},
+      {{"coll_505", 0, 2, 7, 9, 1, "T", 10, 1, 4, 1, 1, {}, {}}, 1, 250, 9, -2, 0, 0, 0},
+      {{"", 0, 1, 7, 9, 1, "T", 10, 1, 4, 1, 1, {}, {}}, 1, 9, 10, -2, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    fixtures::TestContext t;
+    const TClipColl coll = Read(t, fixtures::CollectionFile(c.spec));
+    SCOPED_TRACE(c.spec.tag + " LMType " + std::to_string(c.spec.lmType));
+    EXPECT_EQ(coll.Title, "T");
+    EXPECT_EQ(coll.AcceptNewClips, c.acceptNew);
+    EXPECT_EQ(coll.RetentionLimit, c.retention);
+    EXPECT_EQ(coll.ILIndex, c.ilIndex);
+    EXPECT_EQ(coll.SortColumn, c.sortColumn);
+    EXPECT_EQ(coll.SortAscending, c.sortAscending);
+    EXPECT_EQ(coll.Favorite, c.favorite);
+    EXPECT_EQ(coll.AcceptDuplicates, c.acceptDup);
+    EXPECT_EQ(coll.ListType, 0);
+    EXPECT_EQ(coll.SortKey, 1010);
+  }
+}
+
+TEST(CollectionHeader, AnEmptyFileKeepsTheCreationValues) {
+  fixtures::TestContext t;
+  const TClipColl c = Read(t, {});
+  EXPECT_EQ(c.LMType, 2);
+  EXPECT_EQ(c.RetentionLimit, 250);
+  EXPECT_EQ(c.ILIndex, 9);
+  EXPECT_EQ(c.SortColumn, -2);
+  EXPECT_EQ(c.Title, "");
+  EXPECT_EQ(t.shell.lines, (std::vector<std::string>{"Collection [] has 0 clips", "Saving COLL [] to XML"}));
+  EXPECT_EQ(t.doc.CountNodes(t.doc.Root()), 15);
+}
+
+TEST(CollectionHeader, AHeaderCutShortKeepsWhatTheFieldsHeld) {
+  fixtures::TestContext t;
+  CollSpec spec;  // version 505, stored ILIndex 10
+  fixtures::Bytes bytes = fixtures::CollectionHeader(spec);
+  const std::size_t ilIndexAt = 1 + 8 + 1 + 4 + 4 + 12 + 1 + spec.title.size();
+  bytes.resize(ilIndexAt + 1);  // one byte of the stored ILIndex
+  const TClipColl c = Read(t, bytes);
+  // The low byte 10 replaced the low byte of the creation value 1; then 2 is subtracted.
+  EXPECT_EQ(c.ILIndex, 8);
+  // The sort column keeps its creation value -2 and is derived as usual: (-2 + 1) negated.
+  EXPECT_EQ(c.SortColumn, 1);
+  EXPECT_EQ(t.shell.lines.front(), "Collection [Collection] has 0 clips");
+}
+
+TEST(CollectionHeader, TheFirstClipRecordFollowsTheHeaderInEveryLayout) {
+  for (const char* tag : {"COLL_505", "COLL_503", "COLL_499", "OLD"}) {
+    fixtures::TestContext t;
+    CollSpec spec;
+    spec.tag = tag;
+    spec.title = "0123456789";
+    spec.clips.push_back({});
+    spec.clips[0].title = "first clip";
+    spec.clips[0].items.push_back({});
+    spec.clips[0].items[0].payload = "x";
+    const fixtures::Bytes bytes = fixtures::CollectionFile(spec);
+    if (std::string(tag) == "COLL_505") {
+      EXPECT_EQ(fixtures::CollectionHeader(spec).size(), 64u);
+    }
+    Read(t, bytes);
+    EXPECT_EQ(t.ctx.counters.ClipsLoaded, 1) << tag;
+    EXPECT_EQ(t.shell.lines.back(), " Saving CLIP [first clip] to XML") << tag;
+  }
+}
+
+TEST(CollectionHeader, ClipCountsOfZeroOrLessReadNoClip) {
+  for (std::int32_t count : {0, -1}) {
+    fixtures::TestContext t;
+    CollSpec spec;
+    spec.clipCount = count;
+    spec.clips.push_back({});
+    Read(t, fixtures::CollectionFile(spec));
+    EXPECT_EQ(t.shell.lines.front(), "Collection [Collection] has " + std::to_string(count) + " clips");
+    EXPECT_EQ(t.ctx.counters.ClipsLoaded + t.ctx.counters.ClipsSkipped, 0);
+  }
+}
+
+TEST(CollectionHeader, AnnouncedClipsBeyondTheEndAreSkippedAtOnce) {
+  fixtures::TestContext t;
+  CollSpec spec;
+  spec.clips.push_back({});
+  spec.clips[0].items.push_back({});
+  spec.clips[0].items[0].payload = "hello";
+  spec.clipCount = 2000000000;
+  const TClipColl c = Read(t, fixtures::CollectionFile(spec));
+  EXPECT_EQ(c.LoadedClipCount, 1);
+  EXPECT_EQ(t.ctx.counters.ClipsLoaded, 1);
+  EXPECT_EQ(t.ctx.counters.ClipsSkipped, 1999999999);
+}
+
+}  // namespace
+}  // namespace qb

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <random>
+
+#include "export/encodings.h"
+
+namespace qb {
+namespace {
+
+TEST(PercentEncode, KeepsTheKeepSetAndEncodesEveryOtherByte) {
+  const struct {
+    std::string in, out;
+  } cases[] = {
+      {"Imported via Quillbox5-7 Import Utility.", "Imported via Quillbox5-7 Import Utility."},
+      {"Tom & Jerry", "Tom %26 Jerry"},
+      {"50% off!", "50%25 off%21"},
+      {"C:\\Temp\\a_b.txt", "C%3A%5CTemp%5Ca_b.txt"},
+      {"a/b?c=1", "a%2Fb%3Fc%3D1"},
+      {"caf\xE9", "caf%E9"},
+      {"\r\n", "%0D%0A"},
+      {std::string(1, '\0'), "%00"},
+      {"", ""},
+      {"\xFF~+", "%FF%7E%2B"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PercentEncode(c.in), c.out) << c.in;
+}
+
+TEST(PercentEncode, EncodesAllByteValuesAsTwoUpperCaseDigits) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  const std::string out = PercentEncode(all);
+  EXPECT_EQ(out.size(), 66u + 190u * 3u);  // 66 kept bytes pass as one character, the rest as three
+  EXPECT_NE(out.find("%0A%0B"), std::string::npos);
+  EXPECT_NE(out.find("%FE%FF"), std::string::npos);
+}
+
+TEST(PercentEncode, AgreesWithAByteAtATimeEncoderOnMixedText) {
+  std::mt19937 rng(3);
+  const std::string pool = "abcXYZ019 -._&%/\r\n\x00\xE9";
+  for (int round = 0; round < 300; ++round) {
+    std::string in(rng() % 70, '\0');
+    for (auto& c : in) c = rng() % 4 == 0 ? pool[rng() % pool.size()] : static_cast<char>('a' + rng() % 26);
+    std::string expected;
+    for (unsigned char c : in) {
+      char buf[4];
+      const bool keep = std::isalnum(c) != 0 && c < 128;
+      if (keep || c == ' ' || c == '-' || c == '.' || c == '_') {
+        expected += static_cast<char>(c);
+      } else {
+        std::snprintf(buf, sizeof buf, "%%%02X", c);
+        expected += buf;
+      }
+    }
+    ASSERT_EQ(PercentEncode(in), expected) << round;
+  }
+}
+
+// A plain reference encoder, bit by bit, to compare the table encoder with.
+std::string ReferenceBase64(const std::string& in) {
+  static const char* a = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  std::size_t i = 0;
+  for (; i + 2 < in.size(); i += 3) {
+    unsigned v = static_cast<unsigned char>(in[i]) << 16 | static_cast<unsigned char>(in[i + 1]) << 8 |
+                 static_cast<unsigned char>(in[i + 2]);
+    for (int k = 3; k >= 0; --k) out += a[v >> (6 * k) & 63];
+  }
+  if (in.size() - i == 1) {
+    unsigned v = static_cast<unsigned char>(in[i]) << 16;
+    out += a[v >> 18];
+    out += a[v >> 12 & 63];
+    out += "==";
+  } else if (in.size() - i == 2) {
+    unsigned v = static_cast<unsigned char>(in[i]) << 16 | static_cast<unsigned char>(in[i + 1]) << 8;
+    out += a[v >> 18];
+    out += a[v >> 12 & 63];
+    out += a[v >> 6 & 63];
+    out += '=';
+  }
+  return out;
+}
+
+TEST(Base64Encode, MatchesTheAlphabetPaddingAndLengthForEverySize) {
+  EXPECT_EQ(Base64Encode(std::string_view("")), "");
+  EXPECT_EQ(Base64Encode(std::string_view("f")), "Zg==");
+  EXPECT_EQ(Base64Encode(std::string_view("fo")), "Zm8=");
+  EXPECT_EQ(Base64Encode(std::string_view("foobar")), "Zm9vYmFy");
+  std::mt19937 rng(7);
+  for (std::size_t n = 0; n < 200; ++n) {
+    std::string in(n, '\0');
+    for (auto& c : in) c = static_cast<char>(rng());
+    const std::string out = Base64Encode(in);
+    ASSERT_EQ(out, ReferenceBase64(in)) << n;
+    ASSERT_EQ(out.size(), (n + 2) / 3 * 4);
+    ASSERT_EQ(out.find('\n'), std::string::npos);
+  }
+}
+
+TEST(FormatXmlDateTime, WritesTheCalendarAndTheBiasInForce) {
+  using S = TimeZoneBias::State;
+  const TimeZoneBias utc{0, 0, 0, S::Standard};
+  const struct {
+    double value;
+    std::optional<TimeZoneBias> zone;
+    std::string out;
+  } cases[] = {
+      {0.0, utc, "1899-12-30T00:00:00.000Z"},
+      {-1.25, utc, "1899-12-29T06:00:00.000Z"},
+      {1.0 - 0.0004 / 86400.0, utc, "1899-12-31T00:00:00.000Z"},  // 23:59:59.9996 rounds up
+      {39144.5, utc, "2007-03-03T12:00:00.000Z"},
+      {0.0, TimeZoneBias{-60, 0, 0, S::Standard}, "1899-12-30T00:00:00.000+01:00"},
+      {0.0, TimeZoneBias{300, 0, 0, S::Standard}, "1899-12-30T00:00:00.000-05:00"},
+      {0.0, TimeZoneBias{-330, 0, 0, S::Unknown}, "1899-12-30T00:00:00.000+05:30"},
+      {0.0, TimeZoneBias{0, 0, -60, S::Daylight}, "1899-12-30T00:00:00.000+01:00"},
+      {0.0, TimeZoneBias{0, 0, -60, S::Standard}, "1899-12-30T00:00:00.000Z"},
+      {0.0, std::nullopt, "1899-12-30T00:00:00.000Z"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatXmlDateTime(c.value, c.zone), c.out) << c.value;
+}
+
+TEST(GuidToText, IsBracedUpperCaseHex) {
+  EXPECT_EQ(GuidToText(kNullGuid), "{00000000-0000-0000-0000-000000000000}");
+  TGuid g{0x0A1B2C3D, 0xBEEF, 0x00FF, {0xde, 0xad, 1, 2, 3, 4, 5, 0xfa}};
+  EXPECT_EQ(GuidToText(g), "{0A1B2C3D-BEEF-00FF-DEAD-0102030405FA}");
+}
+
+}  // namespace
+}  // namespace qb

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/errors.h"
+#include "export/export_document.h"
+#include "fixtures/temp_dir.h"
+
+namespace qb {
+namespace {
+
+using fixtures::ReadAll;
+using fixtures::TempDir;
+
+TEST(ExportDocument, EmptyDocumentIsDeclarationAndRootOnTwoLines) {
+  TempDir tmp;
+  ExportDocument doc("Quillbox_XML");
+  doc.AddAttribute(doc.Root(), "ver", "1.00.00");
+  doc.SetEncoding("UTF-8");
+  std::vector<std::int64_t> events;
+  doc.SetProgressHandler([&](ExportDocument&, std::int64_t bytes) { events.push_back(bytes); });
+  EXPECT_EQ(doc.CountNodes(doc.Root()), 0);
+  doc.SaveDocument(tmp / "out.xml");
+  const std::string expected =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Quillbox_XML ver=\"1.00.00\"></Quillbox_XML>\r\n";
+  EXPECT_EQ(ReadAll(tmp / "out.xml"), expected);
+  EXPECT_EQ(events, (std::vector<std::int64_t>{0, 38, 83, 85}));
+}
+
+TEST(ExportDocument, WritesIndentedElementsShortFormsAndEscapes) {
+  TempDir tmp;
+  ExportDocument doc("R");
+  doc.SetEncoding("UTF-8");
+  XmlElement& a = doc.AddElement(doc.Root(), "A");
+  doc.SetTextChild(a, "T", "Tom & Jerry <'\"> \r\n\t");
+  doc.SetTextChild(a, "E", "");
+  XmlElement& inner = doc.AddElement(a, "C");
+  doc.AddElement(inner, "DATA");
+  doc.SetTextChild(inner, "data", "x");  // found without regard to letter case
+  doc.SetIntegerChild(a, "N", -2);
+  XmlElement& b = doc.AddElement(doc.Root(), "B");
+  doc.SetTextChild(b, "X", "1");
+  EXPECT_EQ(doc.CountNodes(doc.Root()), 8);
+  std::vector<std::int64_t> events;
+  doc.SetProgressHandler([&](ExportDocument&, std::int64_t bytes) { events.push_back(bytes); });
+  doc.SaveDocument(tmp / "out.xml");
+  const std::string file = ReadAll(tmp / "out.xml");
+  const std::string expected =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+      "<R>\r\n"
+      "  <A>\r\n"
+      "    <T>Tom &amp; Jerry &lt;&apos;&quot;&gt; \r\n\t</T>\r\n"
+      "    <E/>\r\n"
+      "    <C>\r\n"
+      "      <DATA>x</DATA>\r\n"
+      "    </C>\r\n"
+      "    <N>-2</N>\r\n"
+      "  </A>\r\n"
+      "  <B>\r\n"
+      "    <X>1</X>\r\n"
+      "  </B>\r\n"
+      "</R>\r\n";
+  EXPECT_EQ(file, expected);
+  // Once at the start, the declaration, every element after its end tag, the root, the end.
+  ASSERT_EQ(events.size(), 8u + 4u);
+  EXPECT_EQ(events.front(), 0);
+  EXPECT_EQ(events.back(), static_cast<std::int64_t>(file.size()));
+  const auto endOf = [&](const std::string& tag) { return static_cast<std::int64_t>(file.find(tag) + tag.size()); };
+  EXPECT_EQ(events[2], endOf("</T>"));
+  EXPECT_EQ(events[4], endOf("<DATA>x</DATA>"));
+  EXPECT_EQ(events[5], endOf("    </C>"));
+  EXPECT_EQ(events[7], endOf("  </A>"));
+  EXPECT_EQ(events[10], endOf("</R>"));
+}
+
+// Builds the same large document twice, written at the save or begun while it grows.
+std::pair<std::string, std::vector<std::int64_t>> BuildAndSave(const std::string& path, bool stream) {
+  ExportDocument doc("R");
+  doc.AddAttribute(doc.Root(), "a", "1");
+  doc.SetEncoding("UTF-8");
+  if (stream) doc.StreamTo(path);
+  for (int i = 0; i < 300; ++i) {
+    XmlElement& e = doc.AddElement(doc.Root(), "Clip");
+    doc.SetTextChild(e, "DATA", std::string(40000 + i, static_cast<char>('a' + i % 26)) + "&");
+  }
+  std::vector<std::int64_t> events;
+  doc.SetProgressHandler([&](ExportDocument&, std::int64_t bytes) { events.push_back(bytes); });
+  doc.SaveDocument(path);
+  return {ReadAll(path), events};
+}
+
+TEST(ExportDocument, ABegunFileIsTheSameAsOneWrittenAtTheSave) {
+  TempDir tmp;
+  const auto whole = BuildAndSave(tmp / "whole.xml", false);
+  const auto streamed = BuildAndSave(tmp / "streamed.xml", true);
+  ASSERT_GT(whole.first.size(), 2 * ChunkedBuffer::kChunkSize);
+  EXPECT_TRUE(whole.first == streamed.first);
+  EXPECT_EQ(whole.second, streamed.second);
+}
+
+TEST(ExportDocument, ABegunFileIsRemovedWhenTheDocumentIsNotSaved) {
+  TempDir tmp;
+  {
+    ExportDocument doc("R");
+    doc.StreamTo(tmp / "out.xml");
+    for (int i = 0; i < 200; ++i) doc.SetTextChild(doc.AddElement(doc.Root(), "C"), "D", std::string(50000, 'x'));
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(tmp.Dir()));
+}
+
+TEST(ExportDocument, FailedSaveKeepsTheEarlierFileAndLeavesNoTemporary) {
+  TempDir tmp;
+  const std::string path = tmp / "out.xml";
+  fixtures::WriteFileText(path, "earlier");
+  ExportDocument doc("R");
+  doc.AddElement(doc.Root(), "A");
+  doc.SetProgressHandler([](ExportDocument&, std::int64_t bytes) {
+    if (bytes > 0) throw std::runtime_error("stop");
+  });
+  EXPECT_THROW(doc.SaveDocument(path), std::runtime_error);
+  EXPECT_EQ(ReadAll(path), "earlier");
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(tmp.Dir())) ++files;
+  EXPECT_EQ(files, 1u);
+}
+
+TEST(ExportDocument, SaveOverAnExistingFileReplacesIt) {
+  TempDir tmp;
+  const std::string path = tmp / "out.xml";
+  fixtures::WriteFileText(path, std::string(10000, 'x'));
+  ExportDocument doc("R");
+  doc.SaveDocument(path);
+  EXPECT_EQ(ReadAll(path), "<?xml version=\"1.0\" encoding=\"\"?>\r\n<R></R>\r\n");
+}
+
+TEST(ExportDocument, SaveIntoAMissingFolderRaisesAFileErrorNamingThePath) {
+  TempDir tmp;
+  ExportDocument doc("R");
+  const std::string path = tmp / "missing/out.xml";
+  try {
+    doc.SaveDocument(path);
+    FAIL() << "no error";
+  } catch (const EFileError& e) {
+    EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace qb

@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/run.h"
+#include "common/errors.h"
+#include "fixtures/recording_shell.h"
+#include "fixtures/temp_dir.h"
+#include "fixtures/test_context.h"
+#include "fixtures/v5_writer.h"
+#include "log/log.h"
+
+namespace qb {
+namespace {
+
+using fixtures::ReadAll;
+using fixtures::TempDir;
+
+// A shell that can act while the store is read, as a user clicking during the walk would.
+class ActingShell : public fixtures::RecordingShell {
+ public:
+  std::function<void()> onWalk;
+  void WalkProgress(const WalkStats&) override {
+    if (onWalk) onWalk();
+  }
+};
+
+fixtures::CollSpec SampleCollection() {
+  fixtures::CollSpec coll;
+  coll.title = "Notes & Links";
+  fixtures::ClipSpec greeting;
+  greeting.title = "Greeting";
+  greeting.sourceUrl = "a/b?c=1";
+  fixtures::ItemSpec text;
+  text.payload = std::string("Hello, world\0tail", 17);
+  fixtures::ItemSpec rtf;
+  rtf.formatName = "Rich Text Format";
+  rtf.format = 49300;
+  rtf.payload = std::string("\x00\x41\xFF", 3);
+  greeting.items = {text, rtf};
+  fixtures::ClipSpec second;
+  second.title = "";
+  second.itemNumber = 2;
+  second.creator = "Tom & Jerry \xE9";
+  second.locale = -1;
+  fixtures::ItemSpec named;
+  named.formatName = "BITMAP";
+  named.format = 8;
+  second.items = {named};
+  coll.clips = {greeting, second};
+  return coll;
+}
+
+const char* kSampleExport =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+    "<Quillbox_XML ver=\"1.00.00\" source=\"OFFICE.V5IMPORT\" modified=\"2026-12-22T14:05:30.250+01:00\" "
+    "comment=\"Imported via Quillbox5-7 Import Utility.\">\r\n"
+    "  <Collection>\r\n"
+    "    <TITLE>Notes %26 Links</TITLE>\r\n"
+    "    <ID>{00000001-0000-0000-0000-000000000000}</ID>\r\n"
+    "    <PARENT>{00000000-0000-0000-0000-000000000000}</PARENT>\r\n"
+    "    <LMTYPE>1</LMTYPE>\r\n"
+    "    <LISTTYPE>0</LISTTYPE>\r\n"
+    "    <ILINDEX>8</ILINDEX>\r\n"
+    "    <RETENTIONLIMIT>500</RETENTIONLIMIT>\r\n"
+    "    <NEWCLIPSGO>1</NEWCLIPSGO>\r\n"
+    "    <ACCEPTNEWCLIPS>1</ACCEPTNEWCLIPS>\r\n"
+    "    <ACCEPTDUPLICATES>0</ACCEPTDUPLICATES>\r\n"
+    "    <SORTCOLUMN>2</SORTCOLUMN>\r\n"
+    "    <SORTASCENDING>1</SORTASCENDING>\r\n"
+    "    <SORTKEY>1010</SORTKEY>\r\n"
+    "    <FAVORITE>0</FAVORITE>\r\n"
+    "  </Collection>\r\n"
+    "  <Clip>\r\n"
+    "    <TITLE>Greeting</TITLE>\r\n"
+    "    <ID>{00000002-0000-0000-0000-000000000000}</ID>\r\n"
+    "    <COLLID>{00000001-0000-0000-0000-000000000000}</COLLID>\r\n"
+    "    <CREATOR>Notepad</CREATOR>\r\n"
+    "    <TIMESTAMP>2023-03-15T12:00:00.000+01:00</TIMESTAMP>\r\n"
+    "    <SOURCEURL>a%2Fb%3Fc%3D1</SOURCEURL>\r\n"
+    "    <LOCALE>1033</LOCALE>\r\n"
+    "    <ICONS>0</ICONS>\r\n"
+    "    <ClipData>\r\n"
+    "      <FORMATNAME>CF_TEXT</FORMATNAME>\r\n"
+    "      <DATA>Hello%2C world</DATA>\r\n"
+    "    </ClipData>\r\n"
+    "    <ClipData>\r\n"
+    "      <FORMATNAME>Rich Text Format</FORMATNAME>\r\n"
+    "      <DATA>AEH/</DATA>\r\n"
+    "    </ClipData>\r\n"
+    "  </Clip>\r\n"
+    "  <Clip>\r\n"
+    "    <TITLE/>\r\n"
+    "    <ID>{00000003-0000-0000-0000-000000000000}</ID>\r\n"
+    "    <COLLID>{00000001-0000-0000-0000-000000000000}</COLLID>\r\n"
+    "    <CREATOR>Tom &amp; Jerry \xC3\xA9</CREATOR>\r\n"
+    "    <TIMESTAMP>2023-03-15T12:00:00.000+01:00</TIMESTAMP>\r\n"
+    "    <SOURCEURL/>\r\n"
+    "    <LOCALE>-1</LOCALE>\r\n"
+    "    <ICONS>0</ICONS>\r\n"
+    "    <ClipData>\r\n"
+    "      <FORMATNAME>PNG</FORMATNAME>\r\n"
+    "      <DATA/>\r\n"
+    "    </ClipData>\r\n"
+    "  </Clip>\r\n"
+    "</Quillbox_XML>\r\n";
+
+class Run : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallAppLog(std::make_unique<TAppLog>(kLogMask, logDir / "importlog.txt", clock, nullptr));
+    fixtures::WriteCollection(data / "Short/", SampleCollection());
+  }
+  void TearDown() override { InstallAppLog(nullptr); }
+
+  RunOutcome Go(const std::string& dataDir, const std::string& exportFile) {
+    RunServices services{shell, clock, guids, codePage, formats, "OFFICE", 1};
+    return RunConversion(services, state, dataDir, exportFile);
+  }
+  std::string LogText() const { return ReadAll(logDir / "importlog.txt"); }
+
+  TempDir data, out, logDir;
+  ActingShell shell;
+  FixedClock clock{fixtures::FixedNow(), fixtures::FixedZone()};
+  SequenceGuidSource guids{1};
+  platform::AnsiCodePage codePage{"WINDOWS-1252"};
+  platform::ClipboardFormats formats;
+  RunState state;
+};
+
+TEST_F(Run, WritesTheExportFileByteForByteWithItsLogLines) {
+  ASSERT_EQ(Go(data.Dir(), out / "export.xml"), RunOutcome::Written);
+  EXPECT_EQ(ReadAll(out / "export.xml"), kSampleExport);
+  EXPECT_EQ(shell.lines, (std::vector<std::string>{
+                             "Loading collection [Short]", "Importing _COLL.QB4", "Collection [Notes & Links] has 2 clips",
+                             "Saving COLL [Notes & Links] to XML", " Saving CLIP [Greeting] to XML",
+                             " Saving CLIP [] to XML", "  Loaded [2] clips",
+                             "Results: [2] clips loaded successfully, [0] clips skipped due to errors.",
+                             "End of Import at 12/22/2026 14:05:30", "42 Clips Processed", "Writing output file",
+                             "0 XML Nodes Remaining", "Operation Completed"}));
+  EXPECT_EQ(state.ProgressCount, 42 + 4);
+  EXPECT_TRUE(shell.doneEnabled);
+  EXPECT_TRUE(shell.openDirShown);
+  EXPECT_EQ(shell.progress, 0);
+  const std::string log = LogText();
+  EXPECT_NE(log.find(",  4,  TfrmMain.cmdGoClick,User Click \r\n"), std::string::npos);
+  EXPECT_NE(log.find(",  4,  TfrmMain.cmdGoClick,Operation Completed\r\n"), std::string::npos);
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(out.Dir())) ++files;
+  EXPECT_EQ(files, 1u);  // no temporary left beside it
+}
+
+TEST_F(Run, ADataDirectoryWithoutItsTrailingSeparatorIsWalkedAllTheSame) {
+  std::string dir = data.Dir();
+  dir.pop_back();
+  ASSERT_EQ(Go(dir, out / "export.xml"), RunOutcome::Written);
+  EXPECT_EQ(ReadAll(out / "export.xml"), kSampleExport);
+}
+
+TEST_F(Run, AMissingExportFolderIsOnlyAWarning) {
+  EXPECT_EQ(Go(data.Dir(), out / "gone/export.xml"), RunOutcome::ExportFolderMissing);
+  EXPECT_EQ(shell.warnings, (std::vector<std::string>{kExportFolderMissing}));
+  EXPECT_EQ(LogText().find("User Click"), std::string::npos);
+  EXPECT_TRUE(shell.lines.empty());
+}
+
+TEST_F(Run, AMissingDataDirectoryIsAWarningAfterTheUserClick) {
+  EXPECT_EQ(Go(data / "nothing/", out / "export.xml"), RunOutcome::DataDirMissing);
+  EXPECT_EQ(shell.warnings, (std::vector<std::string>{kDataDirMissing}));
+  EXPECT_NE(LogText().find("User Click "), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(out / "export.xml"));
+  EXPECT_FALSE(shell.doneEnabled);
+}
+
+TEST_F(Run, CancelDuringTheWalkWritesNoFileButFinishes) {
+  shell.onWalk = [&] { state.Cancelled = true; };
+  EXPECT_EQ(Go(data.Dir(), out / "export.xml"), RunOutcome::Cancelled);
+  EXPECT_FALSE(std::filesystem::exists(out / "export.xml"));
+  const std::vector<std::string> tail(shell.lines.end() - 3, shell.lines.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"Writing output file", "", "Operation Completed"}));
+  EXPECT_TRUE(shell.doneEnabled);
+  EXPECT_NE(LogText().find("Operation Completed"), std::string::npos);
+}
+
+TEST_F(Run, AnAbortStopsTheRunAndLeavesNoFile) {
+  fixtures::WriteFileText(out / "export.xml", "earlier");
+  shell.onWalk = [&] { state.AbortRequested = true; };
+  EXPECT_THROW(Go(data.Dir(), out / "export.xml"), ERunAborted);
+  EXPECT_EQ(ReadAll(out / "export.xml"), "earlier");
+  EXPECT_FALSE(shell.doneEnabled);
+}
+
+TEST_F(Run, AFailedSaveGoesOutWithoutCompletion) {
+  std::filesystem::create_directories(out / "export.xml");  // a folder where the file should go
+  EXPECT_THROW(Go(data.Dir(), out / "export.xml"), EFileError);
+  EXPECT_NE(shell.lines.back(), "Operation Completed");
+  EXPECT_FALSE(shell.doneEnabled);
+  EXPECT_EQ(LogText().find("Operation Completed"), std::string::npos);
+}
+
+TEST_F(Run, ASecondRunStartsItsCountsAgainAndReplacesTheFile) {
+  ASSERT_EQ(Go(data.Dir(), out / "export.xml"), RunOutcome::Written);
+  const std::size_t firstLines = shell.lines.size();
+  ASSERT_EQ(Go(data.Dir(), out / "export.xml"), RunOutcome::Written);
+  EXPECT_EQ(shell.lines[firstLines + 7], "Results: [2] clips loaded successfully, [0] clips skipped due to errors.");
+  EXPECT_EQ(state.ProgressCount, 46);
+}
+
+TEST_F(Run, AnEmptyDataDirectoryStillWritesTheRootElement) {
+  TempDir empty;
+  ASSERT_EQ(Go(empty.Dir(), out / "export.xml"), RunOutcome::Written);
+  EXPECT_EQ(state.TotalNodes, 0);
+  EXPECT_EQ(shell.lines[shell.lines.size() - 4], "0 Clips Processed");
+  EXPECT_EQ(shell.lines[shell.lines.size() - 2], "0 XML Nodes Remaining");
+  for (std::size_t i = shell.positions.size() - 5; i + 1 < shell.positions.size(); ++i) EXPECT_EQ(shell.positions[i], 100);
+}
+
+TEST(XmlProgress, RoundsHalvesToEvenAndStopsAtOneHundred) {
+  fixtures::RecordingShell shell;
+  FixedClock clock(fixtures::FixedNow(), std::nullopt);
+  SequenceGuidSource guids;
+  platform::AnsiCodePage cp{"WINDOWS-1252"};
+  platform::ClipboardFormats formats;
+  RunServices s{shell, clock, guids, cp, formats, "", 1};
+  RunState state;
+  state.TotalNodes = 8;
+  state.LastProgressTime = clock.Now();
+  shell.lines.emplace_back();
+  for (int i = 0; i < 10; ++i) XmlProgress(s, state);
+  EXPECT_EQ(shell.positions, (std::vector<int>{12, 25, 38, 50, 62, 75, 88, 100, 100, 100}));
+  // The clock does not move, so only the events at 100 percent update the line.
+  EXPECT_EQ(shell.replacements, 3);
+  EXPECT_EQ(shell.lines.back(), "0 XML Nodes Remaining");
+  clock.Set(CivilTime{2026, 12, 22, 14, 5, 31, 0});
+  state.ProgressCount = 0;
+  XmlProgress(s, state);
+  EXPECT_EQ(shell.lines.back(), "7 XML Nodes Remaining");  // more than 500 ms later
+}
+
+}  // namespace
+}  // namespace qb

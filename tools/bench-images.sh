@@ -2,12 +2,13 @@
 # Prints BitmapToPng's speed and PNG size against libpng at its defaults, on one and on four
 # threads, for the screenshot-like and photo-like samples of bench/bench_images.cpp.
 #
-# Usage: tools/bench-images.sh [repetitions]   (default 3; the median of them is shown)
+# Usage: tools/bench-images.sh [repetitions]   (default 5; the best of them is shown, since other
+# work on the machine only ever adds time; the repetitions of all benchmarks are interleaved)
 # libpng is measured inside the benchmark, on the same pixels and in the same run. ImageMagick's
 # convert (which writes PNG through libpng) is timed as a cross-check when /usr/bin/convert exists.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-reps=${1:-3}
+reps=${1:-5}
 
 cmake --preset bench >/dev/null
 cmake --build --preset bench -j --target bench_images >/dev/null
@@ -15,7 +16,7 @@ bench=build/bench/bench/bench_images
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-"$bench" --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true \
+"$bench" --benchmark_repetitions="$reps" --benchmark_enable_random_interleaving=true \
   --benchmark_format=json --benchmark_out="$work/results.json" --benchmark_out_format=json >/dev/null
 
 if [ -x /usr/bin/convert ]; then
@@ -27,17 +28,19 @@ import json, os, subprocess, sys, time
 
 work = sys.argv[1]
 results = json.load(open(os.path.join(work, "results.json")))
-median = {}
+best = {}
 for b in results["benchmarks"]:
-    if b.get("aggregate_name") == "median":
-        median[b["run_name"]] = b
+    if b.get("run_type") == "iteration":
+        name = b["run_name"]
+        if name not in best or b["real_time"] < best[name]["real_time"]:
+            best[name] = b
 
 def find(prefix, image, threads=None):
     name = f"{prefix}/{image}" + (f"/threads:{threads}" if threads else "") + "/real_time"
-    b = median[name]
+    b = best[name]
     return b["bytes_per_second"] / 1e6, b["png_bytes"]
 
-print("Raw pixels per second (MB/s = 10^6 bytes of 24-bit pixels), median of the repetitions.")
+print("Raw pixels per second (MB/s = 10^6 bytes of 24-bit pixels), best of the repetitions.")
 print("ratio = ours / libpng; size ratio = our PNG bytes / libpng's.\n")
 header = f"{'image':13} {'libpng MB/s':>11} {'libpng bytes':>12} | {'1 thread':>8} {'speed':>6} {'size':>6} | {'4 threads':>9} {'4/1':>5} | {'zlib path':>9} {'size':>6}"
 print(header)

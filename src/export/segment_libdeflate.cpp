@@ -16,10 +16,10 @@ std::unique_ptr<SegmentCompressor> MakeLibdeflateSegmentCompressor();
 
 namespace {
 
-// Level 6 keeps screenshots within a few percent of zlib's size at several times its speed.
+// Level 4 keeps screenshots within about a tenth of zlib's size at several times its speed.
 // Noise-like data (photographs: most bytes of the filtered rows differ) has few and short
-// matches; level 1 finds as much there as level 6, in half the time.
-constexpr int kLevel = 6;
+// matches; level 1 finds as much there as the higher levels, in half the time.
+constexpr int kLevel = 4;
 constexpr int kNoiseLevel = 1;
 // Bits per byte of the byte histogram from which data counts as noise-like.
 constexpr double kNoiseEntropy = 3.0;

@@ -50,7 +50,10 @@ std::vector<std::uint8_t> LibpngEncode(const TBitmap& b) {
 std::vector<std::uint8_t> BmpFile(const TBitmap& b) {
   const auto width = static_cast<std::size_t>(b.width), height = static_cast<std::size_t>(b.height);
   const std::size_t stride = (width * 3 + 3) / 4 * 4;
-  std::vector<std::uint8_t> out{'B', 'M'};
+  std::vector<std::uint8_t> out;
+  out.reserve(54 + stride * height);
+  out.push_back('B');
+  out.push_back('M');
   Put(out, static_cast<std::uint32_t>(54 + stride * height));
   Put<std::uint32_t>(out, 0);
   Put<std::uint32_t>(out, 54);

@@ -14,7 +14,7 @@
 
 namespace qb::png {
 
-inline constexpr std::size_t kSegmentBytes = std::size_t{1} << 19;
+inline constexpr std::size_t kSegmentBytes = std::size_t{1} << 18;
 
 // One piece of the zlib stream, with the CRC-32 of its bytes; each goes into one IDAT chunk.
 struct StreamPiece {

@@ -1,7 +1,9 @@
 // The scanlines of a PNG image: bitmap rows packed to the PNG's bit depth, each with its filter.
 //
-// Indexed rows are not filtered (filter None), which suits palette images best; truecolour rows
-// take the Sub filter, which costs little and compresses screenshots and photos alike well.
+// Indexed rows are not filtered (filter None), which suits palette images best. Truecolour rows
+// take the Paeth filter (the first row, with nothing above it, Sub): with libdeflate's middle
+// levels it gives the smallest files of screenshots for the time, and photos come close to the
+// other filters.
 #pragma once
 #include <cstddef>
 #include <cstdint>

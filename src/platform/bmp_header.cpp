@@ -39,6 +39,63 @@ void SetMasks(BmpLayout& b, std::uint32_t r, std::uint32_t g, std::uint32_t bl) 
 // Pixels per metre: a ratio beyond this between the two directions is not a picture.
 constexpr std::int64_t kMaxDensityRatio = 100;
 
+// The compression and the colour masks; returns where the colour table starts.
+std::size_t ReadCompression(const LeSpan& file, std::uint32_t headerSize, std::uint32_t compression, BmpLayout& b) {
+  const unsigned bpp = b.bitsPerPixel;
+  std::size_t tableStart = kFileHeaderSize + headerSize;
+  switch (compression) {
+    case kBiRgb:
+      b.compression = BmpCompression::Rgb;
+      if (bpp == 16) SetMasks(b, 0x7C00, 0x03E0, 0x001F);
+      if (bpp == 32) SetMasks(b, 0xFF0000, 0xFF00, 0xFF);
+      break;
+    case kBiRle8:
+    case kBiRle4:
+      b.compression = compression == kBiRle8 ? BmpCompression::Rle8 : BmpCompression::Rle4;
+      if (bpp != (compression == kBiRle8 ? 8u : 4u)) {
+        Invalid("run-length compression does not fit " + std::to_string(bpp) + " bits per pixel");
+      }
+      if (b.topDown) Invalid("a run-length compressed bitmap is stored top-down");
+      break;
+    case kBiBitfields: {
+      b.compression = BmpCompression::Bitfields;
+      if (bpp != 16 && bpp != 32) Invalid("colour masks with " + std::to_string(bpp) + " bits per pixel");
+      const std::size_t maskAt = kFileHeaderSize + 40;  // after a 40-byte header, or inside a longer one
+      if (headerSize == 40) {
+        if (!file.Holds(maskAt, 12)) Invalid("the file is too short for its colour masks");
+        tableStart += 12;
+      }
+      SetMasks(b, file.At<std::uint32_t>(maskAt), file.At<std::uint32_t>(maskAt + 4),
+               file.At<std::uint32_t>(maskAt + 8));
+      break;
+    }
+    default:
+      Invalid("unsupported compression " + std::to_string(compression));
+  }
+  return tableStart;
+}
+
+// The stored entries of the colour table (1, 4 and 8 bits per pixel): as many as declared, cut
+// to those that fit before the pixel data.
+void ReadColorTable(const LeSpan& file, bool core, std::uint32_t colorsUsed, std::size_t tableStart, BmpLayout& b) {
+  const unsigned bpp = b.bitsPerPixel;
+  const std::uint32_t full = 1u << bpp;
+  const std::uint32_t declared = (core || colorsUsed == 0) ? full : colorsUsed;
+  if (declared > full) {
+    Invalid("the colour table has " + std::to_string(declared) + " entries for " + std::to_string(bpp) +
+            " bits per pixel");
+  }
+  const std::size_t entrySize = core ? 3 : 4;
+  const std::size_t room = (b.pixelOffset - tableStart) / entrySize;
+  const std::size_t stored = declared < room ? declared : room;
+  if (stored == 0) Invalid("the colour table is empty");
+  b.colorTable.resize(stored);
+  for (std::size_t i = 0; i < stored; ++i) {
+    const std::uint8_t* e = file.data() + tableStart + i * entrySize;
+    b.colorTable[i] = RgbQuad{e[0], e[1], e[2], 0};
+  }
+}
+
 }  // namespace
 
 std::uint64_t BmpStride(std::int32_t width, unsigned bitsPerPixel) {
@@ -105,59 +162,13 @@ BmpLayout ParseBmpHeaders(const LeSpan& file) {
                           : (bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32);
   if (!bppOk) Invalid("unsupported bits per pixel " + std::to_string(bpp));
 
-  std::size_t tableStart = h + headerSize;
-  switch (compression) {
-    case kBiRgb:
-      b.compression = BmpCompression::Rgb;
-      if (bpp == 16) SetMasks(b, 0x7C00, 0x03E0, 0x001F);
-      if (bpp == 32) SetMasks(b, 0xFF0000, 0xFF00, 0xFF);
-      break;
-    case kBiRle8:
-    case kBiRle4:
-      b.compression = compression == kBiRle8 ? BmpCompression::Rle8 : BmpCompression::Rle4;
-      if (bpp != (compression == kBiRle8 ? 8u : 4u)) {
-        Invalid("run-length compression does not fit " + std::to_string(bpp) + " bits per pixel");
-      }
-      if (b.topDown) Invalid("a run-length compressed bitmap is stored top-down");
-      break;
-    case kBiBitfields: {
-      b.compression = BmpCompression::Bitfields;
-      if (bpp != 16 && bpp != 32) Invalid("colour masks with " + std::to_string(bpp) + " bits per pixel");
-      std::size_t maskAt = h + 40;
-      if (headerSize == 40) {
-        if (!file.Holds(maskAt, 12)) Invalid("the file is too short for its colour masks");
-        tableStart += 12;
-      }
-      SetMasks(b, file.At<std::uint32_t>(maskAt), file.At<std::uint32_t>(maskAt + 4),
-               file.At<std::uint32_t>(maskAt + 8));
-      break;
-    }
-    default:
-      Invalid("unsupported compression " + std::to_string(compression));
-  }
-
+  const std::size_t tableStart = ReadCompression(file, headerSize, compression, b);
   if (pixelOffset < tableStart) Invalid("the pixel data offset lies inside the headers");
   if (pixelOffset > file.size()) Invalid("the pixel data offset lies beyond the end of the file");
   b.pixelOffset = pixelOffset;
   if (imageSize > file.size() - pixelOffset) Invalid("the stated image size exceeds the data in the file");
 
-  if (bpp <= 8) {
-    const std::uint32_t full = 1u << bpp;
-    const std::uint32_t declared = (core || colorsUsed == 0) ? full : colorsUsed;
-    if (declared > full) {
-      Invalid("the colour table has " + std::to_string(declared) + " entries for " + std::to_string(bpp) +
-              " bits per pixel");
-    }
-    const std::size_t entrySize = core ? 3 : 4;
-    const std::size_t room = (pixelOffset - tableStart) / entrySize;
-    const std::size_t stored = declared < room ? declared : room;
-    if (stored == 0) Invalid("the colour table is empty");
-    b.colorTable.resize(stored);
-    for (std::size_t i = 0; i < stored; ++i) {
-      const std::uint8_t* e = file.data() + tableStart + i * entrySize;
-      b.colorTable[i] = RgbQuad{e[0], e[1], e[2], 0};
-    }
-  }
+  if (bpp <= 8) ReadColorTable(file, core, colorsUsed, tableStart, b);
 
   if (b.compression == BmpCompression::Rgb || b.compression == BmpCompression::Bitfields) {
     // The last row may lack its padding; every pixel must be there.

@@ -1,5 +1,6 @@
 #include "images/corpus_index.h"
 
+#include <cctype>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -43,6 +44,24 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot open " + path);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<CorpusRow> CorpusRows(const std::string& index) {
+  try {
+    std::vector<CorpusRow> rows;
+    for (auto& cells : ReadTsv(ThirdPartyDir() + index)) rows.push_back({std::move(cells)});
+    return rows;
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+std::string TestNameOf(const CorpusRow& row) {
+  std::string name = row.at("file");
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name;
 }
 
 }  // namespace qb::test

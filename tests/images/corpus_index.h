@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,5 +15,19 @@ std::string ThirdPartyDir();
 std::vector<std::map<std::string, std::string>> ReadTsv(const std::string& path);
 
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
+
+// One row of a corpus index, printed by its file name.
+struct CorpusRow {
+  std::map<std::string, std::string> cells;
+  const std::string& at(const std::string& column) const { return cells.at(column); }
+  friend void PrintTo(const CorpusRow& r, std::ostream* os) { *os << r.at("file"); }
+};
+
+// The rows of an index under ThirdPartyDir(); empty when it cannot be read (the tests that count
+// the rows report that).
+std::vector<CorpusRow> CorpusRows(const std::string& index);
+
+// A test name made of a row's file name.
+std::string TestNameOf(const CorpusRow& row);
 
 }  // namespace qb::test

@@ -8,6 +8,7 @@
 #include "common/errors.h"
 #include "export/images.h"
 #include "images/corpus_index.h"
+#include "images/expect_invalid.h"
 #include "images/mini_json.h"
 #include "images/png_decode.h"
 #include "images/sha256.h"
@@ -16,24 +17,11 @@
 namespace qb {
 namespace {
 
-// One row of the corpus's index, printed by its file name.
-struct Row {
-  std::map<std::string, std::string> cells;
-  const std::string& at(const std::string& column) const { return cells.at(column); }
-  friend void PrintTo(const Row& r, std::ostream* os) { *os << r.at("file"); }
-};
+using Row = test::CorpusRow;
 
 std::string SuiteDir() { return test::ThirdPartyDir() + "bmpsuite/"; }
 
-std::vector<Row> SuiteRows() {
-  try {
-    std::vector<Row> rows;
-    for (auto& cells : test::ReadTsv(SuiteDir() + "index.tsv")) rows.push_back({std::move(cells)});
-    return rows;
-  } catch (const std::exception&) {
-    return {};  // BmpSuite.IndexIsThere reports it
-  }
-}
+std::vector<Row> SuiteRows() { return test::CorpusRows("bmpsuite/index.tsv"); }
 
 // What the loader refuses, with a word of its message: every invalid file, the related format,
 // and the questionable files that lie outside what Windows itself loads.
@@ -102,12 +90,7 @@ TEST_P(BmpSuite, LoadsToTheReferencePixelsOrIsRefused) {
     ASSERT_EQ(refused, kRefused.end()) << "a valid file is listed as refused";
   }
   if (refused != kRefused.end()) {
-    try {
-      LoadBitmapFromMemory(file.data(), file.size());
-      FAIL() << "loaded";
-    } catch (const EInvalidImage& e) {
-      EXPECT_NE(std::string(e.what()).find(refused->second), std::string::npos) << e.what();
-    }
+    test::ExpectInvalidImage([&] { LoadBitmapFromMemory(file.data(), file.size()); }, refused->second);
     return;
   }
   ASSERT_NE(row.at("verdict"), "invalid") << "an invalid file must be listed as refused";
@@ -149,13 +132,8 @@ TEST_P(BmpSuite, LoadsToTheReferencePixelsOrIsRefused) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, BmpSuite, ::testing::ValuesIn(SuiteRows()), [](const auto& p) {
-  std::string n = p.param.at("file");
-  for (char& c : n) {
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  }
-  return n;
-});
+INSTANTIATE_TEST_SUITE_P(Files, BmpSuite, ::testing::ValuesIn(SuiteRows()),
+                         [](const auto& p) { return test::TestNameOf(p.param); });
 
 TEST(Sha256, KnownDigests) {
   EXPECT_EQ(test::Sha256Hex({}), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");

@@ -6,6 +6,7 @@
 
 #include "common/errors.h"
 #include "images/bmp_builder.h"
+#include "images/expect_invalid.h"
 #include "platform/bitmap.h"
 
 namespace qb {
@@ -183,12 +184,7 @@ TEST_P(InvalidBitmaps, RaiseTheInvalidImageError) {
   s.palette = test::TestPalette(256);
   s.pixelData = StoreRows({{0, 1, 2, 3}, {4, 5, 6, 7}}, 8);
   GetParam().change(s);
-  try {
-    Load(s);
-    FAIL() << "loaded";
-  } catch (const EInvalidImage& e) {
-    EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
-  }
+  test::ExpectInvalidImage([&] { Load(s); }, GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -237,12 +233,7 @@ TEST(BitmapLoader, FaultyColourMasksAreInvalid) {
     s.width = 1;
     s.height = 1;
     s.pixelData = StoreRows({{0}}, 16);
-    try {
-      Load(s);
-      ADD_FAILURE() << c.message << ": loaded";
-    } catch (const EInvalidImage& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-    }
+    test::ExpectInvalidImage([&] { Load(s); }, c.message);
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 
 #include "common/errors.h"
 #include "export/images.h"
@@ -122,12 +123,24 @@ TEST(BitmapToPng, BitmapsThatCannotBeConverted) {
   for (const TBitmap& b : cases) EXPECT_THROW(BitmapToPng(b, 1), EInvalidImage);
 }
 
+// 24-bit pixels of random values: the filtered rows look like noise, as a photograph's do.
+TBitmap NoiseBitmap(std::int32_t width, std::int32_t height) {
+  TBitmap b = MakeBitmap(24, width, height);
+  std::uint32_t s = 99;
+  for (std::uint8_t& v : b.pixels) {
+    s = s * 1103515245u + 12345u;
+    v = static_cast<std::uint8_t>(s >> 24);
+  }
+  return b;
+}
+
 TEST(BitmapToPng, EachBackendGivesTheSameBytesWhateverTheNumberOfThreads) {
   // Large enough for several segments of scanlines.
-  for (int bpp : {4, 8, 24}) {
-    const TBitmap b = MakeBitmap(bpp, 1500, 900);
+  for (int bpp : {4, 8, 24, 0}) {
+    const TBitmap b = bpp == 0 ? NoiseBitmap(800, 500) : MakeBitmap(bpp, 1500, 900);
     for (const auto backend : {deflate::Backend::Fastest, deflate::Backend::Zlib}) {
-      SCOPED_TRACE(std::to_string(bpp) + (backend == deflate::Backend::Zlib ? " bpp, zlib" : " bpp, fastest"));
+      SCOPED_TRACE((bpp == 0 ? std::string("noise") : std::to_string(bpp) + " bpp") +
+                   (backend == deflate::Backend::Zlib ? ", zlib" : ", fastest"));
       const std::vector<std::uint8_t> one = png::Encode(b, 1, backend);
       for (unsigned threads : {2u, 3u, 8u, 0u}) EXPECT_EQ(png::Encode(b, threads, backend), one) << threads;
       const test::DecodedPng decoded = test::DecodePng(one);
@@ -136,6 +149,20 @@ TEST(BitmapToPng, EachBackendGivesTheSameBytesWhateverTheNumberOfThreads) {
     }
   }
   EXPECT_EQ(BitmapToPng(MakeBitmap(8, 64, 64), 3), png::Encode(MakeBitmap(8, 64, 64), 1, deflate::Backend::Fastest));
+}
+
+TEST(BitmapToPng, CallsFromSeveralThreadsAtOnceGiveTheSameBytes) {
+  const TBitmap b = MakeBitmap(24, 700, 400);
+  const TBitmap noise = NoiseBitmap(300, 300);
+  const std::vector<std::uint8_t> want = BitmapToPng(b, 1), wantNoise = BitmapToPng(noise, 1);
+  std::vector<std::vector<std::uint8_t>> got(8);
+  {
+    std::vector<std::jthread> callers;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      callers.emplace_back([&, i] { got[i] = BitmapToPng(i % 2 == 0 ? b : noise, static_cast<unsigned>(i % 3)); });
+    }
+  }
+  for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], i % 2 == 0 ? want : wantNoise) << i;
 }
 
 }  // namespace

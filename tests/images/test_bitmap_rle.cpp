@@ -5,6 +5,7 @@
 
 #include "common/errors.h"
 #include "images/bmp_builder.h"
+#include "images/expect_invalid.h"
 #include "platform/bitmap.h"
 
 namespace qb {
@@ -76,12 +77,8 @@ TEST(BitmapRle, FaultsRaiseTheInvalidImageError) {
       {"index beyond the table", 8, {1, 16, 0, 1}, "index 16"},
   };
   for (const Case& c : cases) {
-    try {
-      LoadRle(c.bpp, 5, 3, c.data);
-      ADD_FAILURE() << c.name << ": loaded";
-    } catch (const EInvalidImage& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.name << ": " << e.what();
-    }
+    SCOPED_TRACE(c.name);
+    test::ExpectInvalidImage([&] { LoadRle(c.bpp, 5, 3, c.data); }, c.message);
   }
 }
 

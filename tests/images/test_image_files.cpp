@@ -7,6 +7,7 @@
 
 #include "common/errors.h"
 #include "images/bmp_builder.h"
+#include "images/expect_invalid.h"
 #include "platform/bitmap.h"
 #include "platform/metafile.h"
 
@@ -53,12 +54,7 @@ TEST_F(ImageFiles, AFileThatCannotBeOpenedIsAFileError) {
 
 TEST_F(ImageFiles, InvalidContentNamesTheFile) {
   const std::string path = Write("I2.emf", {1, 2, 3});
-  try {
-    LoadMetafileFromFile(path);
-    FAIL() << "loaded";
-  } catch (const EInvalidImage& e) {
-    EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
-  }
+  test::ExpectInvalidImage([&] { LoadMetafileFromFile(path); }, path);
   EXPECT_THROW(LoadBitmapFromFile(Write("I3.bmp", {})), EInvalidImage);
 }
 

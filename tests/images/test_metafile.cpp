@@ -1,11 +1,14 @@
 // Metafile images: recognising the two kinds, their sizes, and their bytes for the export.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "common/errors.h"
 #include "common/le_fields.h"
 #include "export/images.h"
+#include "images/expect_invalid.h"
 #include "images/metafile_builder.h"
 #include "platform/metafile.h"
 
@@ -15,12 +18,7 @@ namespace {
 TMetafile Load(const std::vector<std::uint8_t>& bytes) { return LoadMetafileFromMemory(bytes.data(), bytes.size()); }
 
 void ExpectInvalid(const std::vector<std::uint8_t>& bytes, const std::string& message) {
-  try {
-    Load(bytes);
-    ADD_FAILURE() << message << ": loaded";
-  } catch (const EInvalidImage& e) {
-    EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
-  }
+  test::ExpectInvalidImage([&] { Load(bytes); }, message);
 }
 
 TEST(EnhancedMetafile, KeepsItsBytesAndTheFrameSize) {
@@ -45,19 +43,22 @@ TEST(EnhancedMetafile, BytesAfterTheStatedSizeAreNotPartOfIt) {
 }
 
 TEST(EnhancedMetafile, FaultsOfTheHeaderRecord) {
-  test::EmfSpec shorter;
-  shorter.statedBytes = 200;  // the file holds 108
-  ExpectInvalid(test::BuildEmf(shorter), "shorter than its header states");
-  test::EmfSpec smallHeader;
-  smallHeader.headerSize = 80;
-  ExpectInvalid(test::BuildEmf(smallHeader), "size 80");
-  test::EmfSpec headerBeyond;
-  headerBeyond.headerSize = 100;
-  headerBeyond.statedBytes = 96;
-  ExpectInvalid(test::BuildEmf(headerBeyond), "larger than the metafile");
-  test::EmfSpec signature;
-  signature.signature = 0x464D4521;
-  ExpectInvalid(test::BuildEmf(signature), "neither");
+  struct Case {
+    std::function<void(test::EmfSpec&)> change;
+    const char* message;
+  };
+  const Case cases[] = {
+      {[](test::EmfSpec& s) { s.statedBytes = 200; }, "shorter than its header states"},  // the file holds 108
+      {[](test::EmfSpec& s) { s.headerSize = 80; }, "size 80"},
+      {[](test::EmfSpec& s) { s.headerSize = 90; }, "size 90"},
+      {[](test::EmfSpec& s) { s.headerSize = 100; s.statedBytes = 96; }, "larger than the metafile"},
+      {[](test::EmfSpec& s) { s.signature = 0x464D4521; }, "neither"},
+  };
+  for (const Case& c : cases) {
+    test::EmfSpec s;
+    c.change(s);
+    ExpectInvalid(test::BuildEmf(s), c.message);
+  }
 }
 
 TEST(EnhancedMetafile, HeldBytesShorterThanStatedCannotBeConverted) {
@@ -137,18 +138,21 @@ TEST(WindowsMetafile, HeaderExtentRoundsHalfAwayFromZero) {
 }
 
 TEST(WindowsMetafile, FaultsOfTheHeaders) {
-  test::WmfSpec standard;
-  standard.placeable = false;
-  ExpectInvalid(test::BuildWmf(standard), "neither");
-  test::WmfSpec type;
-  type.type = 3;
-  ExpectInvalid(test::BuildWmf(type), "type 3");
-  test::WmfSpec words;
-  words.headerWords = 10;
-  ExpectInvalid(test::BuildWmf(words), "header size");
-  test::WmfSpec version;
-  version.version = 0x200;
-  ExpectInvalid(test::BuildWmf(version), "version");
+  struct Case {
+    std::function<void(test::WmfSpec&)> change;
+    const char* message;
+  };
+  const Case cases[] = {
+      {[](test::WmfSpec& s) { s.placeable = false; }, "neither"},
+      {[](test::WmfSpec& s) { s.type = 3; }, "type 3"},
+      {[](test::WmfSpec& s) { s.headerWords = 10; }, "header size"},
+      {[](test::WmfSpec& s) { s.version = 0x200; }, "version"},
+  };
+  for (const Case& c : cases) {
+    test::WmfSpec s;
+    c.change(s);
+    ExpectInvalid(test::BuildWmf(s), c.message);
+  }
   auto cut = test::BuildWmf({});
   cut.resize(30);
   ExpectInvalid(cut, "too short");
@@ -159,6 +163,20 @@ TEST(WindowsMetafile, HeldBytesShorterThanThePlaceableHeaderCannotBeConverted) {
   m.kind = TMetafile::Kind::Windows;
   m.bytes.assign(21, 0);
   EXPECT_THROW(MetafileToBytes(m), EInvalidImage);
+}
+
+TEST(MetafileToBytes, CallsFromSeveralThreadsAtOnceGiveTheSameBytes) {
+  const TMetafile wmf = Load(test::BuildWmf({}));
+  const TMetafile emf = Load(test::BuildEmf({}));
+  const auto wantWmf = MetafileToBytes(wmf), wantEmf = MetafileToBytes(emf);
+  std::vector<std::vector<std::uint8_t>> got(8);
+  {
+    std::vector<std::jthread> callers;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      callers.emplace_back([&, i] { got[i] = MetafileToBytes(i % 2 == 0 ? wmf : emf); });
+    }
+  }
+  for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], i % 2 == 0 ? wantWmf : wantEmf) << i;
 }
 
 }  // namespace

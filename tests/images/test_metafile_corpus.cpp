@@ -11,26 +11,15 @@
 #include "common/le_fields.h"
 #include "export/images.h"
 #include "images/corpus_index.h"
+#include "images/expect_invalid.h"
 #include "platform/metafile.h"
 
 namespace qb {
 namespace {
 
-struct Row {
-  std::map<std::string, std::string> cells;
-  const std::string& at(const std::string& column) const { return cells.at(column); }
-  friend void PrintTo(const Row& r, std::ostream* os) { *os << r.at("file"); }
-};
+using Row = test::CorpusRow;
 
-std::vector<Row> MetafileRows() {
-  try {
-    std::vector<Row> rows;
-    for (auto& cells : test::ReadTsv(test::ThirdPartyDir() + "metafiles.tsv")) rows.push_back({std::move(cells)});
-    return rows;
-  } catch (const std::exception&) {
-    return {};  // MetafileIndex.IndexIsThere reports it
-  }
-}
+std::vector<Row> MetafileRows() { return test::CorpusRows("metafiles.tsv"); }
 
 // Refused, with a word of the message: no header at all, a header record larger than the
 // metafile, a file shorter than its header states, and Windows metafiles without a placeable header.
@@ -63,12 +52,7 @@ TEST_P(Metafiles, LoadAndGiveTheirBytesOrAreRefused) {
   const std::string path = test::ThirdPartyDir() + row.at("file");
   const auto refused = kRefused.find(row.at("file"));
   if (refused != kRefused.end()) {
-    try {
-      LoadMetafileFromFile(path);
-      FAIL() << "loaded";
-    } catch (const EInvalidImage& e) {
-      EXPECT_NE(std::string(e.what()).find(refused->second), std::string::npos) << e.what();
-    }
+    test::ExpectInvalidImage([&] { LoadMetafileFromFile(path); }, refused->second);
     return;
   }
   const std::vector<std::uint8_t> file = test::ReadFileBytes(path);
@@ -116,13 +100,8 @@ TEST_P(Metafiles, LoadAndGiveTheirBytesOrAreRefused) {
   EXPECT_TRUE(std::equal(out.begin() + 22, out.end(), file.begin() + 22));
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, Metafiles, ::testing::ValuesIn(MetafileRows()), [](const auto& p) {
-  std::string n = p.param.at("file");
-  for (char& c : n) {
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  }
-  return n;
-});
+INSTANTIATE_TEST_SUITE_P(Files, Metafiles, ::testing::ValuesIn(MetafileRows()),
+                         [](const auto& p) { return test::TestNameOf(p.param); });
 
 }  // namespace
 }  // namespace qb

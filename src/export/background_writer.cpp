@@ -41,6 +41,8 @@ void BackgroundWriter::Loop() {
     std::exception_ptr failure;
     try {
       file_.Write(chunk.data.get(), chunk.size);
+      // Every 32 MiB the device starts on what is written, so the flush at the end waits less.
+      if (++written_ % 8 == 0) file_.StartWriteback();
     } catch (...) {
       failure = std::current_exception();
     }

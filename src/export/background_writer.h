@@ -33,6 +33,7 @@ class BackgroundWriter {
   std::condition_variable drained_;
   std::deque<ChunkedBuffer::Chunk> queue_;
   bool busy_ = false;
+  std::size_t written_ = 0;  // chunks written (by the writer's thread only)
   bool stop_ = false;
   std::exception_ptr error_;
   std::thread thread_;

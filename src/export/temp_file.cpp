@@ -28,6 +28,8 @@ void TempFile::Write(const char* data, std::size_t size) {
   written_ += static_cast<std::int64_t>(size);
 }
 
+void TempFile::StartWriteback() { platform::StartWriteback(file_); }
+
 void TempFile::Commit() {
   if (!platform::SyncFile(file_)) Fail("Cannot write file");
   const int rc = std::fclose(file_);

@@ -58,6 +58,9 @@ bool MakeDirectories(const std::string& dir);
 // Writing the export file: a temporary file beside the target, renamed over it when complete.
 std::FILE* CreateForWriting(const std::string& path);  // null with errno set
 bool SyncFile(std::FILE* file);                        // flush to the device
+// Asks the system to start writing what the file holds so far to the device, without waiting,
+// so the final flush has less left to do. Where the system has no such call it does nothing.
+void StartWriteback(std::FILE* file);
 bool ReplaceFile(const std::string& from, const std::string& to);
 void RemoveFileQuietly(const std::string& path);
 

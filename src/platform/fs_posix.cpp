@@ -111,6 +111,13 @@ std::FILE* CreateForWriting(const std::string& path) {
 
 bool SyncFile(std::FILE* file) { return std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0; }
 
+void StartWriteback(std::FILE* file) {
+  if (std::fflush(file) != 0) return;  // the error shows again at the next write or the flush
+#if defined(__linux__)
+  ::sync_file_range(::fileno(file), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+}
+
 bool ReplaceFile(const std::string& from, const std::string& to) {
   return std::rename(from.c_str(), to.c_str()) == 0;
 }

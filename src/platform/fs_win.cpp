@@ -178,6 +178,9 @@ std::FILE* CreateForWriting(const std::string& path) {
   return f;
 }
 
+// Windows starts writing dirty pages by itself; FlushFileBuffers would wait for the device.
+void StartWriteback(std::FILE* file) { (void)file; }
+
 bool SyncFile(std::FILE* file) {
   if (std::fflush(file) != 0) return false;
   const auto h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));

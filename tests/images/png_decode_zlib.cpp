@@ -1,5 +1,5 @@
 // DecodePng without libpng, for targets that have zlib only: the chunks are checked, the image data
-// inflated and unfiltered as the PNG specification defines. Non-interlaced indexed and truecolour
+// inflated and unfiltered as the PNG format defines. Non-interlaced indexed and truecolour
 // images are read, which is all that BitmapToPng writes.
 #include <zlib.h>
 

@@ -21,7 +21,7 @@ std::vector<std::string> SplitTabs(const std::string& line) {
 
 }  // namespace
 
-std::string ThirdPartyDir() { return std::string(QB_SHARED_DIR) + "/testdata/third_party/"; }
+std::string ThirdPartyDir() { return std::string(QB_TESTDATA_DIR) + "/third_party/"; }
 
 std::vector<std::map<std::string, std::string>> ReadTsv(const std::string& path) {
   std::ifstream in(path);
@@ -47,11 +47,17 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
 }
 
 std::vector<CorpusRow> CorpusRows(const std::string& index) {
+  const std::string path = ThirdPartyDir() + index;
+  std::vector<CorpusRow> rows;
+  for (auto& cells : ReadTsv(path)) rows.push_back({std::move(cells)});
+  if (rows.empty()) throw std::runtime_error("the corpus index " + path + " holds no rows");
+  return rows;
+}
+
+std::vector<CorpusRow> CorpusRowsOrNone(const std::string& index) {
   try {
-    std::vector<CorpusRow> rows;
-    for (auto& cells : ReadTsv(ThirdPartyDir() + index)) rows.push_back({std::move(cells)});
-    return rows;
-  } catch (const std::exception&) {
+    return CorpusRows(index);
+  } catch (const std::runtime_error&) {
     return {};
   }
 }

@@ -1,4 +1,5 @@
-// The third-party image corpora beside the project: their folder and their tab-separated indexes.
+// The third-party image corpora in the repository's test data: their folder and their tab-separated
+// indexes.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -23,9 +24,13 @@ struct CorpusRow {
   friend void PrintTo(const CorpusRow& r, std::ostream* os) { *os << r.at("file"); }
 };
 
-// The rows of an index under ThirdPartyDir(); empty when it cannot be read (the tests that count
-// the rows report that).
+// The rows of an index under ThirdPartyDir(). Throws std::runtime_error, naming the file, when the
+// index cannot be read or holds no rows.
 std::vector<CorpusRow> CorpusRows(const std::string& index);
+
+// The same rows for instantiating tests over them: empty instead of throwing, so that the program's
+// other tests still run; the test that counts the index's rows then fails with the cause.
+std::vector<CorpusRow> CorpusRowsOrNone(const std::string& index);
 
 // A test name made of a row's file name.
 std::string TestNameOf(const CorpusRow& row);

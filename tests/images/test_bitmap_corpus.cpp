@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 #include <string>
 
 #include "common/errors.h"
@@ -20,8 +21,6 @@ namespace {
 using Row = test::CorpusRow;
 
 std::string SuiteDir() { return test::ThirdPartyDir() + "bmpsuite/"; }
-
-std::vector<Row> SuiteRows() { return test::CorpusRows("bmpsuite/index.tsv"); }
 
 // What the loader refuses, with a word of its message: every invalid file, the related format,
 // and the questionable files that lie outside what Windows itself loads.
@@ -79,7 +78,19 @@ std::pair<std::string, std::string> ExpectedRgbHash(const test::Json& ref) {
 
 class BmpSuite : public ::testing::TestWithParam<Row> {};
 
-TEST(BmpSuiteIndex, IndexIsThere) { EXPECT_EQ(SuiteRows().size(), 91u) << SuiteDir(); }
+// The index holds one row for each of the 91 BMP files; a missing index fails here, naming its path.
+TEST(BmpSuiteIndex, IndexIsThere) { EXPECT_EQ(test::CorpusRows("bmpsuite/index.tsv").size(), 91u); }
+
+// An index that is not there is an error naming its path, not an empty list of files.
+TEST(BmpSuiteIndex, MissingIndexIsAnErrorNamingIt) {
+  try {
+    test::CorpusRows("bmpsuite/no-such-index.tsv");
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("bmpsuite/no-such-index.tsv"), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(test::CorpusRowsOrNone("bmpsuite/no-such-index.tsv").empty());
+}
 
 TEST_P(BmpSuite, LoadsToTheReferencePixelsOrIsRefused) {
   const Row& row = GetParam();
@@ -132,7 +143,8 @@ TEST_P(BmpSuite, LoadsToTheReferencePixelsOrIsRefused) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, BmpSuite, ::testing::ValuesIn(SuiteRows()),
+INSTANTIATE_TEST_SUITE_P(Files, BmpSuite,
+                         ::testing::ValuesIn(test::CorpusRowsOrNone("bmpsuite/index.tsv")),
                          [](const auto& p) { return test::TestNameOf(p.param); });
 
 TEST(Sha256, KnownDigests) {

@@ -19,8 +19,6 @@ namespace {
 
 using Row = test::CorpusRow;
 
-std::vector<Row> MetafileRows() { return test::CorpusRows("metafiles.tsv"); }
-
 // Refused, with a word of the message: no header at all, a header record larger than the
 // metafile, a file shorter than its header states, and Windows metafiles without a placeable header.
 const std::map<std::string, std::string> kRefused = {
@@ -44,8 +42,9 @@ std::vector<long> Numbers(const std::string& facts, const std::string& pattern, 
 
 class Metafiles : public ::testing::TestWithParam<Row> {};
 
-// The index holds one row for each of the 165 metafiles kept in the corpus folders.
-TEST(MetafileIndex, IndexIsThere) { EXPECT_EQ(MetafileRows().size(), 165u); }
+// The index holds one row for each of the 165 metafiles kept in the corpus folders; a missing index
+// fails here, naming its path.
+TEST(MetafileIndex, IndexIsThere) { EXPECT_EQ(test::CorpusRows("metafiles.tsv").size(), 165u); }
 
 TEST_P(Metafiles, LoadAndGiveTheirBytesOrAreRefused) {
   const Row& row = GetParam();
@@ -100,7 +99,8 @@ TEST_P(Metafiles, LoadAndGiveTheirBytesOrAreRefused) {
   EXPECT_TRUE(std::equal(out.begin() + 22, out.end(), file.begin() + 22));
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, Metafiles, ::testing::ValuesIn(MetafileRows()),
+INSTANTIATE_TEST_SUITE_P(Files, Metafiles,
+                         ::testing::ValuesIn(test::CorpusRowsOrNone("metafiles.tsv")),
                          [](const auto& p) { return test::TestNameOf(p.param); });
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/run.h"
+#include "run/run.h"
 #include "common/errors.h"
 #include "fixtures/recording_shell.h"
 #include "fixtures/temp_dir.h"

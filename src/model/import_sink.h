@@ -6,12 +6,13 @@
 
 namespace qb {
 
+// An exception from either call goes on out of the reading of that collection: the walk notes it
+// as the collection's error and goes on with the next one (a stop, ERunAborted, ends the walk).
 class ImportSink {
  public:
   virtual ~ImportSink();
 
-  // Called before any clip of the collection. An exception goes on out of the collection's
-  // reading, as an error of that collection.
+  // Called before any clip of the collection.
   virtual void CollectionRead(const TClipColl& collection) = 0;
   // Called once per kept clip, its items still held; they are released when this returns.
   virtual void ClipRead(const TClipObj& clip) = 0;

@@ -27,7 +27,7 @@ class ClipDataTest : public ::testing::Test {
     bytes.push_back(0xEE);
     MemoryStream s(bytes);
     SidecarFiles side(dir);
-    const bool ok = item.LoadFromStream(t.ctx, s, itemNumber, side);
+    const bool ok = ReadClipItem(t.ctx, s, itemNumber, side, item);
     EXPECT_EQ(s.Position(), end);
     return ok;
   }
@@ -64,7 +64,7 @@ TEST_F(ClipDataTest, TheTagDecidesTheAuxFlag) {
   MemoryStream s(bytes);
   SidecarFiles side(dir);
   TClipData item(17);
-  EXPECT_THROW(item.LoadFromStream(t.ctx, s, 17, side), EConvertError);
+  EXPECT_THROW(ReadClipItem(t.ctx, s, 17, side, item), EConvertError);
 }
 
 TEST_F(ClipDataTest, OnlyTheLowByteOfTheStorageTypeCounts) {
@@ -122,7 +122,7 @@ TEST_F(ClipDataTest, PayloadLengths) {
   MemoryStream s(bytes);
   SidecarFiles side(dir);
   TClipData b(1);
-  EXPECT_THROW(b.LoadFromStream(t.ctx, s, 1, side), ERangeError);
+  EXPECT_THROW(ReadClipItem(t.ctx, s, 1, side, b), ERangeError);
 
   // A length beyond the end of the file: the block holds the bytes that exist, and a line says so.
   ItemSpec longer;
@@ -131,7 +131,7 @@ TEST_F(ClipDataTest, PayloadLengths) {
   auto lb = fixtures::ItemRecord(longer);
   MemoryStream ls(lb);
   TClipData c(9);
-  EXPECT_TRUE(c.LoadFromStream(t.ctx, ls, 9, side));
+  EXPECT_TRUE(ReadClipItem(t.ctx, ls, 9, side, c));
   EXPECT_EQ(c.DataBlock->bytes, (std::vector<std::uint8_t>{'a', 'b', 'c'}));
   EXPECT_EQ(LogTail(), "12/22/2026 14:05:30:250, 32,  TClipData.LoadFromStream,Payload Cut Short: 1000000000 bytes "
                        "announced, 3 in the file For Item: 9\r\n");

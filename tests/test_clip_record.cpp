@@ -76,8 +76,9 @@ TEST_F(ClipRecord, FieldsFollowTheRecordVersion) {
     const auto bytes = fixtures::ClipRecord(spec);
     MemoryStream s(bytes);
     SidecarFiles side(tmp.Dir());
-    TClipObj clip(t.ctx, "Import", kNullGuid, 99);
-    ASSERT_TRUE(clip.ReadRecord(s, side)) << c.tag;
+    ClipRecordReader reader(t.ctx, "Import", kNullGuid, 99);
+    const TClipObj& clip = reader.Clip();
+    ASSERT_TRUE(reader.ReadRecord(s, side)) << c.tag;
     EXPECT_EQ(clip.Title, "Clip") << c.tag;
     EXPECT_EQ(clip.Creator, "Notepad");
     EXPECT_EQ(clip.Icons, c.icons) << c.tag;
@@ -96,8 +97,9 @@ TEST_F(ClipRecord, ATagWithoutVersionIsTheTitle) {
     const auto bytes = fixtures::ClipRecord(spec);
     MemoryStream s(bytes);
     SidecarFiles side(tmp.Dir());
-    TClipObj clip(t.ctx, "Import", kNullGuid, 0);
-    EXPECT_TRUE(clip.ReadRecord(s, side));
+    ClipRecordReader reader(t.ctx, "Import", kNullGuid, 0);
+    const TClipObj& clip = reader.Clip();
+    EXPECT_TRUE(reader.ReadRecord(s, side));
     EXPECT_EQ(clip.Title, tag);
     EXPECT_EQ(clip.Creator, "Notepad");
   }
@@ -113,8 +115,9 @@ TEST_F(ClipRecord, ItemsComeFromTheDataFileWhenTheFlagIsSet) {
   bytes.push_back(0xAB);  // the next record begins right after the flag
   MemoryStream s(bytes);
   SidecarFiles side(tmp.Dir());
-  TClipObj clip(t.ctx, "Import", kNullGuid, 0);
-  ASSERT_TRUE(clip.ReadRecord(s, side));
+  ClipRecordReader reader(t.ctx, "Import", kNullGuid, 0);
+  const TClipObj& clip = reader.Clip();
+  ASSERT_TRUE(reader.ReadRecord(s, side));
   ASSERT_EQ(clip.ClipDataList->size(), 2u);
   EXPECT_EQ(clip.ClipDataList->at(1)->DataBlock->bytes, (std::vector<std::uint8_t>{'t', 'w', 'o'}));
   EXPECT_EQ(s.Position(), static_cast<std::int64_t>(bytes.size() - 1));
@@ -128,8 +131,9 @@ TEST_F(ClipRecord, AMissingDataFileIsOneStreamErrorAndNoClip) {
   const auto bytes = fixtures::ClipRecord(spec);
   MemoryStream s(bytes);
   SidecarFiles side(tmp.Dir());
-  TClipObj clip(t.ctx, "Import", kNullGuid, 0);
-  EXPECT_FALSE(clip.ReadRecord(s, side));
+  ClipRecordReader reader(t.ctx, "Import", kNullGuid, 0);
+  const TClipObj& clip = reader.Clip();
+  EXPECT_FALSE(reader.ReadRecord(s, side));
   EXPECT_TRUE(clip.ClipDataList->empty());
   ASSERT_EQ(Entries().size(), 1u);
   EXPECT_EQ(Entries()[0].rfind(", 32,  ReadClipData,Stream Error: ", 0), 0u) << Entries()[0];
@@ -145,8 +149,8 @@ TEST_F(ClipRecord, SidecarNamesAreFoundWhateverTheirLetterCase) {
   const auto bytes = fixtures::ClipRecord(spec);
   MemoryStream s(bytes);
   SidecarFiles side(tmp.Dir());
-  TClipObj clip(t.ctx, "Import", kNullGuid, 0);
-  EXPECT_TRUE(clip.ReadRecord(s, side));
+  ClipRecordReader reader(t.ctx, "Import", kNullGuid, 0);
+  EXPECT_TRUE(reader.ReadRecord(s, side));
 }
 
 TEST_F(ClipRecord, NoItemsOrTooFewBytesLeftMeanNoClip) {
@@ -158,8 +162,8 @@ TEST_F(ClipRecord, NoItemsOrTooFewBytesLeftMeanNoClip) {
     const auto bytes = fixtures::ClipRecord(spec);
     MemoryStream s(bytes);
     SidecarFiles side(tmp.Dir());
-    TClipObj clip(t.ctx, "Import", kNullGuid, 0);
-    EXPECT_FALSE(clip.ReadRecord(s, side));
+    ClipRecordReader reader(t.ctx, "Import", kNullGuid, 0);
+    EXPECT_FALSE(reader.ReadRecord(s, side));
     EXPECT_EQ(s.Position(), s.Size());
   }
   // Exactly ten bytes left before the item: it is not read.
@@ -169,8 +173,8 @@ TEST_F(ClipRecord, NoItemsOrTooFewBytesLeftMeanNoClip) {
   bytes.resize(bytes.size() + 10, 0);
   MemoryStream s(bytes);
   SidecarFiles side(tmp.Dir());
-  TClipObj clip(t.ctx, "Import", kNullGuid, 0);
-  EXPECT_FALSE(clip.ReadRecord(s, side));
+  ClipRecordReader reader(t.ctx, "Import", kNullGuid, 0);
+  EXPECT_FALSE(reader.ReadRecord(s, side));
   EXPECT_EQ(s.Position(), s.Size() - 10);
 }
 
@@ -184,8 +188,9 @@ TEST_F(ClipRecord, AnErrorInAnItemEndsTheClipWithOneLogLine) {
   const auto bytes = fixtures::ClipRecord(spec);
   MemoryStream s(bytes);
   SidecarFiles side(tmp.Dir());
-  TClipObj clip(t.ctx, "Import", kNullGuid, 0);
-  EXPECT_FALSE(clip.ReadRecord(s, side));
+  ClipRecordReader reader(t.ctx, "Import", kNullGuid, 0);
+  const TClipObj& clip = reader.Clip();
+  EXPECT_FALSE(reader.ReadRecord(s, side));
   EXPECT_EQ(clip.ClipDataList->size(), 1u);
   EXPECT_EQ(Entries(), (std::vector<std::string>{",  2,  ReadClipData Failed For Item:,17[Meeting notes]"}));
 }
@@ -207,8 +212,9 @@ TEST_F(ClipRecord, AClipIsKeptWhenAnyItemLoaded) {
     const auto bytes = fixtures::ClipRecord(spec);
     MemoryStream s(bytes);
     SidecarFiles side(tmp.Dir());
-    TClipObj clip(t.ctx, "Import", kNullGuid, 0);
-    EXPECT_EQ(clip.ReadRecord(s, side), c.kept > 0);
+    ClipRecordReader reader(t.ctx, "Import", kNullGuid, 0);
+    const TClipObj& clip = reader.Clip();
+    EXPECT_EQ(reader.ReadRecord(s, side), c.kept > 0);
     EXPECT_EQ(clip.ClipDataList->size(), c.kept);
     EXPECT_EQ(s.Position(), s.Size());
   }
@@ -220,8 +226,9 @@ TEST_F(ClipRecord, ARecordCutShortKeepsTheConstructionValues) {
   const fixtures::Bytes cut(full.begin(), full.begin() + 1 + 8 + 1 + 4);  // tag and title only
   MemoryStream s(cut);
   SidecarFiles side(tmp.Dir());
-  TClipObj clip(t.ctx, "Import", kNullGuid, 0);
-  EXPECT_FALSE(clip.ReadRecord(s, side));
+  ClipRecordReader reader(t.ctx, "Import", kNullGuid, 0);
+  const TClipObj& clip = reader.Clip();
+  EXPECT_FALSE(reader.ReadRecord(s, side));
   EXPECT_EQ(clip.Title, "Clip");
   EXPECT_EQ(clip.Creator, "Import");
 }

@@ -18,11 +18,12 @@ struct Header {
   std::uint8_t favorite = 0;
 };
 
-TClipColl Read(fixtures::TestContext& t, const fixtures::Bytes& bytes) {
-  TClipColl c(t.ctx);
+TClipColl Read(fixtures::TestContext& t, const fixtures::Bytes& bytes, std::int32_t* loadedClips = nullptr) {
+  CollectionReader reader(t.ctx);
   MemoryStream s(bytes);
-  c.ReadCollection(s, "/nowhere/");
-  return c;
+  reader.ReadCollection(s, "/nowhere/");
+  if (loadedClips != nullptr) *loadedClips = reader.LoadedClipCount();
+  return reader.Collection();
 }
 
 TEST(CollectionHeader, VersionRulesAndDerivedValues) {
@@ -128,8 +129,9 @@ TEST(CollectionHeader, AnnouncedClipsBeyondTheEndAreSkippedAtOnce) {
   spec.clips[0].items.push_back({});
   spec.clips[0].items[0].payload = "hello";
   spec.clipCount = 2000000000;
-  const TClipColl c = Read(t, fixtures::CollectionFile(spec));
-  EXPECT_EQ(c.LoadedClipCount, 1);
+  std::int32_t loaded = 0;
+  Read(t, fixtures::CollectionFile(spec), &loaded);
+  EXPECT_EQ(loaded, 1);
   EXPECT_EQ(t.ctx.counters.ClipsLoaded, 1);
   EXPECT_EQ(t.ctx.counters.ClipsSkipped, 1999999999);
 }

@@ -2,13 +2,13 @@
 
 #include <filesystem>
 
-#include "app/run.h"
 #include "common/errors.h"
 #include "fixtures/recording_shell.h"
 #include "fixtures/temp_dir.h"
 #include "fixtures/test_context.h"
 #include "fixtures/v5_writer.h"
 #include "log/log.h"
+#include "run/run.h"
 
 namespace qb {
 namespace {

@@ -6,14 +6,18 @@
 #endif
 
 #include <filesystem>
+#include <functional>
+#include <stdexcept>
 
 #include "export/encodings.h"
 #include "fixtures/temp_dir.h"
 #include "fixtures/test_context.h"
 #include "fixtures/v5_writer.h"
 #include "log/log.h"
+#include "model/import_sink.h"
 #include "platform/fs.h"
 #include "reader/master_list.h"
+#include "reader/run_aborted.h"
 
 namespace qb {
 namespace {
@@ -38,6 +42,35 @@ CollSpec Coll(const std::string& title, int clips) {
   }
   return c;
 }
+
+// Keeps what the reader hands over, in order; onClip may fail a clip as a writer would.
+class RecordingSink final : public ImportSink {
+ public:
+  struct Clip {
+    std::string title;
+    TGuid collId;
+    std::vector<std::string> payloads;  // the items' inline bytes, still held at the hand-over
+  };
+  void CollectionRead(const TClipColl& collection) override {
+    collections.push_back(collection);
+    order += 'C';
+  }
+  void ClipRead(const TClipObj& clip) override {
+    if (onClip) onClip(clip);
+    Clip kept{clip.Title, clip.CollID, {}};
+    if (clip.ClipDataList) {
+      for (const auto& item : *clip.ClipDataList) {
+        if (item->DataBlock) kept.payloads.emplace_back(item->DataBlock->bytes.begin(), item->DataBlock->bytes.end());
+      }
+    }
+    clips.push_back(kept);
+    order += 'K';
+  }
+  std::function<void(const TClipObj&)> onClip;
+  std::vector<TClipColl> collections;
+  std::vector<Clip> clips;
+  std::string order;
+};
 
 class Walk : public ::testing::Test {
  protected:
@@ -192,6 +225,64 @@ TEST_F(Walk, CountersStartAtZeroInEveryImportAndCountSkippedClips) {
     EXPECT_EQ(t.ctx.counters.ClipsSkipped, 1);
   }
   EXPECT_NE(std::find(t.shell.lines.begin(), t.shell.lines.end(), "  Loaded [2] clips"), t.shell.lines.end());
+}
+
+TEST_F(Walk, HandsOverEachCollectionBeforeItsClipsWithTheirLinks) {
+  CollSpec beta = Coll("Beta", 3);
+  beta.clips[1].items.clear();  // no items: skipped, never handed over
+  beta.clips[2].items[0].payload = "third";
+  fixtures::WriteCollection(data / "A" + S, Coll("Alpha", 1));
+  fixtures::WriteCollection(data / "A" + S + "B" + S, beta);
+  RecordingSink sink;
+  ImportContext ctx{sink, t.shell, t.clock, t.guids, t.codePage, t.formats, nullptr, {}, {}, {}};
+  TMasterList walk(ctx);
+  walk.ImportFromDirectory(data.Dir());
+  EXPECT_EQ(sink.order, "CKCKK");
+  ASSERT_EQ(sink.collections.size(), 2u);
+  ASSERT_EQ(sink.clips.size(), 3u);
+  const TClipColl& alpha = sink.collections[0];
+  EXPECT_EQ(alpha.Title, "Alpha");
+  EXPECT_EQ(alpha.ParentID, kNullGuid);
+  EXPECT_EQ(sink.collections[1].Title, "Beta");
+  EXPECT_EQ(sink.collections[1].ParentID, alpha.ID);
+  EXPECT_NE(sink.collections[1].ID, alpha.ID);
+  EXPECT_EQ(sink.clips[0].title, "Alpha clip 1");
+  EXPECT_EQ(sink.clips[0].collId, alpha.ID);
+  EXPECT_EQ(sink.clips[1].title, "Beta clip 1");
+  EXPECT_EQ(sink.clips[2].title, "Beta clip 3");
+  EXPECT_EQ(sink.clips[2].collId, sink.collections[1].ID);
+  EXPECT_EQ(sink.clips[2].payloads, (std::vector<std::string>{"third"}));
+  EXPECT_EQ(t.doc.CountNodes(t.doc.Root()), 0);  // the fixture's own document saw nothing
+}
+
+TEST_F(Walk, AnErrorOfTheSinkIsAnErrorOfThatCollection) {
+  fixtures::WriteCollection(data / "A" + S, Coll("Alpha", 3));
+  fixtures::WriteCollection(data / "A" + S + "Child" + S, Coll("Child", 1));
+  fixtures::WriteCollection(data / "B" + S, Coll("Beta", 1));
+  RecordingSink sink;
+  sink.onClip = [](const TClipObj& clip) {
+    if (clip.Title == "Alpha clip 2") throw std::runtime_error("no room for the clip");
+  };
+  ImportContext ctx{sink, t.shell, t.clock, t.guids, t.codePage, t.formats, nullptr, {}, {}, {}};
+  TMasterList walk(ctx);
+  walk.ImportFromDirectory(data.Dir());
+  // The rest of Alpha and its child are not read; the next collection is.
+  EXPECT_EQ(sink.order, "CKCK");
+  EXPECT_EQ(sink.clips.back().title, "Beta clip 1");
+  EXPECT_NE(std::find(t.shell.lines.begin(), t.shell.lines.end(), "Error: [no room for the clip]"), t.shell.lines.end());
+  EXPECT_EQ(ctx.counters.ClipsLoaded, 2);
+}
+
+TEST_F(Walk, AStopRaisedByTheSinkEndsTheWalk) {
+  fixtures::WriteCollection(data / "A" + S, Coll("Alpha", 2));
+  fixtures::WriteCollection(data / "B" + S, Coll("Beta", 1));
+  RecordingSink sink;
+  sink.onClip = [](const TClipObj&) { throw ERunAborted(); };
+  ImportContext ctx{sink, t.shell, t.clock, t.guids, t.codePage, t.formats, nullptr, {}, {}, {}};
+  TMasterList walk(ctx);
+  EXPECT_THROW(walk.ImportFromDirectory(data.Dir()), ERunAborted);
+  EXPECT_EQ(sink.order, "C");
+  EXPECT_EQ(t.shell.lines.back(), "Collection [Alpha] has 2 clips");
 }
 
 }  // namespace

@@ -3,12 +3,12 @@
 #include <QIcon>
 #include <exception>
 
-#include "app/import_log_path.h"
 #include "app/main_window.h"
 #include "app/user_dialogs.h"
 #include "common/guid.h"
 #include "platform/fs.h"
 #include "platform/settings.h"
+#include "run/import_log_path.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <QWindow>
 
-#include "app/defaults.h"
 #include "app/user_dialogs.h"
 #include "app/window_texts.h"
 #include "log/log.h"
 #include "platform/fs.h"
+#include "run/defaults.h"
 
 namespace qb::gui {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/about_box.h"
-#include "app/run.h"
 #include "app/window_shell.h"
+#include "run/run.h"
 
 class QFrame;
 class QLabel;

@@ -3,7 +3,7 @@
 #pragma once
 #include <QElapsedTimer>
 
-#include "app/run_shell.h"
+#include "run/run_shell.h"
 
 class QPlainTextEdit;
 class QProgressBar;

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/run_shell.h"
+#include "run/run_shell.h"
 
 namespace qb::cli {
 

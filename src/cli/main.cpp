@@ -5,9 +5,6 @@
 #include <cstdio>
 #include <iostream>
 
-#include "app/defaults.h"
-#include "app/import_log_path.h"
-#include "app/run.h"
 #include "cli/console_shell.h"
 #include "common/errors.h"
 #include "log/log.h"
@@ -19,6 +16,9 @@
 #include "platform/settings.h"
 #include "platform/system.h"
 #include "platform/version.h"
+#include "run/defaults.h"
+#include "run/import_log_path.h"
+#include "run/run.h"
 
 namespace {
 

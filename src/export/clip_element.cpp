@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "export/encodings.h"
+#include "export/export_context.h"
 #include "export/images.h"
-#include "reader/clip_obj.h"
-#include "reader/import_context.h"
+#include "model/clip_obj.h"
 
 namespace qb {
 
@@ -23,7 +23,7 @@ std::string BinaryItemData(const TDataBlock& block) {
   return Base64Encode(block.bytes.data(), block.bytes.size());
 }
 
-void SaveClipToXML(ImportContext& ctx, const TClipObj& clip) {
+void SaveClipToXML(ExportContext& ctx, const TClipObj& clip) {
   ctx.AppendLine(" Saving CLIP [" + clip.Title + "] to XML");
   ExportDocument& doc = ctx.doc;
   XmlElement& c = doc.AddElement(doc.Root(), "Clip");

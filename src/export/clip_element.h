@@ -4,11 +4,11 @@
 
 namespace qb {
 
-struct ImportContext;
-class TClipObj;
+struct ExportContext;
+struct TClipObj;
 struct TDataBlock;
 
-void SaveClipToXML(ImportContext& ctx, const TClipObj& clip);
+void SaveClipToXML(ExportContext& ctx, const TClipObj& clip);
 
 // The DATA text of an item by its format (empty when the item has no data of that kind).
 std::string TextItemData(const TDataBlock& block);

@@ -1,12 +1,12 @@
 #include "export/collection_element.h"
 
 #include "export/encodings.h"
-#include "reader/clip_coll.h"
-#include "reader/import_context.h"
+#include "export/export_context.h"
+#include "model/clip_coll.h"
 
 namespace qb {
 
-void SaveCollectionToXml(ImportContext& ctx, const TClipColl& c) {
+void SaveCollectionToXml(ExportContext& ctx, const TClipColl& c) {
   ctx.AppendLine("Saving COLL [" + c.Title + "] to XML");
   ExportDocument& doc = ctx.doc;
   XmlElement& e = doc.AddElement(doc.Root(), "Collection");

@@ -3,9 +3,9 @@
 
 namespace qb {
 
-struct ImportContext;
-class TClipColl;
+struct ExportContext;
+struct TClipColl;
 
-void SaveCollectionToXml(ImportContext& ctx, const TClipColl& coll);
+void SaveCollectionToXml(ExportContext& ctx, const TClipColl& coll);
 
 }  // namespace qb

@@ -1,8 +1,6 @@
 #include "reader/clip_coll.h"
 
 #include "common/le_fields.h"
-#include "export/collection_element.h"
-#include "export/clip_element.h"
 #include "log/log.h"
 #include "platform/fs.h"
 #include "reader/clip_obj.h"
@@ -12,9 +10,12 @@
 
 namespace qb {
 
-TClipColl::TClipColl(ImportContext& ctx) : ID(ctx.guids.NewGuid()), ctx_(ctx) {}
+CollectionReader::CollectionReader(ImportContext& ctx, const TGuid& parentId) : ctx_(ctx) {
+  coll_.ID = ctx.guids.NewGuid();
+  coll_.ParentID = parentId;
+}
 
-void TClipColl::LoadFromFile(const std::string& path, const std::string& directory) {
+void CollectionReader::LoadFromFile(const std::string& path, const std::string& directory) {
   if (!platform::FileExists(path)) return;
   FileStream stream(path);
   ctx_.AppendLine("Importing " + platform::FileNameOf(path));
@@ -22,59 +23,60 @@ void TClipColl::LoadFromFile(const std::string& path, const std::string& directo
   ReadCollection(stream, directory);
 }
 
-std::int32_t TClipColl::ReadHeader(ByteStream& s) {
+std::int32_t CollectionReader::ReadHeader(ByteStream& s) {
+  TClipColl& c = coll_;
   std::string tag;
   ReadShortString(s, tag);
   const std::int32_t v = RecordVersion(tag, false);
-  if (v >= 401) ReadField(s, AcceptNewClips);
+  if (v >= 401) ReadField(s, c.AcceptNewClips);
   SkipField(s, 4);
-  ReadField(s, LMType);
+  ReadField(s, c.LMType);
   SkipField(s, 3);
   if (v < 500) SkipField(s, 1);
   std::int32_t retention0 = 0, retention1 = 0;
   ReadField(s, retention0);
   ReadField(s, retention1);
-  ReadField(s, NewClipsGo);
-  ReadShortString(s, Title);
-  if (v >= 500) ReadField(s, ILIndex);
+  ReadField(s, c.NewClipsGo);
+  ReadShortString(s, c.Title);
+  if (v >= 500) ReadField(s, c.ILIndex);
   if (v >= 501) SkipField(s, 4);
-  if (v >= 502) ReadField(s, AcceptDuplicates);
+  if (v >= 502) ReadField(s, c.AcceptDuplicates);
   if (v >= 503) SkipField(s, 4);
   if (v >= 504) {
-    ReadField(s, SortColumn);
-    ReadField(s, SortAscending);
+    ReadField(s, c.SortColumn);
+    ReadField(s, c.SortAscending);
   }
-  if (v >= 505) ReadField(s, Favorite);
+  if (v >= 505) ReadField(s, c.Favorite);
   std::int32_t clipCount = 0;
   ReadField(s, clipCount);
 
   // The derived values; the arithmetic wraps as 32-bit two's complement.
-  switch (LMType) {
-    case 0: RetentionLimit = retention0; break;
-    case 1: RetentionLimit = retention1; break;
-    case 2: RetentionLimit = 250; break;
+  switch (c.LMType) {
+    case 0: c.RetentionLimit = retention0; break;
+    case 1: c.RetentionLimit = retention1; break;
+    case 2: c.RetentionLimit = 250; break;
     default: break;
   }
   if (v >= 500) {
-    ILIndex = static_cast<std::int32_t>(static_cast<std::uint32_t>(ILIndex) - 2u);
+    c.ILIndex = static_cast<std::int32_t>(static_cast<std::uint32_t>(c.ILIndex) - 2u);
   } else {
-    ILIndex = LMType == 0 ? 8 : LMType == 1 ? 10 : LMType == 2 ? 9 : -1;
+    c.ILIndex = c.LMType == 0 ? 8 : c.LMType == 1 ? 10 : c.LMType == 2 ? 9 : -1;
   }
   if (v >= 504) {
-    SortColumn = static_cast<std::int32_t>(static_cast<std::uint32_t>(SortColumn) + 1u);
-    if (SortAscending == 0) SortColumn = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(SortColumn));
+    c.SortColumn = static_cast<std::int32_t>(static_cast<std::uint32_t>(c.SortColumn) + 1u);
+    if (c.SortAscending == 0) c.SortColumn = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(c.SortColumn));
   } else {
-    SortColumn = -2;
-    SortAscending = 0;
+    c.SortColumn = -2;
+    c.SortAscending = 0;
   }
-  if (SortColumn < -10) SortColumn = -2;
+  if (c.SortColumn < -10) c.SortColumn = -2;
   return clipCount;
 }
 
-void TClipColl::ReadCollection(ByteStream& stream, const std::string& directory) {
+void CollectionReader::ReadCollection(ByteStream& stream, const std::string& directory) {
   const std::int32_t clipCount = ReadHeader(stream);
-  ctx_.AppendLine("Collection [" + Title + "] has " + std::to_string(clipCount) + " clips");
-  SaveCollToXML();
+  ctx_.AppendLine("Collection [" + coll_.Title + "] has " + std::to_string(clipCount) + " clips");
+  ctx_.sink.CollectionRead(coll_);
   SidecarFiles sidecars(directory, ctx_.dataRoot);
   const auto auxNumber = static_cast<std::int32_t>(static_cast<std::uint32_t>(clipCount) * 100u);
   for (std::int32_t i = 0; i < clipCount; ++i) {
@@ -85,21 +87,19 @@ void TClipColl::ReadCollection(ByteStream& stream, const std::string& directory)
       break;
     }
     const std::int64_t before = stream.Position();
-    TClipObj clip(ctx_, "Import", ID, auxNumber);
+    ClipRecordReader clip(ctx_, "Import", coll_.ID, auxNumber);
     const bool ok = clip.ReadRecord(stream, sidecars);
     ctx_.stats.clips += 1;
     ctx_.stats.storeBytes += stream.Position() - before;
     if (ok) {
-      SaveClipToXML(ctx_, clip);
+      ctx_.sink.ClipRead(clip.Clip());
       clip.ClearClipData();
       ++ctx_.counters.ClipsLoaded;
-      ++LoadedClipCount;
+      ++loadedClipCount_;
     } else {
       ++ctx_.counters.ClipsSkipped;
     }
   }
 }
-
-void TClipColl::SaveCollToXML() { SaveCollectionToXml(ctx_, *this); }
 
 }  // namespace qb

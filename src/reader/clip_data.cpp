@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
+#include <string>
 
 #include "common/errors.h"
 #include "common/le_fields.h"
@@ -13,46 +15,10 @@
 namespace qb {
 
 namespace {
+
 constexpr const char* kSection = "TClipData.LoadFromStream";
-}
 
-bool TClipData::LoadFromStream(ImportContext& ctx, ByteStream& stream, std::int32_t itemNumber,
-                               SidecarFiles& sidecars) {
-  ItemNumber = itemNumber;
-  std::string tag;
-  ReadShortString(stream, tag);
-  const std::int32_t version = ClipDataVersion(tag);
-
-  std::uint8_t storageType = 0;
-  ReadLowByteOf32(stream, storageType);
-  ReadShortString(stream, FormatName);
-  std::uint16_t formatNumber = 0;
-  ReadField(stream, formatNumber);
-  Format = formatNumber;
-  if (Format > 512) Format = ctx.formats.Register(FormatName);
-  ReadField(stream, AuxValue);
-  if (version >= 510) {
-    ReadField(stream, AuxFlag);
-  } else {
-    AuxFlag = 1;
-  }
-
-  switch (storageType) {
-    case 0:
-      return LoadInline(stream);
-    case 1:
-    case 2:
-      return LoadImage(storageType, sidecars);
-    default:
-      WriteLog(32, kSection,
-               "Bad Format_Type Encountered During Load: " + std::to_string(storageType) + "\r\nFormat Num: " +
-                   std::to_string(Format) + " Format Name: \"" + FormatName + "\"\r\nFor Item: " +
-                   std::to_string(ItemNumber));
-      return false;
-  }
-}
-
-bool TClipData::LoadInline(ByteStream& stream) {
+bool LoadInline(ByteStream& stream, TClipData& item) {
   std::int32_t length = 0;
   ReadField(stream, length);
   if (length < 0) throw ERangeError("Range check error");
@@ -62,25 +28,25 @@ bool TClipData::LoadInline(ByteStream& stream) {
   const auto held = static_cast<std::size_t>(std::min<std::int64_t>(length, left));
   if (held < static_cast<std::size_t>(length)) {
     WriteLog(32, kSection, "Payload Cut Short: " + std::to_string(length) + " bytes announced, " +
-                               std::to_string(held) + " in the file For Item: " + std::to_string(ItemNumber));
+                               std::to_string(held) + " in the file For Item: " + std::to_string(item.ItemNumber));
   }
   try {
     auto block = std::make_unique<TDataBlock>();
     block->bytes.resize(held);
     const std::size_t got = held > 0 ? stream.Read(block->bytes.data(), held) : 0;
     block->bytes.resize(got);
-    DataBlock = std::move(block);
+    item.DataBlock = std::move(block);
   } catch (const std::bad_alloc&) {
     // No memory for the block: the item counts as read without data, and its payload is
     // skipped so the next record is read from its own first byte.
-    DataBlock.reset();
+    item.DataBlock.reset();
     stream.Skip(length);
   }
   return true;
 }
 
-bool TClipData::LoadImage(std::uint8_t storageType, SidecarFiles& sidecars) {
-  const std::string base = "I" + std::to_string(ItemNumber);
+bool LoadImage(std::uint8_t storageType, SidecarFiles& sidecars, TClipData& item) {
+  const std::string base = "I" + std::to_string(item.ItemNumber);
   std::optional<std::string> path;
   std::string named;
   if (storageType == 1) {
@@ -92,28 +58,67 @@ bool TClipData::LoadImage(std::uint8_t storageType, SidecarFiles& sidecars) {
     if (!path) path = sidecars.Find(named);
   }
   if (!path) {
-    WriteLog(32, kSection, "Missing File: " + sidecars.PathOf(named) + "For Item: " + std::to_string(ItemNumber));
+    WriteLog(32, kSection,
+             "Missing File: " + sidecars.PathOf(named) + "For Item: " + std::to_string(item.ItemNumber));
     return false;
   }
   try {
     if (storageType == 1) {
-      BitmapImage = std::make_unique<TBitmap>(LoadBitmapFromFile(*path));
+      item.BitmapImage = std::make_unique<TBitmap>(LoadBitmapFromFile(*path));
     } else {
-      MetafileImage = std::make_unique<TMetafile>(LoadMetafileFromFile(*path));
+      item.MetafileImage = std::make_unique<TMetafile>(LoadMetafileFromFile(*path));
     }
   } catch (const EInOutError&) {
     // A read failure of the system: the item counts as read and goes out without data.
-    BitmapImage.reset();
-    MetafileImage.reset();
+    item.BitmapImage.reset();
+    item.MetafileImage.reset();
   } catch (const std::exception& e) {
     // An image that cannot be loaded costs this item only; the clip's other items are read on.
-    BitmapImage.reset();
-    MetafileImage.reset();
+    item.BitmapImage.reset();
+    item.MetafileImage.reset();
     WriteLog(2, kSection,
-             "Image Load Error: " + *path + "For Item: " + std::to_string(ItemNumber) + ", " + e.what());
+             "Image Load Error: " + *path + "For Item: " + std::to_string(item.ItemNumber) + ", " + e.what());
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool ReadClipItem(ImportContext& ctx, ByteStream& stream, std::int32_t itemNumber, SidecarFiles& sidecars,
+                  TClipData& item) {
+  item.ItemNumber = itemNumber;
+  std::string tag;
+  ReadShortString(stream, tag);
+  const std::int32_t version = ClipDataVersion(tag);
+
+  std::uint8_t storageType = 0;
+  ReadLowByteOf32(stream, storageType);
+  ReadShortString(stream, item.FormatName);
+  std::uint16_t formatNumber = 0;
+  ReadField(stream, formatNumber);
+  item.Format = formatNumber;
+  if (item.Format > 512) item.Format = ctx.formats.Register(item.FormatName);
+  ReadField(stream, item.AuxValue);
+  if (version >= 510) {
+    ReadField(stream, item.AuxFlag);
+  } else {
+    item.AuxFlag = 1;
+  }
+
+  switch (storageType) {
+    case 0:
+      return LoadInline(stream, item);
+    case 1:
+    case 2:
+      return LoadImage(storageType, sidecars, item);
+    default:
+      WriteLog(32, kSection,
+               "Bad Format_Type Encountered During Load: " + std::to_string(storageType) + "\r\nFormat Num: " +
+                   std::to_string(item.Format) + " Format Name: \"" + item.FormatName + "\"\r\nFor Item: " +
+                   std::to_string(item.ItemNumber));
+      return false;
+  }
 }
 
 }  // namespace qb

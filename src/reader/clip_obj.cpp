@@ -3,73 +3,76 @@
 #include "common/errors.h"
 #include "common/le_fields.h"
 #include "log/log.h"
+#include "reader/clip_data.h"
 #include "reader/import_context.h"
 #include "reader/sidecar_files.h"
 #include "reader/version_tag.h"
 
 namespace qb {
 
-TClipObj::TClipObj(ImportContext& ctx, const std::string& creator, const TGuid& collId, std::int32_t auxNumber)
-    : Creator(creator.substr(0, 255)),
-      Timestamp(EncodeDateTime(ctx.clock.Now())),
-      AuxNumber(auxNumber),
-      ID(ctx.guids.NewGuid()),
-      CollID(collId),
-      ctx_(ctx) {
-  Title = ("Unknown: " + Creator).substr(0, 255);
+ClipRecordReader::ClipRecordReader(ImportContext& ctx, const std::string& creator, const TGuid& collId,
+                                   std::int32_t auxNumber)
+    : ctx_(ctx) {
+  clip_.Creator = creator.substr(0, 255);
+  clip_.Timestamp = EncodeDateTime(ctx.clock.Now());
+  clip_.AuxNumber = auxNumber;
+  clip_.ID = ctx.guids.NewGuid();
+  clip_.CollID = collId;
+  clip_.Title = ("Unknown: " + clip_.Creator).substr(0, 255);
 }
 
-TClipObj::~TClipObj() {
-  if (ClipDataList) ClearClipData();
+ClipRecordReader::~ClipRecordReader() {
+  if (clip_.ClipDataList) ClearClipData();
 }
 
-bool TClipObj::ReadRecord(ByteStream& stream, SidecarFiles& sidecars) {
+bool ClipRecordReader::ReadRecord(ByteStream& stream, SidecarFiles& sidecars) {
+  TClipObj& c = clip_;
   std::string tag;
   ReadShortString(stream, tag);
   const std::int32_t v = RecordVersion(tag, true);
   if (v != 0) {
-    ReadShortString(stream, Title);
+    ReadShortString(stream, c.Title);
   } else {
-    Title = tag;
+    c.Title = tag;
   }
-  ReadShortString(stream, Creator);
-  if (v >= 400) ReadField(stream, Icons);
-  ReadField(stream, Timestamp);
-  ReadLowByteOf32(stream, ClipFlag);
-  ReadField(stream, ItemNumber);
+  ReadShortString(stream, c.Creator);
+  if (v >= 400) ReadField(stream, c.Icons);
+  ReadField(stream, c.Timestamp);
+  ReadLowByteOf32(stream, c.ClipFlag);
+  ReadField(stream, c.ItemNumber);
   if (v >= 503) {
-    ReadField(stream, AuxNumber);
+    ReadField(stream, c.AuxNumber);
   } else {
-    AuxNumber = 0;
+    c.AuxNumber = 0;
   }
-  ReadField(stream, ClipDataCount);
+  ReadField(stream, c.ClipDataCount);
   if (v >= 510) {
-    ReadShortString(stream, SourceURL);
+    ReadShortString(stream, c.SourceURL);
   } else {
-    SourceURL.clear();
+    c.SourceURL.clear();
   }
   if (v >= 530) {
-    ReadField(stream, Locale);
+    ReadField(stream, c.Locale);
   } else {
-    Locale = 0;
+    c.Locale = 0;
   }
-  ClipDataList.reset();
-  ReadField(stream, HasDataFile);
+  c.ClipDataList.reset();
+  ReadField(stream, c.HasDataFile);
   try {
-    return ReadClipData(HasDataFile != 0 ? nullptr : &stream, sidecars);
+    return ReadClipData(c.HasDataFile != 0 ? nullptr : &stream, sidecars);
   } catch (const std::exception&) {
-    WriteLog(2, "ReadClipData Failed For Item:", std::to_string(ItemNumber) + "[" + Title + "]");
+    WriteLog(2, "ReadClipData Failed For Item:", std::to_string(c.ItemNumber) + "[" + c.Title + "]");
     return false;
   }
 }
 
-bool TClipObj::ReadClipData(ByteStream* stream, SidecarFiles& sidecars) {
+bool ClipRecordReader::ReadClipData(ByteStream* stream, SidecarFiles& sidecars) {
   bool result = false;
   bool anyLoaded = false;
-  ClipDataList = std::make_unique<std::vector<std::unique_ptr<TClipData>>>();
+  clip_.ClipDataList = std::make_unique<std::vector<std::unique_ptr<TClipData>>>();
   std::unique_ptr<FileStream> dataFile;
   if (stream == nullptr) {
-    const std::string name = "D" + std::to_string(ItemNumber) + ".DAT";
+    const std::string name = "D" + std::to_string(clip_.ItemNumber) + ".DAT";
     try {
       const auto path = sidecars.Find(name);
       if (!path) throw EFileError("Cannot open file \"" + sidecars.PathOf(name) + "\". No such file or directory");
@@ -80,14 +83,14 @@ bool TClipObj::ReadClipData(ByteStream* stream, SidecarFiles& sidecars) {
     }
   }
   if (stream != nullptr) {
-    for (std::int32_t i = 0; i < ClipDataCount; ++i) {
+    for (std::int32_t i = 0; i < clip_.ClipDataCount; ++i) {
       // At least 11 bytes must remain; otherwise no later pass reads anything either.
       if (stream->Position() >= stream->Size() - 10) break;
-      auto item = std::make_unique<TClipData>(ItemNumber);
-      result = item->LoadFromStream(ctx_, *stream, ItemNumber, sidecars);
+      auto item = std::make_unique<TClipData>(clip_.ItemNumber);
+      result = ReadClipItem(ctx_, *stream, clip_.ItemNumber, sidecars, *item);
       if (result) {
         anyLoaded = true;
-        ClipDataList->push_back(std::move(item));
+        clip_.ClipDataList->push_back(std::move(item));
       }
     }
     if (dataFile) ctx_.stats.storeBytes += dataFile->Position();
@@ -96,15 +99,15 @@ bool TClipObj::ReadClipData(ByteStream* stream, SidecarFiles& sidecars) {
   return result || anyLoaded;
 }
 
-void TClipObj::ClearClipData() {
-  if (ClipDataList) {
+void ClipRecordReader::ClearClipData() {
+  if (clip_.ClipDataList) {
     try {
-      ClipDataList->clear();
+      clip_.ClipDataList->clear();
     } catch (const std::exception& e) {
       WriteLog(2, "TClipObj.ClearClipData", std::string("Error: ") + e.what());
     }
   }
-  ClipDataList.reset();
+  clip_.ClipDataList.reset();
 }
 
 }  // namespace qb

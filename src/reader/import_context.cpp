@@ -1,12 +1,12 @@
 #include "reader/import_context.h"
 
-#include "app/run.h"
+#include "reader/run_aborted.h"
 
 namespace qb {
 
 void ImportContext::BetweenClips() {
   if (abortRequested != nullptr && abortRequested->load(std::memory_order_relaxed)) throw ERunAborted();
-  shell.WalkProgress(stats);
+  progress.WalkProgress(stats);
 }
 
 }  // namespace qb

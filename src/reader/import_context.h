@@ -1,16 +1,16 @@
-// What one import carries from the walk down to the writers: the document, the progress log,
-// the counters and the replaceable services.
+// What one import carries from the walk down to the item reader: where what was read goes, the
+// progress log, the counters and the replaceable services.
 #pragma once
 #include <atomic>
 #include <cstdint>
 #include <string>
 
-#include "app/run_shell.h"
 #include "common/clock.h"
 #include "common/guid.h"
-#include "export/export_document.h"
+#include "model/import_sink.h"
 #include "platform/codepage.h"
 #include "platform/system.h"
+#include "reader/walk_progress_log.h"
 
 namespace qb {
 
@@ -20,14 +20,13 @@ struct RunCounters {
 };
 
 struct ImportContext {
-  ExportDocument& doc;
-  IRunShell& shell;  // the progress log
+  ImportSink& sink;            // receives each collection and each kept clip
+  WalkProgressLog& progress;   // the progress log
   IClock& clock;
   IGuidSource& guids;
   const platform::AnsiCodePage& codePage;
   platform::ClipboardFormats& formats;
   const std::atomic<bool>* abortRequested = nullptr;
-  unsigned imageThreads = 0;
   // The data directory, links resolved, with its separator: nothing outside it is read. Empty:
   // no such limit (tests that read streams of their own).
   std::string dataRoot = {};
@@ -35,8 +34,8 @@ struct ImportContext {
   RunCounters counters;
   WalkStats stats;
 
-  void AppendLine(const std::string& ansiText) { shell.AppendLine(codePage.ToUtf8(ansiText)); }
-  // Between clips: stop when asked to, and let the shell show the figures.
+  void AppendLine(const std::string& ansiText) { progress.AppendLine(codePage.ToUtf8(ansiText)); }
+  // Between clips: stop when asked to, and let the progress log show the figures.
   void BetweenClips();
 };
 

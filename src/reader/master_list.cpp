@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/run.h"
 #include "log/log.h"
 #include "reader/clip_coll.h"
 #include "reader/import_context.h"
+#include "reader/run_aborted.h"
 #include "reader/sidecar_files.h"
 
 namespace qb {
@@ -48,15 +48,14 @@ bool TMasterList::LoadFromDirectory(const TGuid& parentId, const std::string& di
     }
     const std::string collFile = CollectionFileIn(collDir, ctx_.dataRoot);
     if (collFile.empty()) continue;
-    TClipColl coll(ctx_);
+    CollectionReader coll(ctx_, parentId);
     ctx_.AppendLine("Loading collection [" + name + "]");
     try {
-      coll.ParentID = parentId;
       coll.LoadFromFile(collFile, collDir);
       ++ctx_.stats.collections;
       found = true;
-      ctx_.AppendLine("  Loaded [" + std::to_string(coll.LoadedClipCount) + "] clips");
-      if (LoadFromDirectory(coll.ID, collDir)) {
+      ctx_.AppendLine("  Loaded [" + std::to_string(coll.LoadedClipCount()) + "] clips");
+      if (LoadFromDirectory(coll.Collection().ID, collDir)) {
         WriteLog(32, "Recursive LoadDirectory Call Found Children!", "");
       }
     } catch (const ERunAborted&) {

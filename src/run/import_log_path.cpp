@@ -1,4 +1,4 @@
-#include "app/import_log_path.h"
+#include "run/import_log_path.h"
 
 #include "log/log.h"
 #include "platform/fs.h"

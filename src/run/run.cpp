@@ -1,9 +1,10 @@
-#include "app/run.h"
+#include "run/run.h"
 
 #include <cmath>
 
 #include "export/encodings.h"
 #include "export/export_document.h"
+#include "export/export_sink.h"
 #include "log/log.h"
 #include "platform/fs.h"
 #include "reader/import_context.h"
@@ -56,8 +57,8 @@ RunOutcome RunConversion(RunServices& s, RunState& state, const std::string& dat
   if (!platform::EndsWithSeparator(dir)) dir += platform::kPathSeparator;
 
   ExportDocument doc("Quillbox_XML");
-  ImportContext ctx{doc, s.shell, s.clock, s.guids, s.codePage, s.formats, &state.AbortRequested, s.imageThreads,
-                    {}, {}, {}};
+  ExportSink sink(ExportContext{doc, s.shell, s.codePage, s.clock, s.imageThreads});
+  ImportContext ctx{sink, s.shell, s.clock, s.guids, s.codePage, s.formats, &state.AbortRequested, {}, {}, {}};
   std::exception_ptr failure;
   try {
     TMasterList masterList(ctx);

@@ -1,4 +1,4 @@
-#include "app/defaults.h"
+#include "run/defaults.h"
 
 #include <cstdio>
 

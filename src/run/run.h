@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <string>
 
-#include "app/run_shell.h"
 #include "common/clock.h"
 #include "common/guid.h"
 #include "platform/codepage.h"
 #include "platform/system.h"
+#include "reader/run_aborted.h"
+#include "run/run_shell.h"
 
 namespace qb {
 
@@ -32,11 +33,6 @@ struct RunState {
   // Set from outside (Ctrl-C, closing the program): the run stops at the next clip, saves
   // nothing and raises ERunAborted.
   std::atomic<bool> AbortRequested{false};
-};
-
-class ERunAborted : public std::runtime_error {
- public:
-  ERunAborted() : std::runtime_error("The conversion was stopped.") {}
 };
 
 enum class RunOutcome {

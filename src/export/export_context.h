@@ -1,0 +1,23 @@
+// What the element writers of one export need: the document, the progress log, the code page of
+// the store's text, the clock (for its time zone) and the threads for image encoding.
+#pragma once
+#include <string>
+
+#include "common/clock.h"
+#include "common/progress_log.h"
+#include "export/export_document.h"
+#include "platform/codepage.h"
+
+namespace qb {
+
+struct ExportContext {
+  ExportDocument& doc;
+  ProgressLog& progress;
+  const platform::AnsiCodePage& codePage;
+  IClock& clock;               // asked for the zone in force as each clip is written
+  unsigned imageThreads = 0;   // threads for PNG encoding (0: the machine's cores)
+
+  void AppendLine(const std::string& ansiText) { progress.AppendLine(codePage.ToUtf8(ansiText)); }
+};
+
+}  // namespace qb

@@ -1,0 +1,12 @@
+#include "export/export_sink.h"
+
+#include "export/clip_element.h"
+#include "export/collection_element.h"
+
+namespace qb {
+
+void ExportSink::CollectionRead(const TClipColl& collection) { SaveCollectionToXml(ctx_, collection); }
+
+void ExportSink::ClipRead(const TClipObj& clip) { SaveClipToXML(ctx_, clip); }
+
+}  // namespace qb

@@ -1,0 +1,7 @@
+#include "model/import_sink.h"
+
+namespace qb {
+
+ImportSink::~ImportSink() = default;
+
+}  // namespace qb

@@ -1,0 +1,28 @@
+// What a conversion run asks of the program around it (the window, the command line, a test).
+#pragma once
+#include <string>
+
+#include "reader/walk_progress_log.h"
+
+namespace qb {
+
+// The progress log (append or replace a line, the walk's figures between clips) and the rest of
+// what a run shows.
+class IRunShell : public WalkProgressLog {
+ public:
+  // A warning box with the warning icon, the text and one OK button; returns when closed.
+  virtual void ShowWarning(const std::string& text) = 0;
+
+  // The progress indicator, 0 to 100 (a larger value shows and reads back as 100).
+  virtual void SetProgress(int position) = 0;
+  virtual int Progress() const = 0;
+  virtual void RepaintProgress() = 0;
+
+  // Lets the program handle the input and painting that are pending.
+  virtual void ProcessPendingEvents() = 0;
+
+  virtual void EnableDone() = 0;
+  virtual void ShowOpenExportDir() = 0;
+};
+
+}  // namespace qb

@@ -21,6 +21,7 @@ class FileSink final : public OutputSink {
   FileSink(const FileSink&) = delete;
   FileSink& operator=(const FileSink&) = delete;
 
+  using OutputSink::Write;
   void Write(const char* data, std::size_t size) override;
   void Enqueue(ChunkedBuffer::Chunk chunk) override;
   void Drain() override;

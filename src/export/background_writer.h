@@ -15,7 +15,7 @@ namespace qb {
 
 class BackgroundWriter {
  public:
-  explicit BackgroundWriter(TempFile& file);
+  explicit BackgroundWriter(TempFile& file);  // the file outlives the writer
   ~BackgroundWriter();  // stops without waiting for what is queued
   BackgroundWriter(const BackgroundWriter&) = delete;
   BackgroundWriter& operator=(const BackgroundWriter&) = delete;

@@ -1,4 +1,5 @@
-// The export document: the XML tree of the export file and the writer of its exact bytes.
+// The export document: the XML tree of the export file, the writer of its exact bytes and the
+// sink they go to, put together, and the save with its progress events.
 //
 // Only the newest element below the root is held as a tree. When the next one is added, the
 // earlier one is serialised into the document body, with the byte offset at which each of its
@@ -6,47 +7,52 @@
 // text, and an element is never changed after a later sibling below the root was added.
 #pragma once
 #include <cstdint>
-#include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
-#include "export/background_writer.h"
-#include "export/chunked_buffer.h"
-#include "export/temp_file.h"
+#include "export/output_sink.h"
+#include "export/xml_serializer.h"
+#include "export/xml_tree.h"
 
 namespace qb {
 
-struct XmlElement {
-  std::string name;
-  std::vector<std::pair<std::string, std::string>> attributes;
-  std::string text;
-  std::vector<std::unique_ptr<XmlElement>> children;
-};
-
-class ExportDocument {
+class ExportDocument final : private ElementSealer {
  public:
   // bytes: how many bytes of the file were written when the event is raised.
   using ProgressHandler = std::function<void(ExportDocument&, std::int64_t bytes)>;
+  // Opens the sink the export file at the path is written into; raises EFileError.
+  using SinkFactory = std::function<std::unique_ptr<OutputSink>(const std::string& path)>;
 
+  // The export file is written to disk through the system's file operations.
   explicit ExportDocument(std::string rootName);
+  ExportDocument(std::string rootName, SinkFactory openSink);
+  ExportDocument(const ExportDocument&) = delete;
+  ExportDocument& operator=(const ExportDocument&) = delete;
+  ~ExportDocument();
 
-  XmlElement& Root() { return root_; }
+  XmlElement& Root() { return tree_.Root(); }
   void SetProgressHandler(ProgressHandler handler) { progress_ = std::move(handler); }
 
-  void AddAttribute(XmlElement& element, std::string name, std::string text);
-  XmlElement& AddElement(XmlElement& parent, std::string name);
+  void AddAttribute(XmlElement& element, std::string name, std::string text) {
+    tree_.AddAttribute(element, std::move(name), std::move(text));
+  }
+  XmlElement& AddElement(XmlElement& parent, std::string name) { return tree_.AddElement(parent, std::move(name)); }
   // Sets the text of the parent's first child of that name (ASCII letter case aside), appending
   // the child when there is none.
-  void SetTextChild(XmlElement& parent, std::string_view name, std::string text);
-  void SetIntegerChild(XmlElement& parent, std::string_view name, std::int32_t value);
+  void SetTextChild(XmlElement& parent, std::string_view name, std::string text) {
+    tree_.SetTextChild(parent, name, std::move(text));
+  }
+  void SetIntegerChild(XmlElement& parent, std::string_view name, std::int32_t value) {
+    SetTextChild(parent, name, std::to_string(value));
+  }
   void SetEncoding(std::string encoding) { encoding_ = std::move(encoding); }
 
   // All elements below the given one, at every depth (the serialised ones too, for the root).
-  std::int32_t CountNodes(const XmlElement& element) const;
+  std::int32_t CountNodes(const XmlElement& element) const { return tree_.CountNodes(element); }
 
   // Begins the export file while the document grows: each filled part of the text goes to a
   // temporary file beside the path at once, on a thread of its own, and is freed. The declaration
@@ -55,32 +61,30 @@ class ExportDocument {
   void StreamTo(std::string path) { streamPath_ = std::move(path); }
 
   // Writes the export file: into a temporary file in the same folder, renamed over the path when
-  // complete, so a failed save leaves an earlier file as it was. Raises EFileError naming the
-  // path and the system's reason; an error from the progress handler also removes the temporary.
+  // complete, so a failed save leaves an earlier file as it was and no temporary. Raises
+  // EFileError naming the path and the system's reason; an error from the progress handler also
+  // removes the temporary.
   void SaveDocument(const std::string& path);
 
   // The serialised size of what the body holds so far (for tests and figures).
-  std::size_t BodyBytes() const { return body_.Size(); }
+  std::size_t BodyBytes() const { return serializer_.Size(); }
 
  private:
-  void SealNewest();
-  void Serialise(const XmlElement& e, int level);
-  std::string Prefix(bool hasChildren) const;  // declaration, CR LF, root start tag (and CR LF)
+  void Seal(const XmlElement& element) override;
+  void Save(const std::string& path);
   void Raise(std::int64_t bytes);
   void Flush(bool all);
   void RaiseElementEvents(std::int64_t base);
 
-  XmlElement root_;
+  XmlTree tree_;
+  XmlSerializer serializer_;  // each sealed root child, followed by CR LF
+  SinkFactory openSink_;
   std::string encoding_;
   ProgressHandler progress_;
-  ChunkedBuffer body_;                 // each sealed root child, followed by CR LF
-  std::deque<std::uint64_t> ends_;     // body offset where each sealed element ends, in save order
-  std::int64_t sealedNodes_ = 0;       // elements in the body
 
   std::string streamPath_;
   std::string streamedPrefix_;
-  std::unique_ptr<TempFile> file_;            // declared before the writer that writes into it
-  std::unique_ptr<BackgroundWriter> writer_;
+  std::unique_ptr<OutputSink> stream_;  // the begun export file
   std::exception_ptr streamError_;
 };
 

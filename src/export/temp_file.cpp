@@ -2,16 +2,16 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "common/errors.h"
-#include "platform/fs.h"
 
 namespace qb {
 
-TempFile::TempFile(const std::string& target) : target_(target) {
+TempFile::TempFile(const std::string& target, FileOps& files) : files_(files), target_(target) {
   for (int attempt = 0; attempt < 100 && file_ == nullptr; ++attempt) {
     path_ = target + ".part" + (attempt == 0 ? std::string() : std::to_string(attempt));
-    file_ = platform::CreateForWriting(path_);
+    file_ = files_.Create(path_);
     if (file_ == nullptr && errno != EEXIST) break;
   }
   if (file_ == nullptr) Fail("Cannot create file");
@@ -19,28 +19,36 @@ TempFile::TempFile(const std::string& target) : target_(target) {
 }
 
 TempFile::~TempFile() {
-  if (file_ != nullptr) std::fclose(file_);
-  if (!committed_) platform::RemoveFileQuietly(path_);
+  if (file_ != nullptr) files_.Close(file_);
+  if (!committed_) files_.Remove(path_);
 }
 
 void TempFile::Write(const char* data, std::size_t size) {
-  if (size > 0 && std::fwrite(data, 1, size, file_) != size) Fail("Cannot write file");
-  written_ += static_cast<std::int64_t>(size);
+  while (size > 0) {
+    const std::int64_t n = files_.Write(file_, data, size);
+    if (n <= 0) {
+      if (n == 0) errno = EIO;  // a write that takes nothing and names no error would never end
+      Fail("Cannot write file");
+    }
+    const auto done = static_cast<std::size_t>(n);
+    data += done;
+    size -= done;
+    written_ += n;
+  }
 }
 
-void TempFile::StartWriteback() { platform::StartWriteback(file_); }
+void TempFile::StartWriteback() { files_.StartWriteback(file_); }
 
 void TempFile::Commit() {
-  if (!platform::SyncFile(file_)) Fail("Cannot write file");
-  const int rc = std::fclose(file_);
-  file_ = nullptr;
-  if (rc != 0) Fail("Cannot write file");
-  if (!platform::ReplaceFile(path_, target_)) Fail("Cannot create file");
+  if (!files_.Sync(file_)) Fail("Cannot write file");
+  if (!files_.Close(std::exchange(file_, nullptr))) Fail("Cannot write file");
+  if (!files_.Replace(path_, target_)) Fail("Cannot create file");
   committed_ = true;
 }
 
 void TempFile::Fail(const char* what) {
-  throw EFileError(std::string(what) + " \"" + target_ + "\". " + std::strerror(errno));
+  const int code = errno;  // taken before building the message can touch it
+  throw EFileError(std::string(what) + " \"" + target_ + "\". " + std::strerror(code));
 }
 
 }  // namespace qb

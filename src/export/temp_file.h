@@ -6,16 +6,19 @@
 #include <string>
 #include <string_view>
 
+#include "export/file_ops.h"
+
 namespace qb {
 
 class TempFile {
  public:
-  // Raises EFileError naming the target and the system's reason.
-  explicit TempFile(const std::string& target);
+  // Raises EFileError naming the target and the system's reason. The operations outlive the file.
+  TempFile(const std::string& target, FileOps& files);
   ~TempFile();
   TempFile(const TempFile&) = delete;
   TempFile& operator=(const TempFile&) = delete;
 
+  // Writes all of the data, going on after a write that took only part of it.
   void Write(const char* data, std::size_t size);
   void Write(std::string_view s) { Write(s.data(), s.size()); }
   std::int64_t Written() const { return written_; }
@@ -29,6 +32,7 @@ class TempFile {
  private:
   [[noreturn]] void Fail(const char* what);
 
+  FileOps& files_;
   std::string target_;
   std::string path_;
   std::FILE* file_ = nullptr;

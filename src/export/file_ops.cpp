@@ -1,0 +1,31 @@
+#include "export/file_ops.h"
+
+#include "platform/fs.h"
+
+namespace qb {
+
+namespace {
+
+class SystemOps final : public FileOps {
+ public:
+  std::FILE* Create(const std::string& path) override { return platform::CreateForWriting(path); }
+  std::int64_t Write(std::FILE* file, const char* data, std::size_t size) override {
+    const std::size_t done = std::fwrite(data, 1, size, file);
+    if (done < size && std::ferror(file) != 0) return -1;
+    return static_cast<std::int64_t>(done);
+  }
+  void StartWriteback(std::FILE* file) override { platform::StartWriteback(file); }
+  bool Sync(std::FILE* file) override { return platform::SyncFile(file); }
+  bool Close(std::FILE* file) override { return std::fclose(file) == 0; }
+  bool Replace(const std::string& from, const std::string& to) override { return platform::ReplaceFile(from, to); }
+  void Remove(const std::string& path) override { platform::RemoveFileQuietly(path); }
+};
+
+}  // namespace
+
+FileOps& SystemFileOps() {
+  static SystemOps ops;
+  return ops;
+}
+
+}  // namespace qb

@@ -1,0 +1,34 @@
+// The file operations a save goes through: create, write, start writeback, flush to the device,
+// close, rename and remove. The system's are the ones in use; a test puts its own in between to
+// make any of them fail.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace qb {
+
+class FileOps {
+ public:
+  virtual ~FileOps() = default;
+
+  // A new file opened for binary writing; null with errno set (EEXIST when the name is taken).
+  virtual std::FILE* Create(const std::string& path) = 0;
+  // Writes from the start of the data and returns how many bytes were taken, which may be fewer
+  // than size; -1 with errno set on an error.
+  virtual std::int64_t Write(std::FILE* file, const char* data, std::size_t size) = 0;
+  // Lets the system start writing what the file holds so far to the device, without waiting.
+  virtual void StartWriteback(std::FILE* file) = 0;
+  // Flushes what is written to the device; false with errno set.
+  virtual bool Sync(std::FILE* file) = 0;
+  // Closes the file whatever happens; false with errno set when what it held could not be written.
+  virtual bool Close(std::FILE* file) = 0;
+  // Renames over an existing file; false with errno set.
+  virtual bool Replace(const std::string& from, const std::string& to) = 0;
+  virtual void Remove(const std::string& path) = 0;
+};
+
+// The operations of the running system.
+FileOps& SystemFileOps();
+
+}  // namespace qb

@@ -1,0 +1,31 @@
+#include "export/file_sink.h"
+
+#include <utility>
+
+namespace qb {
+
+FileSink::FileSink(const std::string& path, FileOps& files) : file_(path, files) {}
+
+void FileSink::Write(const char* data, std::size_t size) {
+  Drain();  // the chunks handed over come first
+  file_.Write(data, size);
+  handed_ += static_cast<std::int64_t>(size);
+}
+
+void FileSink::Enqueue(ChunkedBuffer::Chunk chunk) {
+  if (!writer_) writer_ = std::make_unique<BackgroundWriter>(file_);
+  handed_ += static_cast<std::int64_t>(chunk.size);
+  writer_->Enqueue(std::move(chunk));
+}
+
+void FileSink::Drain() {
+  if (writer_) writer_->Finish();
+}
+
+void FileSink::Commit() {
+  Drain();
+  writer_.reset();
+  file_.Commit();
+}
+
+}  // namespace qb

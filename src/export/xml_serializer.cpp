@@ -1,0 +1,62 @@
+#include "export/xml_serializer.h"
+
+#include "export/xml_escape.h"
+
+namespace qb {
+
+namespace {
+constexpr std::string_view kCrLf = "\r\n";
+}  // namespace
+
+void XmlSerializer::AppendRootChild(const XmlElement& element) {
+  Serialise(element, 1);
+  body_.Append(kCrLf);
+}
+
+void XmlSerializer::Serialise(const XmlElement& e, int level) {
+  const std::string indent(static_cast<std::size_t>(2 * level), ' ');
+  body_.Append(indent);
+  body_.Append('<');
+  body_.Append(e.name);
+  for (const auto& [name, value] : e.attributes) {
+    body_.Append(' ');
+    body_.Append(name);
+    body_.Append("=\"");
+    AppendEscaped(body_, value);
+    body_.Append('"');
+  }
+  if (!e.children.empty()) {
+    body_.Append('>');
+    AppendEscaped(body_, e.text);
+    body_.Append(kCrLf);
+    for (const auto& c : e.children) {
+      Serialise(*c, level + 1);
+      body_.Append(kCrLf);
+    }
+    body_.Append(indent);
+    body_.Append("</");
+    body_.Append(e.name);
+    body_.Append('>');
+  } else if (!e.text.empty()) {
+    body_.Append('>');
+    AppendEscaped(body_, e.text);
+    body_.Append("</");
+    body_.Append(e.name);
+    body_.Append('>');
+  } else {
+    body_.Append("/>");
+  }
+  ends_.push_back(body_.Size());
+}
+
+std::string XmlSerializer::Prefix(const XmlElement& root, std::string_view encoding, bool hasChildren) {
+  std::string p = "<?xml version=\"1.0\" encoding=\"" + XmlEscape(encoding) + "\"?>\r\n<" + root.name;
+  for (const auto& [name, value] : root.attributes) p += " " + name + "=\"" + XmlEscape(value) + "\"";
+  p += ">" + XmlEscape(root.text);
+  if (hasChildren) p += "\r\n";
+  return p;
+}
+
+std::string XmlSerializer::EndTag(const XmlElement& root) { return "</" + root.name + ">"; }
+
+}  // namespace qb

@@ -1,0 +1,320 @@
+// The save's error paths: file operations that fail at each stage of writing the export file,
+// and writes that take only part of what they are given.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "common/errors.h"
+#include "export/export_document.h"
+#include "export/file_ops.h"
+#include "export/file_sink.h"
+#include "fixtures/temp_dir.h"
+
+namespace qb {
+namespace {
+
+using fixtures::ReadAll;
+using fixtures::TempDir;
+
+enum class Stage { None, Create, Write, Sync, Close, Replace };
+
+// The system's file operations with one of them made to fail, and writes that may be cut short.
+// The writer's thread and the saving thread use it one after the other, never at once; the lock
+// only makes that plain.
+class FaultyFileOps final : public FileOps {
+ public:
+  FaultyFileOps(Stage stage, int error, std::uint64_t failingByte = 0)
+      : stage_(stage), error_(error), failingByte_(failingByte) {}
+
+  // How many of the bytes asked for a write takes at most (all when not set).
+  void CutWrites(std::function<std::size_t(std::size_t)> take) { take_ = std::move(take); }
+
+  bool Fired() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return fired_;
+  }
+  std::thread::id FiredOn() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return firedOn_;
+  }
+  int ShortWrites() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return shortWrites_;
+  }
+
+  std::FILE* Create(const std::string& path) override {
+    if (Fire(Stage::Create)) return nullptr;
+    std::lock_guard<std::mutex> guard(lock_);
+    offset_ = 0;
+    return real_.Create(path);
+  }
+  std::int64_t Write(std::FILE* file, const char* data, std::size_t size) override {
+    std::size_t n = size;
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      if (take_) n = std::max<std::size_t>(1, std::min(n, take_(n)));
+      if (stage_ == Stage::Write && !fired_ && offset_ + n > failingByte_) {
+        // What comes before the failing byte is written; the write after that fails.
+        n = static_cast<std::size_t>(failingByte_ - offset_);
+        if (n == 0) {
+          MarkFired();
+          errno = error_;
+          return -1;
+        }
+      }
+    }
+    const std::int64_t done = real_.Write(file, data, n);
+    std::lock_guard<std::mutex> guard(lock_);
+    if (done > 0) offset_ += static_cast<std::uint64_t>(done);
+    if (done >= 0 && static_cast<std::size_t>(done) < size) ++shortWrites_;
+    return done;
+  }
+  void StartWriteback(std::FILE* file) override { real_.StartWriteback(file); }
+  bool Sync(std::FILE* file) override { return !Fire(Stage::Sync) && real_.Sync(file); }
+  bool Close(std::FILE* file) override {
+    const bool closed = real_.Close(file);
+    return !Fire(Stage::Close) && closed;
+  }
+  bool Replace(const std::string& from, const std::string& to) override {
+    return !Fire(Stage::Replace) && real_.Replace(from, to);
+  }
+  void Remove(const std::string& path) override { real_.Remove(path); }
+
+ private:
+  bool Fire(Stage stage) {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (stage != stage_ || fired_) return false;
+    MarkFired();
+    errno = error_;
+    return true;
+  }
+  void MarkFired() {
+    fired_ = true;
+    firedOn_ = std::this_thread::get_id();
+  }
+
+  FileOps& real_ = SystemFileOps();
+  const Stage stage_;
+  const int error_;
+  const std::uint64_t failingByte_;
+  std::function<std::size_t(std::size_t)> take_;
+  mutable std::mutex lock_;
+  std::uint64_t offset_ = 0;  // bytes written into the file so far
+  bool fired_ = false;
+  std::thread::id firedOn_;
+  int shortWrites_ = 0;
+};
+
+ExportDocument::SinkFactory SinksThrough(FileOps& ops) {
+  return [&ops](const std::string& path) { return std::make_unique<FileSink>(path, ops); };
+}
+
+// A document of a few chunks: begun while it grows, at least two filled chunks go to the file
+// before the save.
+struct Saved {
+  std::string file;
+  std::vector<std::int64_t> events;
+};
+
+void Fill(ExportDocument& doc, const std::string& path, bool streamed) {
+  doc.AddAttribute(doc.Root(), "a", "1");
+  doc.SetEncoding("UTF-8");
+  if (streamed) doc.StreamTo(path);
+  for (int i = 0; i < 220; ++i) {
+    XmlElement& e = doc.AddElement(doc.Root(), "Clip");
+    doc.SetTextChild(e, "DATA", std::string(40000 + i, static_cast<char>('a' + i % 26)) + "<");
+  }
+}
+
+// The file and events of a save through the system's own operations.
+const Saved& Reference() {
+  static const Saved saved = [] {
+    TempDir tmp;
+    ExportDocument doc("R");
+    Fill(doc, tmp / "out.xml", false);
+    Saved s;
+    doc.SetProgressHandler([&](ExportDocument&, std::int64_t bytes) { s.events.push_back(bytes); });
+    doc.SaveDocument(tmp / "out.xml");
+    s.file = ReadAll(tmp / "out.xml");
+    return s;
+  }();
+  return saved;
+}
+
+std::vector<std::string> FilesIn(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+enum class Where { Nowhere, FirstChunk, SecondChunk, EndTag };
+
+// The byte of the reference file whose write fails.
+std::uint64_t FailingByte(Where where) {
+  const std::string& file = Reference().file;
+  const std::size_t body = file.find("  <Clip>");
+  switch (where) {
+    case Where::FirstChunk: return body + 1000;
+    case Where::SecondChunk: return body + ChunkedBuffer::kChunkSize + ChunkedBuffer::kChunkSize / 2;
+    case Where::EndTag: return file.rfind("</R>") + 2;
+    case Where::Nowhere: break;
+  }
+  return 0;
+}
+
+enum class Thread { Any, Writer, Caller };
+
+struct FaultCase {
+  const char* name;
+  bool streamed;  // begun while the document grows
+  Stage stage;
+  int error;
+  Where where;    // for a failing write
+  Thread thread;  // the thread the failing write is made on
+  const char* message;
+};
+
+const FaultCase kFaultCases[] = {
+    {"writer thread runs out of space during the walk", true, Stage::Write, ENOSPC, Where::FirstChunk,
+     Thread::Writer, "Cannot write file"},
+    {"writer thread meets a device error in a later chunk", true, Stage::Write, EIO, Where::SecondChunk,
+     Thread::Writer, "Cannot write file"},
+    {"save runs out of space in the body", false, Stage::Write, ENOSPC, Where::SecondChunk, Thread::Caller,
+     "Cannot write file"},
+    {"final write of a begun file runs out of space", true, Stage::Write, ENOSPC, Where::EndTag, Thread::Caller,
+     "Cannot write file"},
+    {"final write meets a device error", false, Stage::Write, EIO, Where::EndTag, Thread::Caller,
+     "Cannot write file"},
+    {"flush to the device of a begun file fails", true, Stage::Sync, EIO, Where::Nowhere, Thread::Caller,
+     "Cannot write file"},
+    {"flush to the device runs out of space", false, Stage::Sync, ENOSPC, Where::Nowhere, Thread::Caller,
+     "Cannot write file"},
+    {"close fails", true, Stage::Close, EIO, Where::Nowhere, Thread::Caller, "Cannot write file"},
+    {"rename over the export file is refused", true, Stage::Replace, EACCES, Where::Nowhere, Thread::Caller,
+     "Cannot create file"},
+    {"rename fails at the save", false, Stage::Replace, EXDEV, Where::Nowhere, Thread::Caller,
+     "Cannot create file"},
+    {"temporary cannot be made during the walk", true, Stage::Create, EACCES, Where::Nowhere, Thread::Caller,
+     "Cannot create file"},
+    {"temporary cannot be made at the save", false, Stage::Create, EMFILE, Where::Nowhere, Thread::Caller,
+     "Cannot create file"},
+};
+
+TEST(ExportSaveFaults, AFailedStageLeavesNoExportFileNoTemporaryAndAnEarlierFileAsItWas) {
+  const std::string earlier = std::string("earlier export\r\n\0\xff", 19) + std::string(5000, 'e');
+  for (const FaultCase& c : kFaultCases) {
+    for (const bool hasEarlier : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (hasEarlier ? ", over an earlier file" : ", no earlier file"));
+      TempDir tmp;
+      const std::string path = tmp / "out.xml";
+      if (hasEarlier) fixtures::WriteFileText(path, earlier);
+      const std::vector<std::string> before = FilesIn(tmp.Dir());
+      FaultyFileOps ops(c.stage, c.error, FailingByte(c.where));
+      {
+        ExportDocument doc("R", SinksThrough(ops));
+        Fill(doc, path, c.streamed);
+        try {
+          doc.SaveDocument(path);
+          ADD_FAILURE() << "the save raised no error";
+        } catch (const EFileError& e) {
+          const std::string message = e.what();
+          EXPECT_EQ(message.rfind(std::string(c.message) + " \"" + path + "\". ", 0), 0u) << message;
+          EXPECT_NE(message.find(std::strerror(c.error)), std::string::npos) << message;
+        }
+        ASSERT_TRUE(ops.Fired());
+        if (c.thread != Thread::Any) {
+          EXPECT_EQ(ops.FiredOn() == std::this_thread::get_id(), c.thread == Thread::Caller);
+        }
+        // Nothing is left over while the document lives on, nor after it is gone.
+        EXPECT_EQ(FilesIn(tmp.Dir()), before);
+      }
+      EXPECT_EQ(FilesIn(tmp.Dir()), before);
+      if (hasEarlier) {
+        EXPECT_TRUE(ReadAll(path) == earlier);
+      }
+    }
+  }
+}
+
+struct CutCase {
+  const char* name;
+  bool streamed;
+  std::function<std::size_t(std::size_t)> take;
+};
+
+TEST(ExportSaveFaults, WritesThatTakeOnlyPartAreCompleted) {
+  const CutCase cases[] = {
+      {"half of each write, begun file", true, [](std::size_t n) { return n / 2; }},
+      {"half of each write, at the save", false, [](std::size_t n) { return n / 2; }},
+      {"at most 4093 bytes a write, begun file", true, [](std::size_t n) { return std::min<std::size_t>(n, 4093); }},
+      {"at most 4093 bytes a write, at the save", false,
+       [](std::size_t n) { return std::min<std::size_t>(n, 4093); }},
+  };
+  for (const CutCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir tmp;
+    const std::string path = tmp / "out.xml";
+    FaultyFileOps ops(Stage::None, 0);
+    ops.CutWrites(c.take);
+    ExportDocument doc("R", SinksThrough(ops));
+    Fill(doc, path, c.streamed);
+    std::vector<std::int64_t> events;
+    doc.SetProgressHandler([&](ExportDocument&, std::int64_t bytes) { events.push_back(bytes); });
+    doc.SaveDocument(path);
+    EXPECT_GT(ops.ShortWrites(), 10);
+    const std::string file = ReadAll(path);
+    EXPECT_EQ(file.size(), Reference().file.size());
+    EXPECT_TRUE(file == Reference().file);
+    EXPECT_EQ(events, Reference().events);
+    EXPECT_EQ(FilesIn(tmp.Dir()), std::vector<std::string>{"out.xml"});
+  }
+}
+
+ChunkedBuffer::Chunk ChunkOf(std::string_view text) {
+  ChunkedBuffer buffer;
+  buffer.Append(text);
+  return std::move(buffer.TakeAll().front());
+}
+
+TEST(ExportFileSink, WritesAndHandedOverChunksLandInTheOrderGiven) {
+  TempDir tmp;
+  const std::string path = tmp / "out.xml";
+  const std::string_view parts[] = {"first ", "second ", "third ", "fourth ", "fifth"};
+  FileSink sink(path, SystemFileOps());
+  sink.Enqueue(ChunkOf(parts[0]));
+  sink.Write(parts[1]);
+  sink.Enqueue(ChunkOf(parts[2]));
+  sink.Enqueue(ChunkOf(parts[3]));
+  sink.Write(parts[4]);
+  std::string expected;
+  for (const auto part : parts) expected += part;
+  EXPECT_EQ(sink.Written(), static_cast<std::int64_t>(expected.size()));
+  sink.Commit();
+  EXPECT_EQ(ReadAll(path), expected);
+  EXPECT_EQ(FilesIn(tmp.Dir()), std::vector<std::string>{"out.xml"});
+}
+
+TEST(ExportFileSink, ASinkReleasedWithoutCommitLeavesTheEarlierFile) {
+  TempDir tmp;
+  const std::string path = tmp / "out.xml";
+  fixtures::WriteFileText(path, "earlier");
+  {
+    FileSink sink(path, SystemFileOps());
+    sink.Write("new text");
+    sink.Enqueue(ChunkOf(std::string(100000, 'n')));
+    sink.Drain();
+    EXPECT_EQ(FilesIn(tmp.Dir()).size(), 2u);  // the temporary beside the export file
+  }
+  EXPECT_EQ(FilesIn(tmp.Dir()), std::vector<std::string>{"out.xml"});
+  EXPECT_EQ(ReadAll(path), "earlier");
+}
+
+}  // namespace
+}  // namespace qb

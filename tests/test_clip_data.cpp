@@ -46,11 +46,13 @@ class ClipDataTest : public ::testing::Test {
 TEST_F(ClipDataTest, TheTagDecidesTheAuxFlag) {
   const struct {
     const char* tag;
+    int layout;
     std::uint8_t flag;
-  } cases[] = {{"TCLIPDATA", 1}, {"TCLIPDATA_510", 9}, {"TCLIPDATA_51", 1}, {"SOMETHING", 1}};
+  } cases[] = {{"TCLIPDATA", 0, 1}, {"TCLIPDATA_510", 510, 9}, {"TCLIPDATA_51", 51, 1}, {"SOMETHING", 0, 1}};
   for (const auto& c : cases) {
     ItemSpec spec;
     spec.tag = c.tag;
+    spec.layout = c.layout;
     spec.auxFlag = 9;
     spec.payload = "abc";
     TClipData item(17);
@@ -60,6 +62,7 @@ TEST_F(ClipDataTest, TheTagDecidesTheAuxFlag) {
   }
   ItemSpec bad;
   bad.tag = "TCLIPDATA5";
+  bad.layout = 0;
   auto bytes = fixtures::ItemRecord(bad);
   MemoryStream s(bytes);
   SidecarFiles side(dir);

@@ -54,21 +54,23 @@ using ClipRecord = LoggedTest;
 TEST_F(ClipRecord, FieldsFollowTheRecordVersion) {
   const struct {
     const char* tag;
+    int layout;
     std::int32_t icons, aux, locale;
     const char* url;
   } cases[] = {
-      {"CLIP_530", 7, 3, 1033, "http://x"},
-      {"CLIP0510", 7, 3, 0, "http://x"},
-      {"CLIP_503", 7, 3, 0, ""},
-      {"CLIP_502", 7, 0, 0, ""},
-      {"CLIP_400", 7, 0, 0, ""},
-      {"CLIP_399", 0, 0, 0, ""},
-      {"CLIP_51x", 0, 0, 0, ""},
-      {"COLL_530", 7, 3, 1033, "http://x"},
+      {"CLIP_530", 530, 7, 3, 1033, "http://x"},
+      {"CLIP0510", 510, 7, 3, 0, "http://x"},
+      {"CLIP_503", 503, 7, 3, 0, ""},
+      {"CLIP_502", 502, 7, 0, 0, ""},
+      {"CLIP_400", 400, 7, 0, 0, ""},
+      {"CLIP_399", 399, 0, 0, 0, ""},
+      {"CLIP_51x", 51, 0, 0, 0, ""},
+      {"COLL_530", 530, 7, 3, 1033, "http://x"},
   };
   for (const auto& c : cases) {
     ClipSpec spec;
     spec.tag = c.tag;
+    spec.layout = c.layout;
     spec.icons = 7;
     spec.auxNumber = 3;
     spec.sourceUrl = "http://x";
@@ -93,6 +95,7 @@ TEST_F(ClipRecord, ATagWithoutVersionIsTheTitle) {
   for (const char* tag : {"CLIPPING", "CLIP_510x", "CLIP_000"}) {
     ClipSpec spec;
     spec.tag = tag;
+    spec.layout = 0;
     spec.items = {Text("hi")};
     const auto bytes = fixtures::ClipRecord(spec);
     MemoryStream s(bytes);

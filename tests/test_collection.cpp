@@ -33,19 +33,19 @@ TEST(CollectionHeader, VersionRulesAndDerivedValues) {
     std::int32_t retention, ilIndex, sortColumn;
     std::uint8_t sortAscending, favorite, acceptDup;
   } cases[] = {
-      // tag, acceptNew, LMType, ret0, ret1, newClipsGo, title, stored ILIndex, acceptDup, stored sort, asc, fav
-      {{"COLL_505", 0, 1, 7, 9, 1, "T", 10, 2, 4, 0, 3, {}, {}}, 0, 9, 8, -5, 0, 3, 2},
-      {{"COLL_505", 1, 0, 7, 9, 1, "T", 10, 1, 9, 0, 1, {}, {}}, 1, 7, 8, -10, 0, 1, 1},
-      {{"COLL_505", 1, 2, 7, 9, 1, "T", 3, 0, -12, 1, 0, {}, {}}, 1, 250, 1, -2, 1, 0, 0},
-      {{"COLL_504", 1, 2, 7, 9, 1, "T", 3, 0, 4, 2, 0, {}, {}}, 1, 250, 1, 5, 2, 0, 0},
-      {{"COLL_503", 1, 3, 7, 9, 1, "T", 3, 1, 4, 1, 1, {}, {}}, 1, 200, 1, -2, 0, 0, 1},
-      {{"COLL_500", 1, 1, 7, 9, 1, "T", 10, 1, 4, 1, 1, {}, {}}, 1, 9, 8, -2, 0, 0, 0},
-      {{"COLL_499", 0, 1, 7, 9, 1, "T", 10, 1, 4, 1, 1, {}, {}}, 0, 9, 10, -2, 0, 0, 0},
-      {{"COLL_401", 0, 3, 7, 9, 1, "T", 10, 1, 4, 1, 1, {}, {}}, 0, 200, -1, -2, 0, 0, 0},
-      {{"COLL_400", 0, 0, 7, 9, 1, "T", 10, 1, 4, 1, 1, {}, {}}, 1, 7, 8, -2, 0, 0, 0},
-      {{"COLL_50", 0, 2, 7, 9, 1, "T", 10, 1, 4, 1, 1, {}, {}}, 1, 250, 9, -2, 0, 0, 0},
-      {{"coll_505", 0, 2, 7, 9, 1, "T", 10, 1, 4, 1, 1, {}, {}}, 1, 250, 9, -2, 0, 0, 0},
-      {{"", 0, 1, 7, 9, 1, "T", 10, 1, 4, 1, 1, {}, {}}, 1, 9, 10, -2, 0, 0, 0},
+      // tag, layout, acceptNew, LMType, ret0, ret1, newClipsGo, title, stored ILIndex, acceptDup, stored sort, asc, fav
+      {{"COLL_505", 505, 0, 1, 7, 9, 1, "T", 10, 2, 4, 0, 3, {}, {}}, 0, 9, 8, -5, 0, 3, 2},
+      {{"COLL_505", 505, 1, 0, 7, 9, 1, "T", 10, 1, 9, 0, 1, {}, {}}, 1, 7, 8, -10, 0, 1, 1},
+      {{"COLL_505", 505, 1, 2, 7, 9, 1, "T", 3, 0, -12, 1, 0, {}, {}}, 1, 250, 1, -2, 1, 0, 0},
+      {{"COLL_504", 504, 1, 2, 7, 9, 1, "T", 3, 0, 4, 2, 0, {}, {}}, 1, 250, 1, 5, 2, 0, 0},
+      {{"COLL_503", 503, 1, 3, 7, 9, 1, "T", 3, 1, 4, 1, 1, {}, {}}, 1, 200, 1, -2, 0, 0, 1},
+      {{"COLL_500", 500, 1, 1, 7, 9, 1, "T", 10, 1, 4, 1, 1, {}, {}}, 1, 9, 8, -2, 0, 0, 0},
+      {{"COLL_499", 499, 0, 1, 7, 9, 1, "T", 10, 1, 4, 1, 1, {}, {}}, 0, 9, 10, -2, 0, 0, 0},
+      {{"COLL_401", 401, 0, 3, 7, 9, 1, "T", 10, 1, 4, 1, 1, {}, {}}, 0, 200, -1, -2, 0, 0, 0},
+      {{"COLL_400", 400, 0, 0, 7, 9, 1, "T", 10, 1, 4, 1, 1, {}, {}}, 1, 7, 8, -2, 0, 0, 0},
+      {{"COLL_50", 0, 0, 2, 7, 9, 1, "T", 10, 1, 4, 1, 1, {}, {}}, 1, 250, 9, -2, 0, 0, 0},
+      {{"coll_505", 0, 0, 2, 7, 9, 1, "T", 10, 1, 4, 1, 1, {}, {}}, 1, 250, 9, -2, 0, 0, 0},
+      {{"", 0, 0, 1, 7, 9, 1, "T", 10, 1, 4, 1, 1, {}, {}}, 1, 9, 10, -2, 0, 0, 0},
   };
   for (const auto& c : cases) {
     fixtures::TestContext t;
@@ -91,10 +91,15 @@ TEST(CollectionHeader, AHeaderCutShortKeepsWhatTheFieldsHeld) {
 }
 
 TEST(CollectionHeader, TheFirstClipRecordFollowsTheHeaderInEveryLayout) {
-  for (const char* tag : {"COLL_505", "COLL_503", "COLL_499", "OLD"}) {
+  const struct {
+    const char* tag;
+    int layout;
+  } cases[] = {{"COLL_505", 505}, {"COLL_503", 503}, {"COLL_499", 499}, {"OLD", 0}};
+  for (const auto& [tag, layout] : cases) {
     fixtures::TestContext t;
     CollSpec spec;
     spec.tag = tag;
+    spec.layout = layout;
     spec.title = "0123456789";
     spec.clips.push_back({});
     spec.clips[0].title = "first clip";

@@ -137,9 +137,10 @@ TEST(RecordBytes, CollectionHeaderOfEveryLayout) {
   for (const auto& c : kHeaders) {
     SCOPED_TRACE(c.name);
     fixtures::TestContext t;
-    TClipColl coll(t.ctx);
+    CollectionReader reader(t.ctx);
     MemoryStream s(c.bytes);
-    coll.ReadCollection(s, "/nowhere/");
+    reader.ReadCollection(s, "/nowhere/");
+    const TClipColl& coll = reader.Collection();
     EXPECT_EQ(s.Position(), s.Size());
     EXPECT_EQ(coll.Title, "Tx");
     EXPECT_EQ(coll.AcceptNewClips, c.acceptNew);
@@ -166,9 +167,10 @@ TEST(RecordBytes, CollectionHeaderCutInsideTheSortColumn) {
   ASSERT_EQ(bytes[sortColumnAt], 3);
   bytes.resize(sortColumnAt + 1);
   fixtures::TestContext t;
-  TClipColl coll(t.ctx);
+  CollectionReader reader(t.ctx);
   MemoryStream s(bytes);
-  coll.ReadCollection(s, "/nowhere/");
+  reader.ReadCollection(s, "/nowhere/");
+  const TClipColl& coll = reader.Collection();
   const auto held = static_cast<std::int32_t>(0xFFFFFF03u);
   EXPECT_EQ(coll.SortColumn, -(held + 1));
   EXPECT_EQ(coll.SortAscending, 0);
@@ -274,10 +276,11 @@ TEST(RecordBytes, ClipRecordOfEveryLayout) {
   for (const auto& c : kClips) {
     SCOPED_TRACE(c.name);
     fixtures::TestContext t;
-    TClipObj clip(t.ctx, "Import", kNullGuid, 99);
+    ClipRecordReader reader(t.ctx, "Import", kNullGuid, 99);
     MemoryStream s(c.bytes);
     SidecarFiles side("/nowhere/");
-    EXPECT_FALSE(clip.ReadRecord(s, side));  // no item read: the clip is not exported
+    EXPECT_FALSE(reader.ReadRecord(s, side));  // no item read: the clip is not exported
+    const TClipObj& clip = reader.Clip();
     EXPECT_EQ(s.Position(), s.Size());
     EXPECT_EQ(clip.Title, c.title);
     EXPECT_EQ(clip.Creator, "Cr");
@@ -346,7 +349,7 @@ TEST(RecordBytes, ClipDataItemBeforeAndFromTheAuxFlag) {
     TClipData item(17);
     MemoryStream s(c.bytes);
     SidecarFiles side("/nowhere/");
-    EXPECT_TRUE(item.LoadFromStream(t.ctx, s, 17, side));
+    EXPECT_TRUE(ReadClipItem(t.ctx, s, 17, side, item));
     EXPECT_EQ(s.Position(), s.Size() - 1);  // at the marker
     EXPECT_EQ(item.FormatName, "Text");
     EXPECT_EQ(item.Format, 1u);
@@ -371,7 +374,7 @@ TEST(RecordBytes, ImageItemsEndAfterTheAuxFields) {
     TClipData item(17);
     MemoryStream s(bytes);
     SidecarFiles side("/nowhere/");
-    EXPECT_FALSE(item.LoadFromStream(t.ctx, s, 17, side));  // no image file
+    EXPECT_FALSE(ReadClipItem(t.ctx, s, 17, side, item));  // no image file
     EXPECT_EQ(s.Position(), s.Size() - 1);
     EXPECT_EQ(item.AuxValue, 0x11223344u);
     EXPECT_FALSE(item.DataBlock);
@@ -385,7 +388,7 @@ TEST(RecordBytes, AnItemTagWithoutDigitsAfterItsTenthCharacterIsRefused) {
   TClipData item(17);
   MemoryStream s(bytes);
   SidecarFiles side("/nowhere/");
-  EXPECT_THROW(item.LoadFromStream(t.ctx, s, 17, side), EConvertError);
+  EXPECT_THROW(ReadClipItem(t.ctx, s, 17, side, item), EConvertError);
   EXPECT_EQ(s.Position(), 14);  // stopped right after the tag
 }
 
@@ -395,10 +398,11 @@ TEST(RecordBytes, ClipItemsFollowTheDataFileFlag) {
   const Bytes& item = Item510();
   bytes.insert(bytes.end(), item.begin(), item.end() - 1);  // without the marker
   fixtures::TestContext t;
-  TClipObj clip(t.ctx, "Import", kNullGuid, 0);
+  ClipRecordReader reader(t.ctx, "Import", kNullGuid, 0);
   MemoryStream s(bytes);
   SidecarFiles side("/nowhere/");
-  ASSERT_TRUE(clip.ReadRecord(s, side));
+  ASSERT_TRUE(reader.ReadRecord(s, side));
+  const TClipObj& clip = reader.Clip();
   EXPECT_EQ(s.Position(), s.Size());
   ASSERT_EQ(clip.ClipDataList->size(), 1u);
   EXPECT_EQ(clip.ClipDataList->at(0)->AuxFlag, 9);
@@ -430,10 +434,11 @@ TEST(RecordBytes, ClipRecordCutShort) {
     for (const auto& [at, value] : c.set) bytes[at] = value;
     bytes.resize(c.end);
     fixtures::TestContext t;
-    TClipObj clip(t.ctx, "Import", kNullGuid, 0x11223344);
+    ClipRecordReader reader(t.ctx, "Import", kNullGuid, 0x11223344);
     MemoryStream s(bytes);
     SidecarFiles side("/nowhere/");
-    EXPECT_FALSE(clip.ReadRecord(s, side));
+    EXPECT_FALSE(reader.ReadRecord(s, side));
+    const TClipObj& clip = reader.Clip();
     EXPECT_EQ(clip.Title, c.title);
     EXPECT_EQ(clip.AuxNumber, c.aux);
     EXPECT_EQ(clip.ClipDataCount, 0);
@@ -466,7 +471,7 @@ TEST(RecordBytes, ClipDataItemCutShort) {
     TClipData item(17);
     MemoryStream s(bytes);
     SidecarFiles side("/nowhere/");
-    EXPECT_TRUE(item.LoadFromStream(t.ctx, s, 17, side));
+    EXPECT_TRUE(ReadClipItem(t.ctx, s, 17, side, item));
     EXPECT_EQ(s.Position(), s.Size());
     EXPECT_EQ(item.FormatName, c.formatName);
     EXPECT_EQ(item.AuxFlag, c.auxFlag);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "common/byte_stream.h"
 #include "common/errors.h"
+#include "platform/file_stream.h"
 
 namespace qb::platform {
 

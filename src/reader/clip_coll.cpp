@@ -4,6 +4,7 @@
 #include "export/collection_element.h"
 #include "export/clip_element.h"
 #include "log/log.h"
+#include "platform/file_stream.h"
 #include "platform/fs.h"
 #include "reader/clip_obj.h"
 #include "reader/import_context.h"
@@ -16,7 +17,7 @@ TClipColl::TClipColl(ImportContext& ctx) : ID(ctx.guids.NewGuid()), ctx_(ctx) {}
 
 void TClipColl::LoadFromFile(const std::string& path, const std::string& directory) {
   if (!platform::FileExists(path)) return;
-  FileStream stream(path);
+  platform::FileStream stream(path);
   ctx_.AppendLine("Importing " + platform::FileNameOf(path));
   WriteLog(32, "TClipColl.LoadFromFile", "FileName: " + path);
   ReadCollection(stream, directory);

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "export/encodings.h"
-#include "export/images.h"
+#include "image/images.h"
 #include "reader/clip_obj.h"
 #include "reader/import_context.h"
 
@@ -47,13 +47,13 @@ void SaveClipToXML(ImportContext& ctx, const TClipObj& clip) {
         break;
       case kFormatBitmap:
         if (item->BitmapImage) {
-          const auto png = BitmapToPng(*item->BitmapImage, ctx.imageThreads);
+          const auto png = image::BitmapToPng(*item->BitmapImage, ctx.imageThreads);
           data = Base64Encode(png.data(), png.size());
         }
         break;
       case kFormatMetafilePict:
         if (item->MetafileImage) {
-          const auto bytes = MetafileToBytes(*item->MetafileImage);
+          const auto bytes = image::MetafileToBytes(*item->MetafileImage);
           data = Base64Encode(bytes.data(), bytes.size());
         }
         break;

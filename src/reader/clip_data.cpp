@@ -6,6 +6,7 @@
 #include "common/errors.h"
 #include "common/le_fields.h"
 #include "log/log.h"
+#include "reader/image_file.h"
 #include "reader/import_context.h"
 #include "reader/sidecar_files.h"
 #include "reader/version_tag.h"
@@ -97,9 +98,9 @@ bool TClipData::LoadImage(std::uint8_t storageType, SidecarFiles& sidecars) {
   }
   try {
     if (storageType == 1) {
-      BitmapImage = std::make_unique<TBitmap>(LoadBitmapFromFile(*path));
+      BitmapImage = std::make_unique<image::TBitmap>(LoadBitmapFromFile(*path));
     } else {
-      MetafileImage = std::make_unique<TMetafile>(LoadMetafileFromFile(*path));
+      MetafileImage = std::make_unique<image::TMetafile>(LoadMetafileFromFile(*path));
     }
   } catch (const EInOutError&) {
     // A read failure of the system: the item counts as read and goes out without data.

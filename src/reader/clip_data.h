@@ -5,8 +5,8 @@
 #include <string>
 
 #include "common/byte_stream.h"
-#include "platform/bitmap.h"
-#include "platform/metafile.h"
+#include "image/bitmap.h"
+#include "image/metafile.h"
 #include "reader/data_block.h"
 
 namespace qb {
@@ -33,8 +33,8 @@ class TClipData {
   std::uint32_t AuxValue = 0;
   std::uint8_t AuxFlag = 1;
   std::unique_ptr<TDataBlock> DataBlock;
-  std::unique_ptr<TBitmap> BitmapImage;
-  std::unique_ptr<TMetafile> MetafileImage;
+  std::unique_ptr<image::TBitmap> BitmapImage;
+  std::unique_ptr<image::TMetafile> MetafileImage;
 
  private:
   bool LoadInline(ByteStream& stream);

@@ -1,6 +1,4 @@
 // qb5to7: converts a version-5 data directory into one export file, from the command line.
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <iostream>
@@ -68,7 +66,7 @@ int Run(const Options& opt) {
                          : opt.output;
 
   qb::platform::Utf8Console console;
-  qb::cli::ConsoleShell shell(opt.quiet, isatty(STDERR_FILENO) != 0);
+  qb::cli::ConsoleShell shell(opt.quiet, qb::platform::StandardErrorIsTerminal());
   qb::RunServices services{shell, *clock, *guids, *codePage, formats, computer, 0};
   try {
     const qb::RunOutcome outcome = qb::RunConversion(services, state, dataDir, exportFile);

@@ -16,4 +16,7 @@ class Utf8Console {
   unsigned previous_ = 0;  // the console's code page before, 0 when it was left alone
 };
 
+// Whether standard error goes to a terminal (not to a file or a pipe).
+bool StandardErrorIsTerminal();
+
 }  // namespace qb::platform

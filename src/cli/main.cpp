@@ -8,6 +8,7 @@
 #include "app/run.h"
 #include "cli/console_shell.h"
 #include "common/errors.h"
+#include "common/version.h"
 #include "log/log.h"
 #include "platform/codepage.h"
 #include "platform/console.h"
@@ -31,7 +32,7 @@ struct Options {
 // The version of the program file (its version resource on Windows).
 std::string VersionText() {
   const auto v = qb::platform::ExecutableFileVersion();
-  if (!v) return QB_VERSION_TEXT;
+  if (!v) return qb::kVersionText;
   return std::to_string(v->major) + "." + std::to_string(v->minor) + "." + std::to_string(v->release) + "." +
          std::to_string(v->build);
 }

@@ -11,16 +11,16 @@
 #include <map>
 #include <string>
 
-#include "export/images.h"
-#include "export/png_encode.h"
+#include "image/images.h"
+#include "image/png_encode.h"
 #include "image_samples.h"
 #include "libpng_reference.h"
 
 namespace qb::bench {
 namespace {
 
-const TBitmap& Sample(const std::string& name) {
-  static const std::map<std::string, TBitmap> samples = {
+const image::TBitmap& Sample(const std::string& name) {
+  static const std::map<std::string, image::TBitmap> samples = {
       {"screenshot", ScreenshotLike(1920, 1080)},
       {"photo", PhotoLike(1920, 1080)},
       {"screenshot4k", ScreenshotLike(3840, 2160)},
@@ -28,32 +28,32 @@ const TBitmap& Sample(const std::string& name) {
   return samples.at(name);
 }
 
-void Report(benchmark::State& state, const TBitmap& b, std::size_t pngBytes) {
+void Report(benchmark::State& state, const image::TBitmap& b, std::size_t pngBytes) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(b.pixels.size()));
   state.counters["png_bytes"] = static_cast<double>(pngBytes);
 }
 
 void Libpng(benchmark::State& state, const std::string& name) {
-  const TBitmap& b = Sample(name);
+  const image::TBitmap& b = Sample(name);
   std::size_t size = 0;
   for (auto _ : state) size = LibpngEncode(b).size();
   Report(state, b, size);
 }
 
-void Ours(benchmark::State& state, const std::string& name, deflate::Backend backend) {
-  const TBitmap& b = Sample(name);
+void Ours(benchmark::State& state, const std::string& name, image::deflate::Backend backend) {
+  const image::TBitmap& b = Sample(name);
   const auto threads = static_cast<unsigned>(state.range(0));
   std::size_t size = 0;
-  for (auto _ : state) size = png::Encode(b, threads, backend).size();
+  for (auto _ : state) size = image::png::Encode(b, threads, backend).size();
   Report(state, b, size);
 }
 
 void Register() {
   for (const std::string name : {"screenshot", "photo", "screenshot4k"}) {
     benchmark::RegisterBenchmark(("libpng/" + name).c_str(), Libpng, name)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark(("BitmapToPng/" + name).c_str(), Ours, name, deflate::Backend::Fastest)
+    benchmark::RegisterBenchmark(("BitmapToPng/" + name).c_str(), Ours, name, image::deflate::Backend::Fastest)
         ->ArgName("threads")->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark(("BitmapToPng-zlib/" + name).c_str(), Ours, name, deflate::Backend::Zlib)
+    benchmark::RegisterBenchmark(("BitmapToPng-zlib/" + name).c_str(), Ours, name, image::deflate::Backend::Zlib)
         ->ArgName("threads")->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
   }
 }

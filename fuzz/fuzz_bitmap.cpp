@@ -5,13 +5,13 @@
 #include <cstdlib>
 
 #include "common/errors.h"
-#include "export/images.h"
-#include "platform/bitmap.h"
+#include "image/bitmap.h"
+#include "image/images.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  qb::TBitmap bitmap;
+  qb::image::TBitmap bitmap;
   try {
-    bitmap = qb::LoadBitmapFromMemory(data, size);
+    bitmap = qb::image::LoadBitmapFromMemory(data, size);
   } catch (const qb::EInvalidImage&) {
     return 0;
   }
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // Large bitmaps (run-length data can describe them in a few bytes) are only loaded.
   if (pixels <= (1u << 16)) {
-    const auto png = qb::BitmapToPng(bitmap, 1);
+    const auto png = qb::image::BitmapToPng(bitmap, 1);
     if (png.size() < 8 + 25 + 12) std::abort();
   }
   return 0;

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "export/deflate_tail.h"
+#include "image/deflate_tail.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ long long ZlibEnd(const std::uint8_t* data, std::size_t size, std::vector<std::u
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const auto last = qb::deflate::FindFinalBlock(data, size);
+  const auto last = qb::image::deflate::FindFinalBlock(data, size);
   std::vector<std::uint8_t> inflated;
   const long long end = ZlibEnd(data, size, inflated);
   if (end < 0) return 0;
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Joinable, then a final empty block: the same data.
   std::vector<std::uint8_t> stream(data, data + end);
-  if (!qb::deflate::MakeJoinable(stream)) std::abort();
+  if (!qb::image::deflate::MakeJoinable(stream)) std::abort();
   stream.insert(stream.end(), {0x03, 0x00});  // a final block of fixed codes holding only its end
   std::vector<std::uint8_t> again;
   if (ZlibEnd(stream.data(), stream.size(), again) < 0 || again != inflated) std::abort();

@@ -5,18 +5,18 @@
 #include <cstdlib>
 
 #include "common/errors.h"
-#include "export/images.h"
-#include "platform/metafile.h"
+#include "image/images.h"
+#include "image/metafile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  qb::TMetafile metafile;
+  qb::image::TMetafile metafile;
   try {
-    metafile = qb::LoadMetafileFromMemory(data, size);
+    metafile = qb::image::LoadMetafileFromMemory(data, size);
   } catch (const qb::EInvalidImage&) {
     return 0;
   }
   if (metafile.bytes.size() != size) std::abort();
-  const auto bytes = qb::MetafileToBytes(metafile);
-  if (metafile.kind == qb::TMetafile::Kind::Windows ? bytes.size() != size : bytes.size() > size) std::abort();
+  const auto bytes = qb::image::MetafileToBytes(metafile);
+  if (metafile.kind == qb::image::TMetafile::Kind::Windows ? bytes.size() != size : bytes.size() > size) std::abort();
   return 0;
 }

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "export/checksums.h"
+#include "image/checksums.h"
 
-namespace qb::checksum {
+namespace qb::image::checksum {
 namespace {
 
 std::vector<std::uint8_t> Bytes(std::size_t n, std::uint32_t seed) {
@@ -34,4 +34,4 @@ TEST(Checksums, CombinedPartsGiveTheChecksumOfTheWhole) {
 }
 
 }  // namespace
-}  // namespace qb::checksum
+}  // namespace qb::image::checksum

@@ -170,11 +170,11 @@ TEST_F(ClipDataTest, ImagesLoadFromTheClipsImageFiles) {
   fixtures::WriteFile(dir + "I17.wmf", fixtures::PlaceableWmf(100, 50, 1440));
   TClipData w(17);
   ASSERT_TRUE(Load(meta, w));
-  EXPECT_EQ(w.MetafileImage->kind, TMetafile::Kind::Windows);
+  EXPECT_EQ(w.MetafileImage->kind, image::TMetafile::Kind::Windows);
   fixtures::WriteFile(dir + "i17.EMF", fixtures::MinimalEmf(2000, 1000));  // preferred, in any letter case
   TClipData e(17);
   ASSERT_TRUE(Load(meta, e));
-  EXPECT_EQ(e.MetafileImage->kind, TMetafile::Kind::Enhanced);
+  EXPECT_EQ(e.MetafileImage->kind, image::TMetafile::Kind::Enhanced);
 }
 
 TEST_F(ClipDataTest, AnImageThatCannotBeLoadedCostsOnlyItsItem) {

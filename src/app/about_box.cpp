@@ -14,11 +14,12 @@
 
 #include "app/user_dialogs.h"
 #include "app/window_texts.h"
+#include "common/version.h"
 
 namespace qb::gui {
 
 FileVersion ProgramFileVersion() {
-  return FileVersion{QB_VERSION_MAJOR, QB_VERSION_MINOR, QB_VERSION_PATCH, QB_VERSION_TWEAK};
+  return FileVersion{kVersionMajor, kVersionMinor, kVersionPatch, kVersionTweak};
 }
 
 std::string FormatVersionLabel(const FileVersion& version) {

@@ -1,12 +1,11 @@
 // qb5to7: converts a version-5 data directory into one export file, from the command line.
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <iostream>
 
 #include "cli/console_shell.h"
 #include "common/errors.h"
+#include "common/version.h"
 #include "log/log.h"
 #include "platform/codepage.h"
 #include "platform/console.h"
@@ -33,7 +32,7 @@ struct Options {
 // The version of the program file (its version resource on Windows).
 std::string VersionText() {
   const auto v = qb::platform::ExecutableFileVersion();
-  if (!v) return QB_VERSION_TEXT;
+  if (!v) return qb::kVersionText;
   return std::to_string(v->major) + "." + std::to_string(v->minor) + "." + std::to_string(v->release) + "." +
          std::to_string(v->build);
 }
@@ -68,7 +67,7 @@ int Run(const Options& opt) {
                          : opt.output;
 
   qb::platform::Utf8Console console;
-  qb::cli::ConsoleShell shell(opt.quiet, isatty(STDERR_FILENO) != 0);
+  qb::cli::ConsoleShell shell(opt.quiet, qb::platform::StandardErrorIsTerminal());
   qb::RunServices services{shell, *clock, *guids, *codePage, formats, computer, 0};
   try {
     const qb::RunOutcome outcome = qb::RunConversion(services, state, dataDir, exportFile);

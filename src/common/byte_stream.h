@@ -2,8 +2,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <string>
 #include <vector>
 
 namespace qb {
@@ -17,27 +15,6 @@ class ByteStream {
   virtual std::int64_t Size() const = 0;
   // Moves forward without delivering; returns the bytes skipped (fewer at the end).
   virtual std::int64_t Skip(std::int64_t count);
-};
-
-// A file opened by path for reading only; buffered, sequential.
-class FileStream final : public ByteStream {
- public:
-  // Raises EFileError naming the path and the system's reason when the file cannot be opened.
-  explicit FileStream(const std::string& path);
-  ~FileStream() override;
-  FileStream(const FileStream&) = delete;
-  FileStream& operator=(const FileStream&) = delete;
-
-  std::size_t Read(void* buffer, std::size_t count) override;
-  std::int64_t Position() const override { return position_; }
-  std::int64_t Size() const override { return size_; }
-  std::int64_t Skip(std::int64_t count) override;
-
- private:
-  std::FILE* file_ = nullptr;
-  std::string path_;
-  std::int64_t position_ = 0;
-  std::int64_t size_ = 0;
 };
 
 // Bytes held in memory (tests and fuzzing).

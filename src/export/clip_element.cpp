@@ -4,7 +4,7 @@
 
 #include "export/encodings.h"
 #include "export/export_context.h"
-#include "export/images.h"
+#include "image/images.h"
 #include "model/clip_obj.h"
 
 namespace qb {
@@ -47,13 +47,13 @@ void SaveClipToXML(ExportContext& ctx, const TClipObj& clip) {
         break;
       case kFormatBitmap:
         if (item->BitmapImage) {
-          const auto png = BitmapToPng(*item->BitmapImage, ctx.imageThreads);
+          const auto png = image::BitmapToPng(*item->BitmapImage, ctx.imageThreads);
           data = Base64Encode(png.data(), png.size());
         }
         break;
       case kFormatMetafilePict:
         if (item->MetafileImage) {
-          const auto bytes = MetafileToBytes(*item->MetafileImage);
+          const auto bytes = image::MetafileToBytes(*item->MetafileImage);
           data = Base64Encode(bytes.data(), bytes.size());
         }
         break;

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "model/data_block.h"
-#include "platform/bitmap.h"
-#include "platform/metafile.h"
+#include "image/bitmap.h"
+#include "image/metafile.h"
 
 namespace qb {
 
@@ -24,8 +24,8 @@ struct TClipData {
   std::uint32_t AuxValue = 0;
   std::uint8_t AuxFlag = 1;
   std::unique_ptr<TDataBlock> DataBlock;
-  std::unique_ptr<TBitmap> BitmapImage;
-  std::unique_ptr<TMetafile> MetafileImage;
+  std::unique_ptr<image::TBitmap> BitmapImage;
+  std::unique_ptr<image::TMetafile> MetafileImage;
 };
 
 }  // namespace qb

@@ -13,7 +13,10 @@ class Utf8Console {
   Utf8Console& operator=(const Utf8Console&) = delete;
 
  private:
-  unsigned previous_ = 0;  // the console's code page before, 0 when it was left alone
+  [[maybe_unused]] unsigned previous_ = 0;  // the console's code page before, 0 when it was left alone
 };
+
+// Whether standard error goes to a terminal (not to a file or a pipe).
+bool StandardErrorIsTerminal();
 
 }  // namespace qb::platform

@@ -1,4 +1,7 @@
+#include <io.h>
 #include <windows.h>
+
+#include <cstdio>
 
 #include "platform/console.h"
 
@@ -13,5 +16,7 @@ Utf8Console::Utf8Console() {
 Utf8Console::~Utf8Console() {
   if (previous_ != 0) SetConsoleOutputCP(previous_);
 }
+
+bool StandardErrorIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
 
 }  // namespace qb::platform

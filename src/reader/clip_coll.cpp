@@ -2,6 +2,7 @@
 
 #include "common/le_fields.h"
 #include "log/log.h"
+#include "platform/file_stream.h"
 #include "platform/fs.h"
 #include "reader/clip_obj.h"
 #include "reader/import_context.h"
@@ -17,7 +18,7 @@ CollectionReader::CollectionReader(ImportContext& ctx, const TGuid& parentId) : 
 
 void CollectionReader::LoadFromFile(const std::string& path, const std::string& directory) {
   if (!platform::FileExists(path)) return;
-  FileStream stream(path);
+  platform::FileStream stream(path);
   ctx_.AppendLine("Importing " + platform::FileNameOf(path));
   WriteLog(32, "TClipColl.LoadFromFile", "FileName: " + path);
   ReadCollection(stream, directory);

@@ -8,6 +8,7 @@
 #include "common/errors.h"
 #include "common/le_fields.h"
 #include "log/log.h"
+#include "reader/image_file.h"
 #include "reader/import_context.h"
 #include "reader/sidecar_files.h"
 #include "reader/version_tag.h"
@@ -64,9 +65,9 @@ bool LoadImage(std::uint8_t storageType, SidecarFiles& sidecars, TClipData& item
   }
   try {
     if (storageType == 1) {
-      item.BitmapImage = std::make_unique<TBitmap>(LoadBitmapFromFile(*path));
+      item.BitmapImage = std::make_unique<image::TBitmap>(LoadBitmapFromFile(*path));
     } else {
-      item.MetafileImage = std::make_unique<TMetafile>(LoadMetafileFromFile(*path));
+      item.MetafileImage = std::make_unique<image::TMetafile>(LoadMetafileFromFile(*path));
     }
   } catch (const EInOutError&) {
     // A read failure of the system: the item counts as read and goes out without data.

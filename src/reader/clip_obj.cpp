@@ -4,6 +4,7 @@
 #include "common/le_fields.h"
 #include "log/log.h"
 #include "reader/clip_data.h"
+#include "platform/file_stream.h"
 #include "reader/import_context.h"
 #include "reader/sidecar_files.h"
 #include "reader/version_tag.h"
@@ -70,13 +71,13 @@ bool ClipRecordReader::ReadClipData(ByteStream* stream, SidecarFiles& sidecars) 
   bool result = false;
   bool anyLoaded = false;
   clip_.ClipDataList = std::make_unique<std::vector<std::unique_ptr<TClipData>>>();
-  std::unique_ptr<FileStream> dataFile;
+  std::unique_ptr<platform::FileStream> dataFile;
   if (stream == nullptr) {
     const std::string name = "D" + std::to_string(clip_.ItemNumber) + ".DAT";
     try {
       const auto path = sidecars.Find(name);
       if (!path) throw EFileError("Cannot open file \"" + sidecars.PathOf(name) + "\". No such file or directory");
-      dataFile = std::make_unique<FileStream>(*path);
+      dataFile = std::make_unique<platform::FileStream>(*path);
       stream = dataFile.get();
     } catch (const EFileError& e) {
       WriteLog(32, "ReadClipData", std::string("Stream Error: ") + e.what());

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "app/folder_picker.h"
+#include "common/version.h"
 #include "gui_fakes.h"
 
 using namespace qb;
@@ -243,7 +244,7 @@ class CommandsTest : public QObject {
   void programVersionIsTheProjects() {
     const FileVersion v = ProgramFileVersion();
     QCOMPARE(QStringLiteral("%1.%2.%3.%4").arg(v.major).arg(v.minor).arg(v.release).arg(v.build),
-             QStringLiteral(QB_VERSION_TEXT));
+             QString::fromLatin1(kVersionText));
   }
 
   void realFolderPicker() {

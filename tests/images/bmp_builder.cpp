@@ -36,7 +36,7 @@ std::vector<std::uint8_t> BuildBmp(const BmpSpec& s) {
       for (std::uint32_t m : s.masks) Put(out, m);
     }
   }
-  for (const RgbQuad& q : s.palette) {
+  for (const image::RgbQuad& q : s.palette) {
     out.insert(out.end(), {q.blue, q.green, q.red});
     if (s.headerSize != 12) out.push_back(q.reserved);
   }
@@ -71,10 +71,10 @@ std::vector<std::uint8_t> StoreRows(const std::vector<std::vector<std::uint32_t>
   return out;
 }
 
-std::vector<RgbQuad> TestPalette(std::size_t n) {
-  std::vector<RgbQuad> p(n);
+std::vector<image::RgbQuad> TestPalette(std::size_t n) {
+  std::vector<image::RgbQuad> p(n);
   for (std::size_t i = 0; i < n; ++i) {
-    p[i] = RgbQuad{static_cast<std::uint8_t>(i * 7 + 1), static_cast<std::uint8_t>(255 - i),
+    p[i] = image::RgbQuad{static_cast<std::uint8_t>(i * 7 + 1), static_cast<std::uint8_t>(255 - i),
                    static_cast<std::uint8_t>(i * 13 + 5), 0};
   }
   return p;

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/bitmap.h"
+#include "image/bitmap.h"
 
 namespace qb::test {
 
@@ -17,7 +17,7 @@ struct BmpSpec {
   std::uint32_t compression = 0;
   std::uint32_t colorsUsed = 0;
   std::int32_t xDensity = 2835, yDensity = 2835;
-  std::vector<RgbQuad> palette;         // written as stored (3 bytes each for a 12-byte header)
+  std::vector<image::RgbQuad> palette;         // written as stored (3 bytes each for a 12-byte header)
   std::vector<std::uint32_t> masks;     // written after a 40-byte header, or into a longer one
   std::vector<std::uint8_t> pixelData;  // as stored in the file
   std::uint32_t gapBeforePixels = 0;    // unused bytes between the colour table and the pixels
@@ -33,6 +33,6 @@ std::vector<std::uint8_t> StoreRows(const std::vector<std::vector<std::uint32_t>
                                     bool bottomUp = true);
 
 // A palette of n distinct colours.
-std::vector<RgbQuad> TestPalette(std::size_t n);
+std::vector<image::RgbQuad> TestPalette(std::size_t n);
 
 }  // namespace qb::test

@@ -7,15 +7,15 @@
 #include <string>
 
 #include "common/errors.h"
-#include "export/images.h"
+#include "image/bitmap.h"
+#include "image/images.h"
 #include "images/corpus_index.h"
 #include "images/expect_invalid.h"
 #include "images/mini_json.h"
 #include "images/png_decode.h"
 #include "images/sha256.h"
-#include "platform/bitmap.h"
 
-namespace qb {
+namespace qb::image {
 namespace {
 
 using Row = test::CorpusRow;
@@ -155,4 +155,4 @@ TEST(Sha256, KnownDigests) {
 }
 
 }  // namespace
-}  // namespace qb
+}  // namespace qb::image

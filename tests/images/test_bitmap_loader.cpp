@@ -5,11 +5,11 @@
 #include <string>
 
 #include "common/errors.h"
+#include "image/bitmap.h"
 #include "images/bmp_builder.h"
 #include "images/expect_invalid.h"
-#include "platform/bitmap.h"
 
-namespace qb {
+namespace qb::image {
 namespace {
 
 using test::BmpSpec;
@@ -243,4 +243,4 @@ TEST(BitmapLoader, NotABitmapAtAll) {
 }
 
 }  // namespace
-}  // namespace qb
+}  // namespace qb::image

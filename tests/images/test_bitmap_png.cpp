@@ -6,12 +6,12 @@
 #include <thread>
 
 #include "common/errors.h"
-#include "export/images.h"
-#include "export/png_encode.h"
+#include "image/images.h"
+#include "image/png_encode.h"
 #include "images/bmp_builder.h"
 #include "images/png_decode.h"
 
-namespace qb {
+namespace qb::image {
 namespace {
 
 // A bitmap with a bit of everything: flat areas, edges and a gradient.
@@ -166,4 +166,4 @@ TEST(BitmapToPng, CallsFromSeveralThreadsAtOnceGiveTheSameBytes) {
 }
 
 }  // namespace
-}  // namespace qb
+}  // namespace qb::image

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "common/errors.h"
+#include "image/bitmap.h"
 #include "images/bmp_builder.h"
 #include "images/expect_invalid.h"
-#include "platform/bitmap.h"
 
-namespace qb {
+namespace qb::image {
 namespace {
 
 TBitmap LoadRle(std::uint16_t bpp, std::int32_t width, std::int32_t height, std::vector<std::uint8_t> data,
@@ -83,4 +83,4 @@ TEST(BitmapRle, FaultsRaiseTheInvalidImageError) {
 }
 
 }  // namespace
-}  // namespace qb
+}  // namespace qb::image

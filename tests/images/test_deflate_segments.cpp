@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "export/deflate_tail.h"
-#include "export/segment_compressor.h"
+#include "image/deflate_tail.h"
+#include "image/segment_compressor.h"
 
-namespace qb {
+namespace qb::image {
 namespace {
 
 // Data of several kinds: text-like, noisy, runs, and incompressible.
@@ -128,4 +128,4 @@ TEST(SegmentCompressor, SegmentsOfEitherBackendJoinIntoOneStream) {
 }
 
 }  // namespace
-}  // namespace qb
+}  // namespace qb::image

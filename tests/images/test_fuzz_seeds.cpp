@@ -3,13 +3,14 @@
 
 #include <filesystem>
 
-#include "export/images.h"
+#include "image/bitmap.h"
+#include "image/images.h"
+#include "image/metafile.h"
 #include "images/corpus_index.h"
 #include "images/png_decode.h"
-#include "platform/bitmap.h"
-#include "platform/metafile.h"
+#include "reader/image_file.h"
 
-namespace qb {
+namespace qb::image {
 namespace {
 
 std::vector<std::string> Seeds(const std::string& fuzzer) {
@@ -42,4 +43,4 @@ TEST(FuzzSeeds, MetafileSeedsLoad) {
 }
 
 }  // namespace
-}  // namespace qb
+}  // namespace qb::image

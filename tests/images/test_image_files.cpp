@@ -6,12 +6,13 @@
 #include <string>
 
 #include "common/errors.h"
+#include "image/bitmap.h"
+#include "image/metafile.h"
 #include "images/bmp_builder.h"
 #include "images/expect_invalid.h"
-#include "platform/bitmap.h"
-#include "platform/metafile.h"
+#include "reader/image_file.h"
 
-namespace qb {
+namespace qb::image {
 namespace {
 
 namespace fs = std::filesystem;
@@ -67,4 +68,4 @@ TEST_F(ImageFiles, AReadThatTheSystemFailsIsAnInputOutputError) {
 #endif
 
 }  // namespace
-}  // namespace qb
+}  // namespace qb::image

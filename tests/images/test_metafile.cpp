@@ -7,12 +7,12 @@
 
 #include "common/errors.h"
 #include "common/le_fields.h"
-#include "export/images.h"
+#include "image/images.h"
+#include "image/metafile.h"
 #include "images/expect_invalid.h"
 #include "images/metafile_builder.h"
-#include "platform/metafile.h"
 
-namespace qb {
+namespace qb::image {
 namespace {
 
 TMetafile Load(const std::vector<std::uint8_t>& bytes) { return LoadMetafileFromMemory(bytes.data(), bytes.size()); }
@@ -180,4 +180,4 @@ TEST(MetafileToBytes, CallsFromSeveralThreadsAtOnceGiveTheSameBytes) {
 }
 
 }  // namespace
-}  // namespace qb
+}  // namespace qb::image

@@ -9,12 +9,13 @@
 
 #include "common/errors.h"
 #include "common/le_fields.h"
-#include "export/images.h"
+#include "image/images.h"
+#include "image/metafile.h"
 #include "images/corpus_index.h"
 #include "images/expect_invalid.h"
-#include "platform/metafile.h"
+#include "reader/image_file.h"
 
-namespace qb {
+namespace qb::image {
 namespace {
 
 using Row = test::CorpusRow;
@@ -104,4 +105,4 @@ INSTANTIATE_TEST_SUITE_P(Files, Metafiles,
                          [](const auto& p) { return test::TestNameOf(p.param); });
 
 }  // namespace
-}  // namespace qb
+}  // namespace qb::image

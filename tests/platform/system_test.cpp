@@ -8,6 +8,7 @@
 #include <set>
 
 #include "common/datetime.h"
+#include "common/version.h"
 #include "platform/version.h"
 
 namespace qb::platform {
@@ -79,7 +80,7 @@ TEST(System, ClockAndZoneAgreeWithUtc) {
 TEST(System, VersionOfTheProgram) {
   const auto v = ExecutableFileVersion();
   ASSERT_TRUE(v.has_value());
-  EXPECT_EQ(*v, (FileVersion{QB_VERSION_MAJOR, QB_VERSION_MINOR, QB_VERSION_PATCH, QB_VERSION_TWEAK}));
+  EXPECT_EQ(*v, (FileVersion{kVersionMajor, kVersionMinor, kVersionPatch, kVersionTweak}));
 }
 
 }  // namespace

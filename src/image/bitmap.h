@@ -1,0 +1,29 @@
+// The bitmap image object: a Windows BMP file loaded into memory.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace qb::image {
+
+struct RgbQuad {
+  std::uint8_t blue = 0, green = 0, red = 0, reserved = 0;
+  bool operator==(const RgbQuad&) const = default;
+};
+
+struct TBitmap {
+  std::int32_t width = 0;
+  std::int32_t height = 0;      // always positive; rows are held top to bottom
+  std::int32_t bitsPerPixel = 0;  // 1, 4, 8, 16, 24 or 32, as stored in the file
+  std::vector<RgbQuad> colorTable;  // the stored entries (may be fewer than 2^bpp)
+  // Top-down rows, no padding: one palette index per pixel for 1, 4 and 8 bits per pixel;
+  // R, G, B (3 bytes) per pixel for 16 bits and more.
+  std::vector<std::uint8_t> pixels;
+  bool transparent = false;  // never set for a loaded file
+  RgbQuad transparentColor;
+};
+
+// Loads the bytes of a whole BMP file. Raises EInvalidImage for data that is not a valid bitmap.
+TBitmap LoadBitmapFromMemory(const std::uint8_t* data, std::size_t size);
+
+}  // namespace qb::image

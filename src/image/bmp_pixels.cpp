@@ -1,0 +1,105 @@
+#include "image/bmp_pixels.h"
+
+#include <optional>
+#include <string>
+
+#include "common/errors.h"
+
+namespace qb::image {
+namespace {
+
+// Widening of every value of one channel, for masks of up to 16 bits.
+class ChannelTable {
+ public:
+  explicit ChannelTable(const ChannelMask& m) : mask_(m) {
+    if (m.bits <= 16) {
+      table_.resize(std::size_t{1} << m.bits);
+      for (std::uint32_t v = 0; v < table_.size(); ++v) table_[v] = WidenChannel(v, m.bits);
+    }
+  }
+  std::uint8_t operator()(std::uint32_t pixel) const {
+    const std::uint32_t v = (pixel & mask_.mask) >> mask_.shift;
+    return table_.empty() ? WidenChannel(v, mask_.bits) : table_[v];
+  }
+
+ private:
+  ChannelMask mask_;
+  std::vector<std::uint8_t> table_;
+};
+
+void IndexRow(const std::uint8_t* src, unsigned bpp, std::int32_t width, std::uint8_t* out) {
+  const unsigned perByte = 8 / bpp;
+  const unsigned valueMask = (1u << bpp) - 1;
+  for (std::int32_t x = 0; x < width; ++x) {
+    const std::uint8_t byte = src[static_cast<unsigned>(x) / perByte];
+    const unsigned slot = static_cast<unsigned>(x) % perByte;
+    out[x] = static_cast<std::uint8_t>((byte >> (8 - bpp * (slot + 1))) & valueMask);
+  }
+}
+
+}  // namespace
+
+std::uint8_t WidenChannel(std::uint32_t value, unsigned bits) {
+  if (bits >= 8) return static_cast<std::uint8_t>(value >> (bits - 8));
+  std::uint32_t wide = value;
+  unsigned have = bits;
+  while (have < 8) {
+    wide = (wide << bits) | value;
+    have += bits;
+  }
+  return static_cast<std::uint8_t>(wide >> (have - 8));
+}
+
+std::vector<std::uint8_t> DecodeBmpRows(const BmpLayout& b, const LeSpan& file) {
+  const auto width = static_cast<std::size_t>(b.width);
+  const auto height = static_cast<std::size_t>(b.height);
+  const std::size_t stride = static_cast<std::size_t>(BmpStride(b.width, b.bitsPerPixel));
+  const std::size_t channels = b.bitsPerPixel <= 8 ? 1 : 3;
+  std::vector<std::uint8_t> out(width * height * channels);
+  const std::uint8_t* data = file.data() + b.pixelOffset;
+
+  std::optional<ChannelTable> red, green, blue;
+  if (b.bitsPerPixel == 16 || b.bitsPerPixel == 32) {
+    red.emplace(b.red);
+    green.emplace(b.green);
+    blue.emplace(b.blue);
+  }
+  for (std::size_t row = 0; row < height; ++row) {
+    const std::uint8_t* src = data + (b.topDown ? row : height - 1 - row) * stride;
+    std::uint8_t* dst = out.data() + row * width * channels;
+    switch (b.bitsPerPixel) {
+      case 1:
+      case 4:
+      case 8:
+        IndexRow(src, b.bitsPerPixel, b.width, dst);
+        for (std::size_t x = 0; x < width; ++x) {
+          if (dst[x] >= b.colorTable.size()) {
+            throw EInvalidImage("Invalid bitmap: pixel index " + std::to_string(dst[x]) +
+                                " is not in the colour table of " + std::to_string(b.colorTable.size()) +
+                                " entries.");
+          }
+        }
+        break;
+      case 24:
+        for (std::size_t x = 0; x < width; ++x) {
+          dst[3 * x] = src[3 * x + 2];
+          dst[3 * x + 1] = src[3 * x + 1];
+          dst[3 * x + 2] = src[3 * x];
+        }
+        break;
+      default: {
+        const std::size_t bytes = b.bitsPerPixel / 8;
+        for (std::size_t x = 0; x < width; ++x) {
+          const std::uint32_t pixel = bytes == 2 ? FromLittleEndian<std::uint16_t>(src + 2 * x)
+                                                 : FromLittleEndian<std::uint32_t>(src + 4 * x);
+          dst[3 * x] = (*red)(pixel);
+          dst[3 * x + 1] = (*green)(pixel);
+          dst[3 * x + 2] = (*blue)(pixel);
+        }
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace qb::image

@@ -1,0 +1,80 @@
+#include "image/metafile.h"
+
+#include <string>
+
+#include "common/errors.h"
+#include "common/le_span.h"
+#include "common/rounding.h"
+
+namespace qb::image {
+namespace {
+
+constexpr std::uint32_t kEmrHeader = 1;
+constexpr std::uint32_t kEmfSignature = 0x464D4520;  // " EMF"
+constexpr std::size_t kEmfMinHeader = 88;
+constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7;
+constexpr std::size_t kPlaceableSize = 22;
+constexpr std::size_t kWmfHeaderSize = 18;
+
+[[noreturn]] void Invalid(const std::string& what) { throw EInvalidImage("Invalid metafile: " + what + "."); }
+
+TMetafile LoadEnhanced(const LeSpan& file) {
+  if (!file.Holds(0, kEmfMinHeader)) Invalid("the file is too short for an enhanced-metafile header");
+  const auto recordSize = file.At<std::uint32_t>(4);
+  const auto fileBytes = file.At<std::uint32_t>(48);
+  if (recordSize < kEmfMinHeader || recordSize % 4 != 0) {
+    Invalid("the header record's size " + std::to_string(recordSize) + " is not valid");
+  }
+  if (recordSize > fileBytes) Invalid("the header record is larger than the metafile");
+  if (fileBytes > file.size()) Invalid("the file is shorter than its header states");
+  TMetafile m;
+  m.kind = TMetafile::Kind::Enhanced;
+  // The frame rectangle is held in hundredths of a millimetre.
+  m.widthHmm = static_cast<std::int32_t>(std::int64_t{file.At<std::int32_t>(32)} - file.At<std::int32_t>(24));
+  m.heightHmm = static_cast<std::int32_t>(std::int64_t{file.At<std::int32_t>(36)} - file.At<std::int32_t>(28));
+  return m;
+}
+
+TMetafile LoadPlaceable(const LeSpan& file) {
+  if (!file.Holds(0, kPlaceableSize + kWmfHeaderSize)) Invalid("the file is too short for a Windows metafile");
+  const auto type = file.At<std::uint16_t>(kPlaceableSize);
+  const auto headerWords = file.At<std::uint16_t>(kPlaceableSize + 2);
+  const auto version = file.At<std::uint16_t>(kPlaceableSize + 4);
+  if (type != 1 && type != 2) Invalid("the metafile type " + std::to_string(type) + " is not valid");
+  if (headerWords != kWmfHeaderSize / 2) Invalid("the metafile header size is not valid");
+  if (version != 0x0100 && version != 0x0300) Invalid("the metafile version is not valid");
+  TMetafile m;
+  m.kind = TMetafile::Kind::Windows;
+  m.resolution = file.At<std::uint16_t>(14);
+  const std::int64_t perInch = m.resolution == 0 ? kDefaultMetafileResolution : m.resolution;
+  const std::int64_t width = std::int64_t{file.At<std::int16_t>(10)} - file.At<std::int16_t>(6);
+  const std::int64_t height = std::int64_t{file.At<std::int16_t>(12)} - file.At<std::int16_t>(8);
+  m.widthHmm = static_cast<std::int32_t>(DivRoundHalfAway(width * 2540, perInch));
+  m.heightHmm = static_cast<std::int32_t>(DivRoundHalfAway(height * 2540, perInch));
+  return m;
+}
+
+// The metafile that the bytes hold, without its bytes.
+TMetafile Recognise(const LeSpan& file) {
+  if (file.Holds(0, 4) && file.At<std::uint32_t>(0) == kPlaceableKey) return LoadPlaceable(file);
+  if (file.Holds(0, 44) && file.At<std::uint32_t>(0) == kEmrHeader && file.At<std::uint32_t>(40) == kEmfSignature) {
+    return LoadEnhanced(file);
+  }
+  Invalid("neither an enhanced metafile nor a placeable Windows metafile");
+}
+
+}  // namespace
+
+TMetafile LoadMetafileFromMemory(const std::uint8_t* data, std::size_t size) {
+  TMetafile m = Recognise(LeSpan(data, size));
+  m.bytes.assign(data, data + size);
+  return m;
+}
+
+TMetafile LoadMetafile(std::vector<std::uint8_t> bytes) {
+  TMetafile m = Recognise(LeSpan(bytes.data(), bytes.size()));
+  m.bytes = std::move(bytes);
+  return m;
+}
+
+}  // namespace qb::image

@@ -1,0 +1,52 @@
+#include "image/png_chunks.h"
+
+#include <array>
+
+#include "image/checksums.h"
+
+namespace qb::image::png {
+namespace {
+
+constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+void PutBig32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  out.push_back(static_cast<std::uint8_t>(v >> 24));
+  out.push_back(static_cast<std::uint8_t>(v >> 16));
+  out.push_back(static_cast<std::uint8_t>(v >> 8));
+  out.push_back(static_cast<std::uint8_t>(v));
+}
+
+}  // namespace
+
+ChunkWriter::ChunkWriter(std::vector<std::uint8_t>& out) : out_(out) {
+  out_.insert(out_.end(), kSignature.begin(), kSignature.end());
+}
+
+void ChunkWriter::Chunk(const char (&type)[5], const std::uint8_t* data, std::size_t size) {
+  Chunk(type, data, size, checksum::Crc32(0, data, size));
+}
+
+void ChunkWriter::Chunk(const char (&type)[5], const std::uint8_t* data, std::size_t size, std::uint32_t dataCrc) {
+  const auto* typeBytes = reinterpret_cast<const std::uint8_t*>(type);
+  const std::uint32_t typeCrc = checksum::Crc32(0, typeBytes, 4);
+  PutBig32(out_, static_cast<std::uint32_t>(size));
+  out_.insert(out_.end(), typeBytes, typeBytes + 4);
+  if (size > 0) out_.insert(out_.end(), data, data + size);
+  PutBig32(out_, checksum::Crc32Combine(typeCrc, dataCrc, size));
+}
+
+void ChunkWriter::Ihdr(const Header& h) {
+  std::vector<std::uint8_t> d;
+  PutBig32(d, h.width);
+  PutBig32(d, h.height);
+  d.push_back(h.bitDepth);
+  d.push_back(h.colorType);
+  d.push_back(0);  // compression: deflate
+  d.push_back(0);  // filter method: adaptive
+  d.push_back(0);  // interlace: none
+  Chunk("IHDR", d.data(), d.size());
+}
+
+void ChunkWriter::Iend() { Chunk("IEND", nullptr, 0); }
+
+}  // namespace qb::image::png

@@ -1,0 +1,30 @@
+// The chunk layer of a PNG file: signature, length, type, data and CRC of each chunk.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace qb::image::png {
+
+struct Header {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  std::uint8_t bitDepth = 8;
+  std::uint8_t colorType = 2;  // 2 truecolour, 3 indexed colour
+};
+
+class ChunkWriter {
+ public:
+  explicit ChunkWriter(std::vector<std::uint8_t>& out);  // writes the signature
+
+  void Ihdr(const Header& header);
+  void Chunk(const char (&type)[5], const std::uint8_t* data, std::size_t size);
+  // A chunk whose data's CRC-32 is known already (computed where the data was made).
+  void Chunk(const char (&type)[5], const std::uint8_t* data, std::size_t size, std::uint32_t dataCrc);
+  void Iend();
+
+ private:
+  std::vector<std::uint8_t>& out_;
+};
+
+}  // namespace qb::image::png

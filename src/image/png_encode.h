@@ -1,0 +1,15 @@
+// The PNG encoder behind BitmapToPng, with the choice of deflate backend open to tests and
+// benchmarks.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "image/bitmap.h"
+#include "image/segment_compressor.h"
+
+namespace qb::image::png {
+
+// Raises EInvalidImage for a bitmap whose fields do not describe an image.
+std::vector<std::uint8_t> Encode(const TBitmap& bitmap, unsigned threads, deflate::Backend backend);
+
+}  // namespace qb::image::png

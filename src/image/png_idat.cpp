@@ -1,0 +1,85 @@
+#include "image/png_idat.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+#include "image/checksums.h"
+
+namespace qb::image::png {
+namespace {
+
+struct Segment {
+  std::size_t firstRow = 0, rows = 0;
+  std::uint32_t adler = 1;  // of the segment's scanlines
+  StreamPiece piece;
+};
+
+void CompressSegment(const TBitmap& bitmap, const RowFormat& format, bool first, bool last,
+                     deflate::SegmentCompressor& compressor, std::vector<std::uint8_t>& scanlines, Segment& s) {
+  const std::size_t lineBytes = format.rowBytes + 1;
+  scanlines.resize(s.rows * lineBytes);
+  for (std::size_t r = 0; r < s.rows; ++r) WriteScanline(bitmap, format, s.firstRow + r, scanlines.data() + r * lineBytes);
+  s.adler = checksum::Adler32(1, scanlines.data(), scanlines.size());
+  if (first) s.piece.bytes.assign(std::begin(deflate::kZlibHeader), std::end(deflate::kZlibHeader));
+  compressor.Compress(scanlines.data(), scanlines.size(), last, s.piece.bytes);
+  s.piece.crc = checksum::Crc32(0, s.piece.bytes.data(), s.piece.bytes.size());
+}
+
+}  // namespace
+
+std::vector<StreamPiece> CompressImageData(const TBitmap& bitmap, const RowFormat& format, unsigned threads,
+                                           deflate::Backend backend) {
+  const auto height = static_cast<std::size_t>(bitmap.height);
+  const std::size_t rowsPerSegment = std::max<std::size_t>(1, kSegmentBytes / (format.rowBytes + 1));
+  std::vector<Segment> segments((height + rowsPerSegment - 1) / rowsPerSegment);
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    segments[i].firstRow = i * rowsPerSegment;
+    segments[i].rows = std::min(rowsPerSegment, height - segments[i].firstRow);
+  }
+
+  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t workers = std::min<std::size_t>(threads, segments.size());
+  std::atomic<std::size_t> next{0};
+  std::exception_ptr failure;
+  std::mutex failureLock;
+  const auto work = [&] {
+    try {
+      const auto compressor = deflate::MakeSegmentCompressor(backend);
+      std::vector<std::uint8_t> scanlines;
+      for (std::size_t i = next++; i < segments.size(); i = next++) {
+        CompressSegment(bitmap, format, i == 0, i + 1 == segments.size(), *compressor, scanlines, segments[i]);
+      }
+    } catch (...) {
+      const std::lock_guard<std::mutex> hold(failureLock);
+      if (!failure) failure = std::current_exception();
+      next = segments.size();
+    }
+  };
+  {
+    std::vector<std::jthread> helpers;
+    for (std::size_t t = 1; t < workers; ++t) helpers.emplace_back(work);
+    work();
+  }
+  if (failure) std::rethrow_exception(failure);
+
+  // The stream ends with the Adler-32 of all scanlines, most significant byte first.
+  std::uint32_t adler = segments[0].adler;
+  for (std::size_t i = 1; i < segments.size(); ++i) {
+    adler = checksum::Adler32Combine(adler, segments[i].adler, segments[i].rows * (format.rowBytes + 1));
+  }
+  StreamPiece& tail = segments.back().piece;
+  const std::uint8_t trailer[4] = {static_cast<std::uint8_t>(adler >> 24), static_cast<std::uint8_t>(adler >> 16),
+                                   static_cast<std::uint8_t>(adler >> 8), static_cast<std::uint8_t>(adler)};
+  tail.bytes.insert(tail.bytes.end(), std::begin(trailer), std::end(trailer));
+  tail.crc = checksum::Crc32(tail.crc, trailer, 4);
+
+  std::vector<StreamPiece> pieces;
+  pieces.reserve(segments.size());
+  for (Segment& s : segments) pieces.push_back(std::move(s.piece));
+  return pieces;
+}
+
+}  // namespace qb::image::png

@@ -1,0 +1,29 @@
+// The zlib stream of a PNG's image data, made in segments of whole rows on several threads.
+//
+// A bitmap is cut into segments of about kSegmentBytes of scanlines, a cut that depends only on
+// its size; each segment is filtered and compressed on its own, and the segments are joined in
+// order. So the stream is the same byte for byte whatever the number of threads.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "image/bitmap.h"
+#include "image/png_rows.h"
+#include "image/segment_compressor.h"
+
+namespace qb::image::png {
+
+inline constexpr std::size_t kSegmentBytes = std::size_t{1} << 18;
+
+// One piece of the zlib stream, with the CRC-32 of its bytes; each goes into one IDAT chunk.
+struct StreamPiece {
+  std::vector<std::uint8_t> bytes;
+  std::uint32_t crc = 0;
+};
+
+// threads: how many threads may work (0: the machine's cores).
+std::vector<StreamPiece> CompressImageData(const TBitmap& bitmap, const RowFormat& format, unsigned threads,
+                                           deflate::Backend backend);
+
+}  // namespace qb::image::png

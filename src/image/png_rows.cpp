@@ -1,0 +1,79 @@
+#include "image/png_rows.h"
+
+#include <cstring>
+
+namespace qb::image::png {
+namespace {
+
+constexpr std::uint8_t kFilterNone = 0;
+constexpr std::uint8_t kFilterSub = 1;
+constexpr std::uint8_t kFilterPaeth = 4;
+
+// Sub for 3-byte pixels: each byte less the same channel of the pixel to its left. The output
+// never overlaps the row, which lets the compiler work on many bytes at once.
+void SubFilter(const std::uint8_t* __restrict row, std::size_t n, std::uint8_t* __restrict out) {
+  for (std::size_t i = 0; i < 3 && i < n; ++i) out[i] = row[i];
+  for (std::size_t i = 3; i < n; ++i) out[i] = static_cast<std::uint8_t>(row[i] - row[i - 3]);
+}
+
+// Paeth for 3-byte pixels: each byte less whichever of left (a), above (b) and above-left (c)
+// is nearest to a + b - c, in that order on ties. In 16-bit arithmetic, so that the compiler
+// works on many bytes at once.
+void PaethFilter(const std::uint8_t* __restrict row, const std::uint8_t* __restrict above, std::size_t n,
+                 std::uint8_t* __restrict out) {
+  for (std::size_t i = 0; i < 3 && i < n; ++i) out[i] = static_cast<std::uint8_t>(row[i] - above[i]);
+  for (std::size_t i = 3; i < n; ++i) {
+    const std::int16_t a = row[i - 3], b = above[i], c = above[i - 3];
+    std::int16_t pa = static_cast<std::int16_t>(b - c);  // |p - a| with p = a + b - c
+    std::int16_t pb = static_cast<std::int16_t>(a - c);  // |p - b|
+    std::int16_t pc = static_cast<std::int16_t>(pa + pb);  // |p - c|
+    pa = pa < 0 ? static_cast<std::int16_t>(-pa) : pa;
+    pb = pb < 0 ? static_cast<std::int16_t>(-pb) : pb;
+    pc = pc < 0 ? static_cast<std::int16_t>(-pc) : pc;
+    const std::int16_t bOrC = pb <= pc ? b : c;
+    const std::int16_t predictor = (pa <= pb && pa <= pc) ? a : bOrC;
+    out[i] = static_cast<std::uint8_t>(row[i] - predictor);
+  }
+}
+
+}  // namespace
+
+RowFormat RowFormatOf(const TBitmap& b) {
+  RowFormat f;
+  const auto width = static_cast<std::size_t>(b.width);
+  f.indexed = b.bitsPerPixel <= 8;
+  f.bitDepth = f.indexed ? static_cast<unsigned>(b.bitsPerPixel) : 8;
+  f.rowBytes = f.indexed ? (width * f.bitDepth + 7) / 8 : width * 3;
+  return f;
+}
+
+void WriteScanline(const TBitmap& b, const RowFormat& f, std::size_t y, std::uint8_t* out) {
+  const auto width = static_cast<std::size_t>(b.width);
+  std::uint8_t* o = out + 1;
+  if (!f.indexed) {
+    const std::uint8_t* row = b.pixels.data() + y * f.rowBytes;
+    if (y == 0) {
+      out[0] = kFilterSub;
+      SubFilter(row, f.rowBytes, o);
+    } else {
+      out[0] = kFilterPaeth;
+      PaethFilter(row, row - f.rowBytes, f.rowBytes, o);
+    }
+    return;
+  }
+  out[0] = kFilterNone;
+  const std::uint8_t* src = b.pixels.data() + y * width;
+  if (f.bitDepth == 8) {
+    std::memcpy(o, src, width);
+    return;
+  }
+  const unsigned depth = f.bitDepth;
+  const unsigned perByte = 8 / depth;
+  std::memset(o, 0, f.rowBytes);
+  for (std::size_t x = 0; x < width; ++x) {
+    const unsigned shift = 8 - depth * static_cast<unsigned>(x % perByte + 1);
+    o[x / perByte] = static_cast<std::uint8_t>(o[x / perByte] | src[x] << shift);
+  }
+}
+
+}  // namespace qb::image::png

@@ -1,0 +1,27 @@
+// The scanlines of a PNG image: bitmap rows packed to the PNG's bit depth, each with its filter.
+//
+// Indexed rows are not filtered (filter None), which suits palette images best. Truecolour rows
+// take the Paeth filter (the first row, with nothing above it, Sub): with libdeflate's middle
+// levels it gives the smallest files of screenshots for the time, and photos come close to the
+// other filters.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "image/bitmap.h"
+
+namespace qb::image::png {
+
+// The PNG form of one bitmap's rows.
+struct RowFormat {
+  std::size_t rowBytes = 0;  // packed bytes of one row, without the filter byte
+  unsigned bitDepth = 8;
+  bool indexed = true;
+};
+
+RowFormat RowFormatOf(const TBitmap& bitmap);
+
+// Writes row y as a scanline: the filter byte and rowBytes filtered bytes.
+void WriteScanline(const TBitmap& bitmap, const RowFormat& format, std::size_t y, std::uint8_t* out);
+
+}  // namespace qb::image::png

@@ -1,0 +1,48 @@
+#include "platform/file_stream.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "common/errors.h"
+#include "platform/fs.h"
+
+namespace qb::platform {
+
+FileStream::FileStream(const std::string& path) : path_(path) {
+  file_ = OpenForReading(path);
+  if (file_ == nullptr) {
+    throw EFileError("Cannot open file \"" + path + "\". " + std::strerror(errno));
+  }
+  std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
+  size_ = OpenFileSize(file_);
+}
+
+FileStream::~FileStream() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+std::size_t FileStream::Read(void* buffer, std::size_t count) {
+  if (count == 0) return 0;
+  const std::size_t got = std::fread(buffer, 1, count, file_);
+  position_ += static_cast<std::int64_t>(got);
+  if (got < count && std::ferror(file_)) {
+    const int err = errno;
+    std::clearerr(file_);
+    throw EInOutError("Read error on \"" + path_ + "\". " + std::strerror(err));
+  }
+  return got;
+}
+
+std::int64_t FileStream::Skip(std::int64_t count) {
+  if (count <= 0) return 0;
+  const std::int64_t room = std::max<std::int64_t>(0, size_ - position_);
+  const std::int64_t step = std::min(count, room);
+  if (step > 0 && SeekForward(file_, step)) {
+    position_ += step;
+    return step;
+  }
+  return ByteStream::Skip(count);
+}
+
+}  // namespace qb::platform

@@ -1,0 +1,32 @@
+// Reading a file by path as a byte stream: buffered, sequential, through the system's own file calls.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "common/byte_stream.h"
+
+namespace qb::platform {
+
+// A file opened by path for reading only; buffered, sequential.
+class FileStream final : public ByteStream {
+ public:
+  // Raises EFileError naming the path and the system's reason when the file cannot be opened.
+  explicit FileStream(const std::string& path);
+  ~FileStream() override;
+  FileStream(const FileStream&) = delete;
+  FileStream& operator=(const FileStream&) = delete;
+
+  std::size_t Read(void* buffer, std::size_t count) override;
+  std::int64_t Position() const override { return position_; }
+  std::int64_t Size() const override { return size_; }
+  std::int64_t Skip(std::int64_t count) override;
+
+ private:
+  std::FILE* file_ = nullptr;
+  std::string path_;
+  std::int64_t position_ = 0;
+  std::int64_t size_ = 0;
+};
+
+}  // namespace qb::platform

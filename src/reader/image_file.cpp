@@ -1,0 +1,44 @@
+#include "reader/image_file.h"
+
+#include <utility>
+#include <vector>
+
+#include "common/errors.h"
+#include "platform/whole_file.h"
+
+namespace qb {
+namespace {
+
+std::vector<std::uint8_t> ReadImageFile(const std::string& path) {
+  std::optional<std::vector<std::uint8_t>> bytes = platform::ReadWholeFile(path, kMaxImageFileBytes);
+  if (!bytes) {
+    throw EInvalidImage("The image file \"" + path + "\" is larger than " + std::to_string(kMaxImageFileBytes) +
+                        " bytes.");
+  }
+  return std::move(*bytes);
+}
+
+// Invalid image data names the file it came from.
+template <typename Load>
+auto LoadNamingFile(const std::string& path, Load load) {
+  std::vector<std::uint8_t> bytes = ReadImageFile(path);
+  try {
+    return load(std::move(bytes));
+  } catch (const EInvalidImage& e) {
+    throw EInvalidImage(std::string(e.what()) + " File: \"" + path + "\"");
+  }
+}
+
+}  // namespace
+
+image::TBitmap LoadBitmapFromFile(const std::string& path) {
+  return LoadNamingFile(path, [](const std::vector<std::uint8_t>& bytes) {
+    return image::LoadBitmapFromMemory(bytes.data(), bytes.size());
+  });
+}
+
+image::TMetafile LoadMetafileFromFile(const std::string& path) {
+  return LoadNamingFile(path, [](std::vector<std::uint8_t> bytes) { return image::LoadMetafile(std::move(bytes)); });
+}
+
+}  // namespace qb

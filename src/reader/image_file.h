@@ -1,0 +1,21 @@
+// Loading the image files of a store: a file read whole through the platform, then loaded from
+// its bytes.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "image/bitmap.h"
+#include "image/metafile.h"
+
+namespace qb {
+
+// The largest image file the loaders take (bigger ones are invalid image data, not read).
+inline constexpr std::int64_t kMaxImageFileBytes = std::int64_t{1} << 30;
+
+// Load a BMP file or a metafile. Raise EFileError when the file cannot be opened, EInOutError
+// for a read failure of the operating system, EInvalidImage when it is larger than
+// kMaxImageFileBytes or its data is not a valid image (the message then names the file).
+image::TBitmap LoadBitmapFromFile(const std::string& path);
+image::TMetafile LoadMetafileFromFile(const std::string& path);
+
+}  // namespace qb

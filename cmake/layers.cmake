@@ -21,13 +21,12 @@ function(qb_layer_include_dir out name)
   set(${out} "${dir}" PARENT_SCOPE)
 endfunction()
 
-# qb_add_layer(name [DEPENDS layer...] [UPWARD layer...]): the static library qb_<name>, its
-# sources to be added by the caller, linked by the interface library qbcore. DEPENDS names the
-# layers it may use; each must have been added before it, so the order of the add_subdirectory
-# calls is the order of the layers, bottom first. UPWARD names higher layers that it still
-# includes: each is a fault of the code that awaits its fix, not a permission.
+# qb_add_layer(name [DEPENDS layer...]): the static library qb_<name>, its sources to be added by
+# the caller, linked by the interface library qbcore. DEPENDS names the layers it may use; each
+# must have been added before it, so the order of the add_subdirectory calls is the order of the
+# layers, bottom first.
 function(qb_add_layer name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "DEPENDS;UPWARD")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "DEPENDS")
   get_property(below GLOBAL PROPERTY QB_LAYERS)
   foreach(dep IN LISTS arg_DEPENDS)
     if(NOT dep IN_LIST below)
@@ -40,7 +39,7 @@ function(qb_add_layer name)
   qb_layer_include_dir(dir ${name})
   add_library(qb_${name} STATIC)
   target_include_directories(qb_${name} PUBLIC "${dir}")
-  foreach(dep IN LISTS arg_DEPENDS arg_UPWARD)
+  foreach(dep IN LISTS arg_DEPENDS)
     target_link_libraries(qb_${name} PUBLIC qb_${dep})
   endforeach()
   target_link_libraries(qbcore INTERFACE qb_${name})

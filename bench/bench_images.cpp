@@ -19,8 +19,8 @@
 namespace qb::bench {
 namespace {
 
-const image::TBitmap& Sample(const std::string& name) {
-  static const std::map<std::string, image::TBitmap> samples = {
+const image::Bitmap& Sample(const std::string& name) {
+  static const std::map<std::string, image::Bitmap> samples = {
       {"screenshot", ScreenshotLike(1920, 1080)},
       {"photo", PhotoLike(1920, 1080)},
       {"screenshot4k", ScreenshotLike(3840, 2160)},
@@ -28,20 +28,20 @@ const image::TBitmap& Sample(const std::string& name) {
   return samples.at(name);
 }
 
-void Report(benchmark::State& state, const image::TBitmap& b, std::size_t pngBytes) {
+void Report(benchmark::State& state, const image::Bitmap& b, std::size_t pngBytes) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(b.pixels.size()));
   state.counters["png_bytes"] = static_cast<double>(pngBytes);
 }
 
 void Libpng(benchmark::State& state, const std::string& name) {
-  const image::TBitmap& b = Sample(name);
+  const image::Bitmap& b = Sample(name);
   std::size_t size = 0;
   for (auto _ : state) size = LibpngEncode(b).size();
   Report(state, b, size);
 }
 
 void Ours(benchmark::State& state, const std::string& name, image::deflate::Backend backend) {
-  const image::TBitmap& b = Sample(name);
+  const image::Bitmap& b = Sample(name);
   const auto threads = static_cast<unsigned>(state.range(0));
   std::size_t size = 0;
   for (auto _ : state) size = image::png::Encode(b, threads, backend).size();

@@ -23,7 +23,7 @@ class Random {
 };
 
 struct Canvas {
-  image::TBitmap& b;
+  image::Bitmap& b;
   void Fill(int x0, int y0, int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t bl) {
     for (int y = std::max(0, y0); y < std::min(b.height, y0 + h); ++y) {
       for (int x = std::max(0, x0); x < std::min(b.width, x0 + w); ++x) Set(x, y, r, g, bl);
@@ -37,8 +37,8 @@ struct Canvas {
   }
 };
 
-image::TBitmap Blank(std::int32_t width, std::int32_t height) {
-  image::TBitmap b;
+image::Bitmap Blank(std::int32_t width, std::int32_t height) {
+  image::Bitmap b;
   b.width = width;
   b.height = height;
   b.bitsPerPixel = 24;
@@ -50,8 +50,8 @@ std::uint8_t Clamp(double v) { return static_cast<std::uint8_t>(std::clamp(v, 0.
 
 }  // namespace
 
-image::TBitmap ScreenshotLike(std::int32_t width, std::int32_t height) {
-  image::TBitmap b = Blank(width, height);
+image::Bitmap ScreenshotLike(std::int32_t width, std::int32_t height) {
+  image::Bitmap b = Blank(width, height);
   Canvas c{b};
   Random rnd(12345);
   c.Fill(0, 0, width, height, 236, 236, 240);  // desktop
@@ -99,8 +99,8 @@ image::TBitmap ScreenshotLike(std::int32_t width, std::int32_t height) {
   return b;
 }
 
-image::TBitmap PhotoLike(std::int32_t width, std::int32_t height) {
-  image::TBitmap b = Blank(width, height);
+image::Bitmap PhotoLike(std::int32_t width, std::int32_t height) {
+  image::Bitmap b = Blank(width, height);
   Canvas c{b};
   Random rnd(777);
   // Soft waves of several sizes per channel, and grain whose strength changes across the

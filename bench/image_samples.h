@@ -7,9 +7,9 @@
 namespace qb::bench {
 
 // Windows with title bars, buttons, lines of text, icons and a large gradient; 24 bits per pixel.
-image::TBitmap ScreenshotLike(std::int32_t width, std::int32_t height);
+image::Bitmap ScreenshotLike(std::int32_t width, std::int32_t height);
 
 // Smooth shapes of several sizes with fine grain, as a camera gives; 24 bits per pixel.
-image::TBitmap PhotoLike(std::int32_t width, std::int32_t height);
+image::Bitmap PhotoLike(std::int32_t width, std::int32_t height);
 
 }  // namespace qb::bench

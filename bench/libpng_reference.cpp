@@ -25,7 +25,7 @@ void Put(std::vector<std::uint8_t>& out, T value) {
 
 }  // namespace
 
-std::vector<std::uint8_t> LibpngEncode(const image::TBitmap& b) {
+std::vector<std::uint8_t> LibpngEncode(const image::Bitmap& b) {
   std::vector<std::uint8_t> out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -47,7 +47,7 @@ std::vector<std::uint8_t> LibpngEncode(const image::TBitmap& b) {
   return out;
 }
 
-std::vector<std::uint8_t> BmpFile(const image::TBitmap& b) {
+std::vector<std::uint8_t> BmpFile(const image::Bitmap& b) {
   const auto width = static_cast<std::size_t>(b.width), height = static_cast<std::size_t>(b.height);
   const std::size_t stride = (width * 3 + 3) / 4 * 4;
   std::vector<std::uint8_t> out;

@@ -1,5 +1,5 @@
 // Fuzzes the bitmap loader, and BitmapToPng on what it loads: the only error allowed is
-// EInvalidImage, and a loaded bitmap must be consistent and convertible.
+// InvalidImageError, and a loaded bitmap must be consistent and convertible.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,10 +9,10 @@
 #include "image/images.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  qb::image::TBitmap bitmap;
+  qb::image::Bitmap bitmap;
   try {
     bitmap = qb::image::LoadBitmapFromMemory(data, size);
-  } catch (const qb::EInvalidImage&) {
+  } catch (const qb::InvalidImageError&) {
     return 0;
   }
   const std::size_t channels = bitmap.bitsPerPixel <= 8 ? 1 : 3;

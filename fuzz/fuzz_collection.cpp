@@ -10,7 +10,7 @@
 #include "export/export_sink.h"
 #include "platform/codepage.h"
 #include "platform/system.h"
-#include "reader/clip_coll.h"
+#include "reader/collection_reader.h"
 #include "reader/import_context.h"
 #include "reader/walk_progress_log.h"
 

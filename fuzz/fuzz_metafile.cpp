@@ -1,4 +1,4 @@
-// Fuzzes the metafile loader and MetafileToBytes: the only error allowed is EInvalidImage, and
+// Fuzzes the metafile loader and MetafileToBytes: the only error allowed is InvalidImageError, and
 // the bytes for the export keep to the loaded file's size.
 #include <cstddef>
 #include <cstdint>
@@ -9,14 +9,14 @@
 #include "image/metafile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  qb::image::TMetafile metafile;
+  qb::image::Metafile metafile;
   try {
     metafile = qb::image::LoadMetafileFromMemory(data, size);
-  } catch (const qb::EInvalidImage&) {
+  } catch (const qb::InvalidImageError&) {
     return 0;
   }
   if (metafile.bytes.size() != size) std::abort();
   const auto bytes = qb::image::MetafileToBytes(metafile);
-  if (metafile.kind == qb::image::TMetafile::Kind::Windows ? bytes.size() != size : bytes.size() > size) std::abort();
+  if (metafile.kind == qb::image::Metafile::Kind::Windows ? bytes.size() != size : bytes.size() > size) std::abort();
   return 0;
 }

@@ -4,8 +4,8 @@
 #include "fixtures/temp_dir.h"
 #include "fixtures/test_context.h"
 #include "fixtures/v5_writer.h"
-#include "log/log.h"
-#include "reader/clip_data.h"
+#include "log/import_log.h"
+#include "reader/clip_item_reader.h"
 #include "reader/sidecar_files.h"
 
 namespace qb {
@@ -17,11 +17,11 @@ using fixtures::TempDir;
 
 class ClipDataTest : public ::testing::Test {
  protected:
-  void SetUp() override { InstallAppLog(std::make_unique<TAppLog>(kLogMask, tmp / "importlog.txt", clock, nullptr)); }
+  void SetUp() override { InstallAppLog(std::make_unique<ImportLog>(kLogMask, tmp / "importlog.txt", clock, nullptr)); }
   void TearDown() override { InstallAppLog(nullptr); }
 
   // Loads one item record (followed by a marker byte) and checks the stream stands at the marker.
-  bool Load(const ItemSpec& spec, TClipData& item, std::int32_t itemNumber = 17) {
+  bool Load(const ItemSpec& spec, ClipItem& item, std::int32_t itemNumber = 17) {
     auto bytes = fixtures::ItemRecord(spec);
     const auto end = static_cast<std::int64_t>(bytes.size());
     bytes.push_back(0xEE);
@@ -55,10 +55,10 @@ TEST_F(ClipDataTest, TheTagDecidesTheAuxFlag) {
     spec.layout = c.layout;
     spec.auxFlag = 9;
     spec.payload = "abc";
-    TClipData item(17);
+    ClipItem item(17);
     EXPECT_TRUE(Load(spec, item)) << c.tag;
-    EXPECT_EQ(item.AuxFlag, c.flag) << c.tag;
-    EXPECT_EQ(item.DataBlock->bytes.size(), 3u);
+    EXPECT_EQ(item.auxFlag, c.flag) << c.tag;
+    EXPECT_EQ(item.dataBlock->bytes.size(), 3u);
   }
   ItemSpec bad;
   bad.tag = "TCLIPDATA5";
@@ -66,18 +66,18 @@ TEST_F(ClipDataTest, TheTagDecidesTheAuxFlag) {
   auto bytes = fixtures::ItemRecord(bad);
   MemoryStream s(bytes);
   SidecarFiles side(dir);
-  TClipData item(17);
-  EXPECT_THROW(ReadClipItem(t.ctx, s, 17, side, item), EConvertError);
+  ClipItem item(17);
+  EXPECT_THROW(ReadClipItem(t.ctx, s, 17, side, item), ConvertError);
 }
 
 TEST_F(ClipDataTest, OnlyTheLowByteOfTheStorageTypeCounts) {
   ItemSpec spec;
   spec.storageType = 0x00000100;
   spec.payload = "inline";
-  TClipData item(17);
+  ClipItem item(17);
   EXPECT_TRUE(Load(spec, item));
-  ASSERT_TRUE(item.DataBlock);
-  EXPECT_EQ(item.DataBlock->Size(), 6u);
+  ASSERT_TRUE(item.dataBlock);
+  EXPECT_EQ(item.dataBlock->Size(), 6u);
 }
 
 TEST_F(ClipDataTest, AnUnknownStorageTypeIsLoggedOnThreeLines) {
@@ -85,7 +85,7 @@ TEST_F(ClipDataTest, AnUnknownStorageTypeIsLoggedOnThreeLines) {
   spec.storageType = 7;
   spec.format = 49171;
   spec.formatName = "HTML Format";
-  TClipData item(17);
+  ClipItem item(17);
   EXPECT_FALSE(Load(spec, item));
   const std::uint32_t registered = t.formats.Register("html format");
   EXPECT_EQ(LogTail(), "12/22/2026 14:05:30:250, 32,  TClipData.LoadFromStream,Bad Format_Type Encountered During "
@@ -103,10 +103,10 @@ TEST_F(ClipDataTest, FormatsAbove512AreRegisteredByName) {
     ItemSpec spec;
     spec.format = c.number;
     spec.formatName = c.name;
-    TClipData item(1);
+    ClipItem item(1);
     EXPECT_TRUE(Load(spec, item));
     const std::uint32_t expected = c.registered ? t.formats.Register(c.name) : c.number;
-    EXPECT_EQ(item.Format, expected) << c.number;
+    EXPECT_EQ(item.format, expected) << c.number;
   }
   EXPECT_EQ(t.formats.Register(""), 0u);
   EXPECT_GE(t.formats.Register("Rich Text Format"), 0xC000u);
@@ -114,18 +114,18 @@ TEST_F(ClipDataTest, FormatsAbove512AreRegisteredByName) {
 
 TEST_F(ClipDataTest, PayloadLengths) {
   ItemSpec empty;
-  TClipData a(1);
+  ClipItem a(1);
   EXPECT_TRUE(Load(empty, a));
-  ASSERT_TRUE(a.DataBlock);
-  EXPECT_EQ(a.DataBlock->Size(), 0u);
+  ASSERT_TRUE(a.dataBlock);
+  EXPECT_EQ(a.dataBlock->Size(), 0u);
 
   ItemSpec negative;
   negative.length = -1;
   auto bytes = fixtures::ItemRecord(negative);
   MemoryStream s(bytes);
   SidecarFiles side(dir);
-  TClipData b(1);
-  EXPECT_THROW(ReadClipItem(t.ctx, s, 1, side, b), ERangeError);
+  ClipItem b(1);
+  EXPECT_THROW(ReadClipItem(t.ctx, s, 1, side, b), RangeError);
 
   // A length beyond the end of the file: the block holds the bytes that exist, and a line says so.
   ItemSpec longer;
@@ -133,9 +133,9 @@ TEST_F(ClipDataTest, PayloadLengths) {
   longer.length = 1000000000;
   auto lb = fixtures::ItemRecord(longer);
   MemoryStream ls(lb);
-  TClipData c(9);
+  ClipItem c(9);
   EXPECT_TRUE(ReadClipItem(t.ctx, ls, 9, side, c));
-  EXPECT_EQ(c.DataBlock->bytes, (std::vector<std::uint8_t>{'a', 'b', 'c'}));
+  EXPECT_EQ(c.dataBlock->bytes, (std::vector<std::uint8_t>{'a', 'b', 'c'}));
   EXPECT_EQ(LogTail(), "12/22/2026 14:05:30:250, 32,  TClipData.LoadFromStream,Payload Cut Short: 1000000000 bytes "
                        "announced, 3 in the file For Item: 9\r\n");
 }
@@ -144,12 +144,12 @@ TEST_F(ClipDataTest, MissingImageFilesAreLoggedWithTheirPath) {
   for (std::uint32_t type : {1u, 2u}) {
     ItemSpec spec;
     spec.storageType = type;
-    TClipData item(17);
+    ClipItem item(17);
     EXPECT_FALSE(Load(spec, item));
     const std::string name = type == 1 ? "I17.bmp" : "I17.wmf";
     EXPECT_EQ(LogTail(), "12/22/2026 14:05:30:250, 32,  TClipData.LoadFromStream,Missing File: " + dir + name +
                              "For Item: 17\r\n");
-    InstallAppLog(std::make_unique<TAppLog>(kLogMask, tmp / "importlog.txt", clock, nullptr));
+    InstallAppLog(std::make_unique<ImportLog>(kLogMask, tmp / "importlog.txt", clock, nullptr));
   }
 }
 
@@ -158,23 +158,23 @@ TEST_F(ClipDataTest, ImagesLoadFromTheClipsImageFiles) {
   ItemSpec bitmap;
   bitmap.storageType = 1;
   bitmap.format = 2;
-  TClipData b(17);
+  ClipItem b(17);
   ASSERT_TRUE(Load(bitmap, b));
-  ASSERT_TRUE(b.BitmapImage);
-  EXPECT_EQ(b.BitmapImage->width, 3);
-  EXPECT_FALSE(b.DataBlock);
+  ASSERT_TRUE(b.bitmap);
+  EXPECT_EQ(b.bitmap->width, 3);
+  EXPECT_FALSE(b.dataBlock);
 
   ItemSpec meta;
   meta.storageType = 2;
   meta.format = 3;
   fixtures::WriteFile(dir + "I17.wmf", fixtures::PlaceableWmf(100, 50, 1440));
-  TClipData w(17);
+  ClipItem w(17);
   ASSERT_TRUE(Load(meta, w));
-  EXPECT_EQ(w.MetafileImage->kind, image::TMetafile::Kind::Windows);
+  EXPECT_EQ(w.metafile->kind, image::Metafile::Kind::Windows);
   fixtures::WriteFile(dir + "i17.EMF", fixtures::MinimalEmf(2000, 1000));  // preferred, in any letter case
-  TClipData e(17);
+  ClipItem e(17);
   ASSERT_TRUE(Load(meta, e));
-  EXPECT_EQ(e.MetafileImage->kind, image::TMetafile::Kind::Enhanced);
+  EXPECT_EQ(e.metafile->kind, image::Metafile::Kind::Enhanced);
 }
 
 TEST_F(ClipDataTest, AnImageThatCannotBeLoadedCostsOnlyItsItem) {
@@ -182,9 +182,9 @@ TEST_F(ClipDataTest, AnImageThatCannotBeLoadedCostsOnlyItsItem) {
   ItemSpec bitmap;
   bitmap.storageType = 1;
   bitmap.format = 2;
-  TClipData b(17);
+  ClipItem b(17);
   EXPECT_FALSE(Load(bitmap, b));
-  EXPECT_FALSE(b.BitmapImage);
+  EXPECT_FALSE(b.bitmap);
   const std::string tail = LogTail();
   EXPECT_EQ(tail.rfind("12/22/2026 14:05:30:250,  2,  TClipData.LoadFromStream,Image Load Error: " + dir +
                            "I17.bmpFor Item: 17, ",

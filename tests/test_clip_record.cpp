@@ -3,8 +3,8 @@
 #include "fixtures/temp_dir.h"
 #include "fixtures/test_context.h"
 #include "fixtures/v5_writer.h"
-#include "log/log.h"
-#include "reader/clip_obj.h"
+#include "log/import_log.h"
+#include "reader/clip_record_reader.h"
 #include "reader/sidecar_files.h"
 
 namespace qb {
@@ -19,7 +19,7 @@ using fixtures::TempDir;
 class LoggedTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InstallAppLog(std::make_unique<TAppLog>(kLogMask, tmp / "importlog.txt", clock, nullptr));
+    InstallAppLog(std::make_unique<ImportLog>(kLogMask, tmp / "importlog.txt", clock, nullptr));
   }
   void TearDown() override { InstallAppLog(nullptr); }
   // The import-log lines after the header block, without their timestamps.
@@ -79,14 +79,14 @@ TEST_F(ClipRecord, FieldsFollowTheRecordVersion) {
     MemoryStream s(bytes);
     SidecarFiles side(tmp.Dir());
     ClipRecordReader reader(t.ctx, "Import", kNullGuid, 99);
-    const TClipObj& clip = reader.Clip();
+    const Clip& clip = reader.Result();
     ASSERT_TRUE(reader.ReadRecord(s, side)) << c.tag;
-    EXPECT_EQ(clip.Title, "Clip") << c.tag;
-    EXPECT_EQ(clip.Creator, "Notepad");
-    EXPECT_EQ(clip.Icons, c.icons) << c.tag;
-    EXPECT_EQ(clip.AuxNumber, c.aux) << c.tag;
-    EXPECT_EQ(clip.Locale, c.locale) << c.tag;
-    EXPECT_EQ(clip.SourceURL, c.url) << c.tag;
+    EXPECT_EQ(clip.title, "Clip") << c.tag;
+    EXPECT_EQ(clip.creator, "Notepad");
+    EXPECT_EQ(clip.icons, c.icons) << c.tag;
+    EXPECT_EQ(clip.auxNumber, c.aux) << c.tag;
+    EXPECT_EQ(clip.locale, c.locale) << c.tag;
+    EXPECT_EQ(clip.sourceUrl, c.url) << c.tag;
     EXPECT_EQ(s.Position(), s.Size()) << c.tag;
   }
 }
@@ -101,10 +101,10 @@ TEST_F(ClipRecord, ATagWithoutVersionIsTheTitle) {
     MemoryStream s(bytes);
     SidecarFiles side(tmp.Dir());
     ClipRecordReader reader(t.ctx, "Import", kNullGuid, 0);
-    const TClipObj& clip = reader.Clip();
+    const Clip& clip = reader.Result();
     EXPECT_TRUE(reader.ReadRecord(s, side));
-    EXPECT_EQ(clip.Title, tag);
-    EXPECT_EQ(clip.Creator, "Notepad");
+    EXPECT_EQ(clip.title, tag);
+    EXPECT_EQ(clip.creator, "Notepad");
   }
 }
 
@@ -119,10 +119,10 @@ TEST_F(ClipRecord, ItemsComeFromTheDataFileWhenTheFlagIsSet) {
   MemoryStream s(bytes);
   SidecarFiles side(tmp.Dir());
   ClipRecordReader reader(t.ctx, "Import", kNullGuid, 0);
-  const TClipObj& clip = reader.Clip();
+  const Clip& clip = reader.Result();
   ASSERT_TRUE(reader.ReadRecord(s, side));
-  ASSERT_EQ(clip.ClipDataList->size(), 2u);
-  EXPECT_EQ(clip.ClipDataList->at(1)->DataBlock->bytes, (std::vector<std::uint8_t>{'t', 'w', 'o'}));
+  ASSERT_EQ(clip.items->size(), 2u);
+  EXPECT_EQ(clip.items->at(1)->dataBlock->bytes, (std::vector<std::uint8_t>{'t', 'w', 'o'}));
   EXPECT_EQ(s.Position(), static_cast<std::int64_t>(bytes.size() - 1));
 }
 
@@ -135,9 +135,9 @@ TEST_F(ClipRecord, AMissingDataFileIsOneStreamErrorAndNoClip) {
   MemoryStream s(bytes);
   SidecarFiles side(tmp.Dir());
   ClipRecordReader reader(t.ctx, "Import", kNullGuid, 0);
-  const TClipObj& clip = reader.Clip();
+  const Clip& clip = reader.Result();
   EXPECT_FALSE(reader.ReadRecord(s, side));
-  EXPECT_TRUE(clip.ClipDataList->empty());
+  EXPECT_TRUE(clip.items->empty());
   ASSERT_EQ(Entries().size(), 1u);
   EXPECT_EQ(Entries()[0].rfind(", 32,  ReadClipData,Stream Error: ", 0), 0u) << Entries()[0];
   EXPECT_NE(Entries()[0].find("D17.DAT"), std::string::npos);
@@ -192,9 +192,9 @@ TEST_F(ClipRecord, AnErrorInAnItemEndsTheClipWithOneLogLine) {
   MemoryStream s(bytes);
   SidecarFiles side(tmp.Dir());
   ClipRecordReader reader(t.ctx, "Import", kNullGuid, 0);
-  const TClipObj& clip = reader.Clip();
+  const Clip& clip = reader.Result();
   EXPECT_FALSE(reader.ReadRecord(s, side));
-  EXPECT_EQ(clip.ClipDataList->size(), 1u);
+  EXPECT_EQ(clip.items->size(), 1u);
   EXPECT_EQ(Entries(), (std::vector<std::string>{",  2,  ReadClipData Failed For Item:,17[Meeting notes]"}));
 }
 
@@ -216,9 +216,9 @@ TEST_F(ClipRecord, AClipIsKeptWhenAnyItemLoaded) {
     MemoryStream s(bytes);
     SidecarFiles side(tmp.Dir());
     ClipRecordReader reader(t.ctx, "Import", kNullGuid, 0);
-    const TClipObj& clip = reader.Clip();
+    const Clip& clip = reader.Result();
     EXPECT_EQ(reader.ReadRecord(s, side), c.kept > 0);
-    EXPECT_EQ(clip.ClipDataList->size(), c.kept);
+    EXPECT_EQ(clip.items->size(), c.kept);
     EXPECT_EQ(s.Position(), s.Size());
   }
 }
@@ -230,10 +230,10 @@ TEST_F(ClipRecord, ARecordCutShortKeepsTheConstructionValues) {
   MemoryStream s(cut);
   SidecarFiles side(tmp.Dir());
   ClipRecordReader reader(t.ctx, "Import", kNullGuid, 0);
-  const TClipObj& clip = reader.Clip();
+  const Clip& clip = reader.Result();
   EXPECT_FALSE(reader.ReadRecord(s, side));
-  EXPECT_EQ(clip.Title, "Clip");
-  EXPECT_EQ(clip.Creator, "Import");
+  EXPECT_EQ(clip.title, "Clip");
+  EXPECT_EQ(clip.creator, "Import");
 }
 
 }  // namespace

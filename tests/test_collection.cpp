@@ -2,7 +2,7 @@
 
 #include "fixtures/test_context.h"
 #include "fixtures/v5_writer.h"
-#include "reader/clip_coll.h"
+#include "reader/collection_reader.h"
 
 namespace qb {
 namespace {
@@ -18,12 +18,12 @@ struct Header {
   std::uint8_t favorite = 0;
 };
 
-TClipColl Read(fixtures::TestContext& t, const fixtures::Bytes& bytes, std::int32_t* loadedClips = nullptr) {
+Collection Read(fixtures::TestContext& t, const fixtures::Bytes& bytes, std::int32_t* loadedClips = nullptr) {
   CollectionReader reader(t.ctx);
   MemoryStream s(bytes);
   reader.ReadCollection(s, "/nowhere/");
   if (loadedClips != nullptr) *loadedClips = reader.LoadedClipCount();
-  return reader.Collection();
+  return reader.Result();
 }
 
 TEST(CollectionHeader, VersionRulesAndDerivedValues) {
@@ -49,29 +49,29 @@ TEST(CollectionHeader, VersionRulesAndDerivedValues) {
   };
   for (const auto& c : cases) {
     fixtures::TestContext t;
-    const TClipColl coll = Read(t, fixtures::CollectionFile(c.spec));
+    const Collection coll = Read(t, fixtures::CollectionFile(c.spec));
     SCOPED_TRACE(c.spec.tag + " LMType " + std::to_string(c.spec.lmType));
-    EXPECT_EQ(coll.Title, "T");
-    EXPECT_EQ(coll.AcceptNewClips, c.acceptNew);
-    EXPECT_EQ(coll.RetentionLimit, c.retention);
-    EXPECT_EQ(coll.ILIndex, c.ilIndex);
-    EXPECT_EQ(coll.SortColumn, c.sortColumn);
-    EXPECT_EQ(coll.SortAscending, c.sortAscending);
-    EXPECT_EQ(coll.Favorite, c.favorite);
-    EXPECT_EQ(coll.AcceptDuplicates, c.acceptDup);
-    EXPECT_EQ(coll.ListType, 0);
-    EXPECT_EQ(coll.SortKey, 1010);
+    EXPECT_EQ(coll.title, "T");
+    EXPECT_EQ(coll.acceptNewClips, c.acceptNew);
+    EXPECT_EQ(coll.retentionLimit, c.retention);
+    EXPECT_EQ(coll.ilIndex, c.ilIndex);
+    EXPECT_EQ(coll.sortColumn, c.sortColumn);
+    EXPECT_EQ(coll.sortAscending, c.sortAscending);
+    EXPECT_EQ(coll.favorite, c.favorite);
+    EXPECT_EQ(coll.acceptDuplicates, c.acceptDup);
+    EXPECT_EQ(coll.listType, 0);
+    EXPECT_EQ(coll.sortKey, 1010);
   }
 }
 
 TEST(CollectionHeader, AnEmptyFileKeepsTheCreationValues) {
   fixtures::TestContext t;
-  const TClipColl c = Read(t, {});
-  EXPECT_EQ(c.LMType, 2);
-  EXPECT_EQ(c.RetentionLimit, 250);
-  EXPECT_EQ(c.ILIndex, 9);
-  EXPECT_EQ(c.SortColumn, -2);
-  EXPECT_EQ(c.Title, "");
+  const Collection c = Read(t, {});
+  EXPECT_EQ(c.lmType, 2);
+  EXPECT_EQ(c.retentionLimit, 250);
+  EXPECT_EQ(c.ilIndex, 9);
+  EXPECT_EQ(c.sortColumn, -2);
+  EXPECT_EQ(c.title, "");
   EXPECT_EQ(t.shell.lines, (std::vector<std::string>{"Collection [] has 0 clips", "Saving COLL [] to XML"}));
   EXPECT_EQ(t.doc.CountNodes(t.doc.Root()), 15);
 }
@@ -82,11 +82,11 @@ TEST(CollectionHeader, AHeaderCutShortKeepsWhatTheFieldsHeld) {
   fixtures::Bytes bytes = fixtures::CollectionHeader(spec);
   const std::size_t ilIndexAt = 1 + 8 + 1 + 4 + 4 + 12 + 1 + spec.title.size();
   bytes.resize(ilIndexAt + 1);  // one byte of the stored ILIndex
-  const TClipColl c = Read(t, bytes);
+  const Collection c = Read(t, bytes);
   // The low byte 10 replaced the low byte of the creation value 1; then 2 is subtracted.
-  EXPECT_EQ(c.ILIndex, 8);
+  EXPECT_EQ(c.ilIndex, 8);
   // The sort column keeps its creation value -2 and is derived as usual: (-2 + 1) negated.
-  EXPECT_EQ(c.SortColumn, 1);
+  EXPECT_EQ(c.sortColumn, 1);
   EXPECT_EQ(t.shell.lines.front(), "Collection [Collection] has 0 clips");
 }
 
@@ -110,7 +110,7 @@ TEST(CollectionHeader, TheFirstClipRecordFollowsTheHeaderInEveryLayout) {
       EXPECT_EQ(fixtures::CollectionHeader(spec).size(), 64u);
     }
     Read(t, bytes);
-    EXPECT_EQ(t.ctx.counters.ClipsLoaded, 1) << tag;
+    EXPECT_EQ(t.ctx.counters.clipsLoaded, 1) << tag;
     EXPECT_EQ(t.shell.lines.back(), " Saving CLIP [first clip] to XML") << tag;
   }
 }
@@ -123,7 +123,7 @@ TEST(CollectionHeader, ClipCountsOfZeroOrLessReadNoClip) {
     spec.clips.push_back({});
     Read(t, fixtures::CollectionFile(spec));
     EXPECT_EQ(t.shell.lines.front(), "Collection [Collection] has " + std::to_string(count) + " clips");
-    EXPECT_EQ(t.ctx.counters.ClipsLoaded + t.ctx.counters.ClipsSkipped, 0);
+    EXPECT_EQ(t.ctx.counters.clipsLoaded + t.ctx.counters.clipsSkipped, 0);
   }
 }
 
@@ -137,8 +137,8 @@ TEST(CollectionHeader, AnnouncedClipsBeyondTheEndAreSkippedAtOnce) {
   std::int32_t loaded = 0;
   Read(t, fixtures::CollectionFile(spec), &loaded);
   EXPECT_EQ(loaded, 1);
-  EXPECT_EQ(t.ctx.counters.ClipsLoaded, 1);
-  EXPECT_EQ(t.ctx.counters.ClipsSkipped, 1999999999);
+  EXPECT_EQ(t.ctx.counters.clipsLoaded, 1);
+  EXPECT_EQ(t.ctx.counters.clipsSkipped, 1999999999);
 }
 
 }  // namespace

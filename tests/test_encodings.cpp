@@ -122,7 +122,7 @@ TEST(FormatXmlDateTime, WritesTheCalendarAndTheBiasInForce) {
 
 TEST(GuidToText, IsBracedUpperCaseHex) {
   EXPECT_EQ(GuidToText(kNullGuid), "{00000000-0000-0000-0000-000000000000}");
-  TGuid g{0x0A1B2C3D, 0xBEEF, 0x00FF, {0xde, 0xad, 1, 2, 3, 4, 5, 0xfa}};
+  Guid g{0x0A1B2C3D, 0xBEEF, 0x00FF, {0xde, 0xad, 1, 2, 3, 4, 5, 0xfa}};
   EXPECT_EQ(GuidToText(g), "{0A1B2C3D-BEEF-00FF-DEAD-0102030405FA}");
 }
 

@@ -140,7 +140,7 @@ TEST(ExportDocument, SaveIntoAMissingFolderRaisesAFileErrorNamingThePath) {
   try {
     doc.SaveDocument(path);
     FAIL() << "no error";
-  } catch (const EFileError& e) {
+  } catch (const FileError& e) {
     EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
   }
 }

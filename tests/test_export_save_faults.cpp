@@ -223,7 +223,7 @@ TEST(ExportSaveFaults, AFailedStageLeavesNoExportFileNoTemporaryAndAnEarlierFile
         try {
           doc.SaveDocument(path);
           ADD_FAILURE() << "the save raised no error";
-        } catch (const EFileError& e) {
+        } catch (const FileError& e) {
           const std::string message = e.what();
           EXPECT_EQ(message.rfind(std::string(c.message) + " \"" + path + "\". ", 0), 0u) << message;
           EXPECT_NE(message.find(std::strerror(c.error)), std::string::npos) << message;

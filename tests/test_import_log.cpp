@@ -3,7 +3,7 @@
 #include "common/errors.h"
 #include "fixtures/temp_dir.h"
 #include "fixtures/test_context.h"
-#include "log/log.h"
+#include "log/import_log.h"
 
 namespace qb {
 namespace {
@@ -18,7 +18,7 @@ TEST(ImportLog, CreatesTheFileWithAHeaderBlockAndAppendsEntries) {
   FixedClock clock(fixtures::FixedNow(), std::nullopt);
   const std::string path = tmp / "importlog.txt";
   fixtures::WriteFileText(path, "old line\r\n");
-  TAppLog log(kLogMask, path, clock, nullptr);
+  ImportLog log(kLogMask, path, clock, nullptr);
   ASSERT_TRUE(log.IsOpen());
   log.WriteLine(4, "TfrmMain.FormCreate", "Starting Up ");
   log.WriteLine(32, "Recursive LoadDirectory Call Found Children!", "");
@@ -41,7 +41,7 @@ TEST(ImportLog, AFileThatCannotBeOpenedLeavesTheLogClosedAndSaysSo) {
   TempDir tmp;
   FixedClock clock(fixtures::FixedNow(), std::nullopt);
   std::string shown;
-  TAppLog log(kLogMask, tmp / "no/such/folder/importlog.txt", clock, [&](const std::string& t) { shown = t; });
+  ImportLog log(kLogMask, tmp / "no/such/folder/importlog.txt", clock, [&](const std::string& t) { shown = t; });
   EXPECT_FALSE(log.IsOpen());
   EXPECT_EQ(shown, "Cannot open log file");
   EXPECT_NO_THROW(log.WriteLine(4, "S", "nothing happens"));
@@ -52,10 +52,10 @@ TEST(ImportLog, AWriteFailureAfterOpeningReachesTheCaller) {
   FixedClock clock(fixtures::FixedNow(), std::nullopt);
   const std::string dir = tmp / "logdir";
   std::filesystem::create_directories(dir);
-  TAppLog log(kLogMask, dir + "/importlog.txt", clock, nullptr);
+  ImportLog log(kLogMask, dir + "/importlog.txt", clock, nullptr);
   ASSERT_TRUE(log.IsOpen());
   std::filesystem::remove_all(dir);
-  EXPECT_THROW(log.WriteLine(4, "S", "m"), EFileError);
+  EXPECT_THROW(log.WriteLine(4, "S", "m"), FileError);
 }
 
 TEST(ImportLog, WriteLogDoesNothingBeforeTheLogIsInstalled) {

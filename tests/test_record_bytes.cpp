@@ -11,9 +11,9 @@
 
 #include "common/errors.h"
 #include "fixtures/test_context.h"
-#include "reader/clip_coll.h"
-#include "reader/clip_data.h"
-#include "reader/clip_obj.h"
+#include "reader/collection_reader.h"
+#include "reader/clip_item_reader.h"
+#include "reader/clip_record_reader.h"
 #include "reader/sidecar_files.h"
 
 namespace qb {
@@ -24,7 +24,7 @@ using Bytes = std::vector<std::uint8_t>;
 // The values every collection header below holds where its version has the field:
 //   accept new clips 0 (1 when absent), four dropped bytes A1..A4, LMType, three dropped bytes
 //   B1..B3, the dropped byte C1 before version 500, retention values 7 and 9, new clips go 3,
-//   title "Tx", stored icon index 32, dropped D1..D4 (501), accept duplicates 1 (502), dropped
+//   title "Tx", stored icon index 32, dropped D1..d4 (501), accept duplicates 1 (502), dropped
 //   E1..E4 (503), stored sort column 3 and its ascending flag (504), favorite 1 (505), 2 clips.
 struct HeaderCase {
   const char* name;
@@ -140,21 +140,21 @@ TEST(RecordBytes, CollectionHeaderOfEveryLayout) {
     CollectionReader reader(t.ctx);
     MemoryStream s(c.bytes);
     reader.ReadCollection(s, "/nowhere/");
-    const TClipColl& coll = reader.Collection();
+    const Collection& coll = reader.Result();
     EXPECT_EQ(s.Position(), s.Size());
-    EXPECT_EQ(coll.Title, "Tx");
-    EXPECT_EQ(coll.AcceptNewClips, c.acceptNew);
-    EXPECT_EQ(coll.LMType, c.lmType);
-    EXPECT_EQ(coll.RetentionLimit, c.retention);
-    EXPECT_EQ(coll.NewClipsGo, 3);
-    EXPECT_EQ(coll.ILIndex, c.ilIndex);
-    EXPECT_EQ(coll.AcceptDuplicates, c.acceptDup);
-    EXPECT_EQ(coll.SortColumn, c.sortColumn);
-    EXPECT_EQ(coll.SortAscending, c.sortAscending);
-    EXPECT_EQ(coll.Favorite, c.favorite);
+    EXPECT_EQ(coll.title, "Tx");
+    EXPECT_EQ(coll.acceptNewClips, c.acceptNew);
+    EXPECT_EQ(coll.lmType, c.lmType);
+    EXPECT_EQ(coll.retentionLimit, c.retention);
+    EXPECT_EQ(coll.newClipsGo, 3);
+    EXPECT_EQ(coll.ilIndex, c.ilIndex);
+    EXPECT_EQ(coll.acceptDuplicates, c.acceptDup);
+    EXPECT_EQ(coll.sortColumn, c.sortColumn);
+    EXPECT_EQ(coll.sortAscending, c.sortAscending);
+    EXPECT_EQ(coll.favorite, c.favorite);
     ASSERT_FALSE(t.shell.lines.empty());
     EXPECT_EQ(t.shell.lines.front(), "Collection [Tx] has 2 clips");
-    EXPECT_EQ(t.ctx.counters.ClipsSkipped, 2);  // announced, but the file holds none
+    EXPECT_EQ(t.ctx.counters.clipsSkipped, 2);  // announced, but the file holds none
   }
 }
 
@@ -170,12 +170,12 @@ TEST(RecordBytes, CollectionHeaderCutInsideTheSortColumn) {
   CollectionReader reader(t.ctx);
   MemoryStream s(bytes);
   reader.ReadCollection(s, "/nowhere/");
-  const TClipColl& coll = reader.Collection();
+  const Collection& coll = reader.Result();
   const auto held = static_cast<std::int32_t>(0xFFFFFF03u);
-  EXPECT_EQ(coll.SortColumn, -(held + 1));
-  EXPECT_EQ(coll.SortAscending, 0);
-  EXPECT_EQ(coll.Favorite, 0);
-  EXPECT_EQ(coll.ILIndex, 30);
+  EXPECT_EQ(coll.sortColumn, -(held + 1));
+  EXPECT_EQ(coll.sortAscending, 0);
+  EXPECT_EQ(coll.favorite, 0);
+  EXPECT_EQ(coll.ilIndex, 30);
   EXPECT_EQ(t.shell.lines.front(), "Collection [Tx] has 0 clips");
 }
 
@@ -280,19 +280,19 @@ TEST(RecordBytes, ClipRecordOfEveryLayout) {
     MemoryStream s(c.bytes);
     SidecarFiles side("/nowhere/");
     EXPECT_FALSE(reader.ReadRecord(s, side));  // no item read: the clip is not exported
-    const TClipObj& clip = reader.Clip();
+    const Clip& clip = reader.Result();
     EXPECT_EQ(s.Position(), s.Size());
-    EXPECT_EQ(clip.Title, c.title);
-    EXPECT_EQ(clip.Creator, "Cr");
-    EXPECT_EQ(clip.Icons, c.icons);
-    EXPECT_EQ(clip.Timestamp, 45000.5);
-    EXPECT_EQ(clip.ClipFlag, 5);
-    EXPECT_EQ(clip.ItemNumber, 17);
-    EXPECT_EQ(clip.AuxNumber, c.aux);
-    EXPECT_EQ(clip.ClipDataCount, 5);
-    EXPECT_EQ(clip.SourceURL, c.url);
-    EXPECT_EQ(clip.Locale, c.locale);
-    EXPECT_EQ(clip.HasDataFile, 0);
+    EXPECT_EQ(clip.title, c.title);
+    EXPECT_EQ(clip.creator, "Cr");
+    EXPECT_EQ(clip.icons, c.icons);
+    EXPECT_EQ(clip.timestamp, 45000.5);
+    EXPECT_EQ(clip.clipFlag, 5);
+    EXPECT_EQ(clip.itemNumber, 17);
+    EXPECT_EQ(clip.auxNumber, c.aux);
+    EXPECT_EQ(clip.clipDataCount, 5);
+    EXPECT_EQ(clip.sourceUrl, c.url);
+    EXPECT_EQ(clip.locale, c.locale);
+    EXPECT_EQ(clip.hasDataFile, 0);
   }
 }
 
@@ -346,17 +346,17 @@ TEST(RecordBytes, ClipDataItemBeforeAndFromTheAuxFlag) {
   for (const auto& c : kItems) {
     SCOPED_TRACE(c.name);
     fixtures::TestContext t;
-    TClipData item(17);
+    ClipItem item(17);
     MemoryStream s(c.bytes);
     SidecarFiles side("/nowhere/");
     EXPECT_TRUE(ReadClipItem(t.ctx, s, 17, side, item));
     EXPECT_EQ(s.Position(), s.Size() - 1);  // at the marker
-    EXPECT_EQ(item.FormatName, "Text");
-    EXPECT_EQ(item.Format, 1u);
-    EXPECT_EQ(item.AuxValue, 0x11223344u);
-    EXPECT_EQ(item.AuxFlag, c.auxFlag);
-    ASSERT_TRUE(item.DataBlock);
-    EXPECT_EQ(item.DataBlock->bytes, (Bytes{'h', 'i', 0}));
+    EXPECT_EQ(item.formatName, "Text");
+    EXPECT_EQ(item.format, 1u);
+    EXPECT_EQ(item.auxValue, 0x11223344u);
+    EXPECT_EQ(item.auxFlag, c.auxFlag);
+    ASSERT_TRUE(item.dataBlock);
+    EXPECT_EQ(item.dataBlock->bytes, (Bytes{'h', 'i', 0}));
   }
 }
 
@@ -371,13 +371,13 @@ TEST(RecordBytes, ImageItemsEndAfterTheAuxFields) {
   };
   for (const Bytes& bytes : cases) {
     fixtures::TestContext t;
-    TClipData item(17);
+    ClipItem item(17);
     MemoryStream s(bytes);
     SidecarFiles side("/nowhere/");
     EXPECT_FALSE(ReadClipItem(t.ctx, s, 17, side, item));  // no image file
     EXPECT_EQ(s.Position(), s.Size() - 1);
-    EXPECT_EQ(item.AuxValue, 0x11223344u);
-    EXPECT_FALSE(item.DataBlock);
+    EXPECT_EQ(item.auxValue, 0x11223344u);
+    EXPECT_FALSE(item.dataBlock);
   }
 }
 
@@ -385,10 +385,10 @@ TEST(RecordBytes, AnItemTagWithoutDigitsAfterItsTenthCharacterIsRefused) {
   const Bytes bytes = {13, 'T', 'C', 'L', 'I', 'P', 'D', 'A', 'T', 'A', '_', '5', 'x', '0',
                        0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   fixtures::TestContext t;
-  TClipData item(17);
+  ClipItem item(17);
   MemoryStream s(bytes);
   SidecarFiles side("/nowhere/");
-  EXPECT_THROW(ReadClipItem(t.ctx, s, 17, side, item), EConvertError);
+  EXPECT_THROW(ReadClipItem(t.ctx, s, 17, side, item), ConvertError);
   EXPECT_EQ(s.Position(), 14);  // stopped right after the tag
 }
 
@@ -402,11 +402,11 @@ TEST(RecordBytes, ClipItemsFollowTheDataFileFlag) {
   MemoryStream s(bytes);
   SidecarFiles side("/nowhere/");
   ASSERT_TRUE(reader.ReadRecord(s, side));
-  const TClipObj& clip = reader.Clip();
+  const Clip& clip = reader.Result();
   EXPECT_EQ(s.Position(), s.Size());
-  ASSERT_EQ(clip.ClipDataList->size(), 1u);
-  EXPECT_EQ(clip.ClipDataList->at(0)->AuxFlag, 9);
-  EXPECT_EQ(clip.ClipDataList->at(0)->DataBlock->bytes, (Bytes{'h', 'i', 0}));
+  ASSERT_EQ(clip.items->size(), 1u);
+  EXPECT_EQ(clip.items->at(0)->auxFlag, 9);
+  EXPECT_EQ(clip.items->at(0)->dataBlock->bytes, (Bytes{'h', 'i', 0}));
 }
 
 // Damage to the 530 clip record: bytes set at known offsets, then the file ends at `end`. The
@@ -438,10 +438,10 @@ TEST(RecordBytes, ClipRecordCutShort) {
     MemoryStream s(bytes);
     SidecarFiles side("/nowhere/");
     EXPECT_FALSE(reader.ReadRecord(s, side));
-    const TClipObj& clip = reader.Clip();
-    EXPECT_EQ(clip.Title, c.title);
-    EXPECT_EQ(clip.AuxNumber, c.aux);
-    EXPECT_EQ(clip.ClipDataCount, 0);
+    const Clip& clip = reader.Result();
+    EXPECT_EQ(clip.title, c.title);
+    EXPECT_EQ(clip.auxNumber, c.aux);
+    EXPECT_EQ(clip.clipDataCount, 0);
   }
 }
 
@@ -468,15 +468,15 @@ TEST(RecordBytes, ClipDataItemCutShort) {
     for (const auto& [at, value] : c.set) bytes[at] = value;
     bytes.resize(c.end);
     fixtures::TestContext t;
-    TClipData item(17);
+    ClipItem item(17);
     MemoryStream s(bytes);
     SidecarFiles side("/nowhere/");
     EXPECT_TRUE(ReadClipItem(t.ctx, s, 17, side, item));
     EXPECT_EQ(s.Position(), s.Size());
-    EXPECT_EQ(item.FormatName, c.formatName);
-    EXPECT_EQ(item.AuxFlag, c.auxFlag);
-    ASSERT_TRUE(item.DataBlock);
-    EXPECT_EQ(item.DataBlock->bytes, c.payload);
+    EXPECT_EQ(item.formatName, c.formatName);
+    EXPECT_EQ(item.auxFlag, c.auxFlag);
+    ASSERT_TRUE(item.dataBlock);
+    EXPECT_EQ(item.dataBlock->bytes, c.payload);
   }
 }
 

@@ -7,7 +7,7 @@
 #include "fixtures/temp_dir.h"
 #include "fixtures/test_context.h"
 #include "fixtures/v5_writer.h"
-#include "log/log.h"
+#include "log/import_log.h"
 #include "run/run.h"
 
 namespace qb {
@@ -108,7 +108,7 @@ const char* kSampleExport =
 class Run : public ::testing::Test {
  protected:
   void SetUp() override {
-    InstallAppLog(std::make_unique<TAppLog>(kLogMask, logDir / "importlog.txt", clock, nullptr));
+    InstallAppLog(std::make_unique<ImportLog>(kLogMask, logDir / "importlog.txt", clock, nullptr));
     fixtures::WriteCollection(data / "Short/", SampleCollection());
   }
   void TearDown() override { InstallAppLog(nullptr); }
@@ -138,7 +138,7 @@ TEST_F(Run, WritesTheExportFileByteForByteWithItsLogLines) {
                              "Results: [2] clips loaded successfully, [0] clips skipped due to errors.",
                              "End of Import at 12/22/2026 14:05:30", "42 Clips Processed", "Writing output file",
                              "0 XML Nodes Remaining", "Operation Completed"}));
-  EXPECT_EQ(state.ProgressCount, 42 + 4);
+  EXPECT_EQ(state.progressCount, 42 + 4);
   EXPECT_TRUE(shell.doneEnabled);
   EXPECT_TRUE(shell.openDirShown);
   EXPECT_EQ(shell.progress, 0);
@@ -173,7 +173,7 @@ TEST_F(Run, AMissingDataDirectoryIsAWarningAfterTheUserClick) {
 }
 
 TEST_F(Run, CancelDuringTheWalkWritesNoFileButFinishes) {
-  shell.onWalk = [&] { state.Cancelled = true; };
+  shell.onWalk = [&] { state.cancelled = true; };
   EXPECT_EQ(Go(data.Dir(), out / "export.xml"), RunOutcome::Cancelled);
   EXPECT_FALSE(std::filesystem::exists(out / "export.xml"));
   const std::vector<std::string> tail(shell.lines.end() - 3, shell.lines.end());
@@ -184,15 +184,15 @@ TEST_F(Run, CancelDuringTheWalkWritesNoFileButFinishes) {
 
 TEST_F(Run, AnAbortStopsTheRunAndLeavesNoFile) {
   fixtures::WriteFileText(out / "export.xml", "earlier");
-  shell.onWalk = [&] { state.AbortRequested = true; };
-  EXPECT_THROW(Go(data.Dir(), out / "export.xml"), ERunAborted);
+  shell.onWalk = [&] { state.abortRequested = true; };
+  EXPECT_THROW(Go(data.Dir(), out / "export.xml"), RunAborted);
   EXPECT_EQ(ReadAll(out / "export.xml"), "earlier");
   EXPECT_FALSE(shell.doneEnabled);
 }
 
 TEST_F(Run, AFailedSaveGoesOutWithoutCompletion) {
   std::filesystem::create_directories(out / "export.xml");  // a folder where the file should go
-  EXPECT_THROW(Go(data.Dir(), out / "export.xml"), EFileError);
+  EXPECT_THROW(Go(data.Dir(), out / "export.xml"), FileError);
   EXPECT_NE(shell.lines.back(), "Operation Completed");
   EXPECT_FALSE(shell.doneEnabled);
   EXPECT_EQ(LogText().find("Operation Completed"), std::string::npos);
@@ -203,13 +203,13 @@ TEST_F(Run, ASecondRunStartsItsCountsAgainAndReplacesTheFile) {
   const std::size_t firstLines = shell.lines.size();
   ASSERT_EQ(Go(data.Dir(), out / "export.xml"), RunOutcome::Written);
   EXPECT_EQ(shell.lines[firstLines + 7], "Results: [2] clips loaded successfully, [0] clips skipped due to errors.");
-  EXPECT_EQ(state.ProgressCount, 46);
+  EXPECT_EQ(state.progressCount, 46);
 }
 
 TEST_F(Run, AnEmptyDataDirectoryStillWritesTheRootElement) {
   TempDir empty;
   ASSERT_EQ(Go(empty.Dir(), out / "export.xml"), RunOutcome::Written);
-  EXPECT_EQ(state.TotalNodes, 0);
+  EXPECT_EQ(state.totalNodes, 0);
   EXPECT_EQ(shell.lines[shell.lines.size() - 4], "0 Clips Processed");
   EXPECT_EQ(shell.lines[shell.lines.size() - 2], "0 XML Nodes Remaining");
   for (std::size_t i = shell.positions.size() - 5; i + 1 < shell.positions.size(); ++i) EXPECT_EQ(shell.positions[i], 100);
@@ -223,8 +223,8 @@ TEST(XmlProgress, RoundsHalvesToEvenAndStopsAtOneHundred) {
   platform::ClipboardFormats formats;
   RunServices s{shell, clock, guids, cp, formats, "", 1};
   RunState state;
-  state.TotalNodes = 8;
-  state.LastProgressTime = clock.Now();
+  state.totalNodes = 8;
+  state.lastProgressTime = clock.Now();
   shell.lines.emplace_back();
   for (int i = 0; i < 10; ++i) XmlProgress(s, state);
   EXPECT_EQ(shell.positions, (std::vector<int>{12, 25, 38, 50, 62, 75, 88, 100, 100, 100}));
@@ -232,7 +232,7 @@ TEST(XmlProgress, RoundsHalvesToEvenAndStopsAtOneHundred) {
   EXPECT_EQ(shell.replacements, 3);
   EXPECT_EQ(shell.lines.back(), "0 XML Nodes Remaining");
   clock.Set(CivilTime{2026, 12, 22, 14, 5, 31, 0});
-  state.ProgressCount = 0;
+  state.progressCount = 0;
   XmlProgress(s, state);
   EXPECT_EQ(shell.lines.back(), "7 XML Nodes Remaining");  // more than 500 ms later
 }

@@ -31,7 +31,7 @@ TEST(ClipDataVersion, TakesCharactersElevenToThirteenStrictly) {
   EXPECT_EQ(ClipDataVersion("TCLIPDATA_ -5"), -5);
   EXPECT_EQ(ClipDataVersion("OTHER_TAG_510"), 0);
   for (const char* bad : {"TCLIPDATA5", "TCLIPDATA_5x", "TCLIPDATA_$1F", "TCLIPDATA_-", "TCLIPDATA_5 "}) {
-    EXPECT_THROW(ClipDataVersion(bad), EConvertError) << bad;
+    EXPECT_THROW(ClipDataVersion(bad), ConvertError) << bad;
   }
 }
 

@@ -13,10 +13,10 @@
 #include "fixtures/temp_dir.h"
 #include "fixtures/test_context.h"
 #include "fixtures/v5_writer.h"
-#include "log/log.h"
+#include "log/import_log.h"
 #include "model/import_sink.h"
 #include "platform/fs.h"
-#include "reader/master_list.h"
+#include "reader/directory_walk.h"
 #include "reader/run_aborted.h"
 
 namespace qb {
@@ -46,35 +46,35 @@ CollSpec Coll(const std::string& title, int clips) {
 // Keeps what the reader hands over, in order; onClip may fail a clip as a writer would.
 class RecordingSink final : public ImportSink {
  public:
-  struct Clip {
+  struct KeptClip {
     std::string title;
-    TGuid collId;
+    Guid collId;
     std::vector<std::string> payloads;  // the items' inline bytes, still held at the hand-over
   };
-  void CollectionRead(const TClipColl& collection) override {
+  void CollectionRead(const Collection& collection) override {
     collections.push_back(collection);
     order += 'C';
   }
-  void ClipRead(const TClipObj& clip) override {
+  void ClipRead(const Clip& clip) override {
     if (onClip) onClip(clip);
-    Clip kept{clip.Title, clip.CollID, {}};
-    if (clip.ClipDataList) {
-      for (const auto& item : *clip.ClipDataList) {
-        if (item->DataBlock) kept.payloads.emplace_back(item->DataBlock->bytes.begin(), item->DataBlock->bytes.end());
+    KeptClip kept{clip.title, clip.collId, {}};
+    if (clip.items) {
+      for (const auto& item : *clip.items) {
+        if (item->dataBlock) kept.payloads.emplace_back(item->dataBlock->bytes.begin(), item->dataBlock->bytes.end());
       }
     }
     clips.push_back(kept);
     order += 'K';
   }
-  std::function<void(const TClipObj&)> onClip;
-  std::vector<TClipColl> collections;
-  std::vector<Clip> clips;
+  std::function<void(const qb::Clip&)> onClip;
+  std::vector<Collection> collections;
+  std::vector<KeptClip> clips;
   std::string order;
 };
 
 class Walk : public ::testing::Test {
  protected:
-  void SetUp() override { InstallAppLog(std::make_unique<TAppLog>(kLogMask, log / "importlog.txt", clock, nullptr)); }
+  void SetUp() override { InstallAppLog(std::make_unique<ImportLog>(kLogMask, log / "importlog.txt", clock, nullptr)); }
   void TearDown() override { InstallAppLog(nullptr); }
   std::vector<std::string> Entries() const {
     std::vector<std::string> out;
@@ -100,7 +100,7 @@ TEST_F(Walk, FindsCollectionsDepthFirstAndLinksThemToTheirParents) {
   fixtures::WriteCollection(d, Coll("Delta", 1));  // below a plain directory: never found
   fixtures::WriteCollection(data / "with.dot" + S, Coll("Dotted", 1));
   fixtures::WriteFile(data / "_COLL.QB4", fixtures::CollectionFile(Coll("Top", 1)));
-  TMasterList walk(t.ctx);
+  DirectoryWalk walk(t.ctx);
   walk.ImportFromDirectory(data.Dir());
   EXPECT_EQ(t.shell.lines, (std::vector<std::string>{
                                "Loading collection [A]", "Importing _COLL.QB4", "Collection [Alpha] has 1 clips",
@@ -147,14 +147,14 @@ TEST_F(Walk, ACollectionThatCannotBeOpenedIsOneErrorLine) {
   ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
   fixtures::WriteCollection(first + "Child" + S, Coll("Child", 1));
   fixtures::WriteCollection(data / "Second" + S, Coll("Second", 1));
-  TMasterList walk(t.ctx);
+  DirectoryWalk walk(t.ctx);
   walk.ImportFromDirectory(data.Dir());
   ::close(fd);
   ASSERT_GE(t.shell.lines.size(), 3u);
   EXPECT_EQ(t.shell.lines[0], "Loading collection [First]");
   EXPECT_EQ(t.shell.lines[1].rfind("Error: [Cannot open file \"" + sock + "\".", 0), 0u) << t.shell.lines[1];
   EXPECT_EQ(t.shell.lines[2], "Loading collection [Second]");
-  EXPECT_EQ(t.ctx.counters.ClipsLoaded, 1);  // the child of the failed one is not walked
+  EXPECT_EQ(t.ctx.counters.clipsLoaded, 1);  // the child of the failed one is not walked
 }
 #endif
 
@@ -168,9 +168,9 @@ TEST_F(Walk, ALinkBackUpTheTreeIsNotFollowed) {
   } catch (const std::filesystem::filesystem_error& e) {
     GTEST_SKIP() << "no directory links here: " << e.what();  // MinGW's library makes none
   }
-  TMasterList walk(t.ctx);
+  DirectoryWalk walk(t.ctx);
   walk.ImportFromDirectory(data.Dir());
-  EXPECT_EQ(t.ctx.counters.ClipsLoaded, 2);
+  EXPECT_EQ(t.ctx.counters.clipsLoaded, 2);
   EXPECT_EQ(t.doc.CountNodes(t.doc.Root()), 2 * 15 + 2 * 12);
 }
 
@@ -188,10 +188,10 @@ TEST_F(Walk, NothingOutsideTheDataDirectoryIsRead) {
   fixtures::WriteCollection(data / "Inside/", c);
   std::filesystem::remove(data / "Inside/D1.DAT");
   std::filesystem::create_symlink(outside / "secret.bin", data / "Inside/D1.DAT");
-  TMasterList walk(t.ctx);
+  DirectoryWalk walk(t.ctx);
   walk.ImportFromDirectory(data.Dir());
-  EXPECT_EQ(t.ctx.counters.ClipsLoaded, 0);
-  EXPECT_EQ(t.ctx.counters.ClipsSkipped, 1);
+  EXPECT_EQ(t.ctx.counters.clipsLoaded, 0);
+  EXPECT_EQ(t.ctx.counters.clipsSkipped, 1);
   EXPECT_EQ(t.doc.CountNodes(t.doc.Root()), 15);  // the Inside collection only
   const auto entries = Entries();
   EXPECT_NE(std::find(entries.begin(), entries.end(),
@@ -209,9 +209,9 @@ TEST_F(Walk, LinksThatStayInsideTheDataDirectoryAreFollowed) {
   } catch (const std::filesystem::filesystem_error& e) {
     GTEST_SKIP() << "no directory links here: " << e.what();
   }
-  TMasterList walk(t.ctx);
+  DirectoryWalk walk(t.ctx);
   walk.ImportFromDirectory(data.Dir());
-  EXPECT_EQ(t.ctx.counters.ClipsLoaded, 2);
+  EXPECT_EQ(t.ctx.counters.clipsLoaded, 2);
 }
 
 TEST_F(Walk, CountersStartAtZeroInEveryImportAndCountSkippedClips) {
@@ -219,10 +219,10 @@ TEST_F(Walk, CountersStartAtZeroInEveryImportAndCountSkippedClips) {
   c.clips[1].clipDataCount = 0;  // no items: not exported
   fixtures::WriteCollection(data / "X" + S, c);
   for (int run = 0; run < 2; ++run) {
-    TMasterList walk(t.ctx);
+    DirectoryWalk walk(t.ctx);
     walk.ImportFromDirectory(data.Dir());
-    EXPECT_EQ(t.ctx.counters.ClipsLoaded, 2);
-    EXPECT_EQ(t.ctx.counters.ClipsSkipped, 1);
+    EXPECT_EQ(t.ctx.counters.clipsLoaded, 2);
+    EXPECT_EQ(t.ctx.counters.clipsSkipped, 1);
   }
   EXPECT_NE(std::find(t.shell.lines.begin(), t.shell.lines.end(), "  Loaded [2] clips"), t.shell.lines.end());
 }
@@ -235,22 +235,22 @@ TEST_F(Walk, HandsOverEachCollectionBeforeItsClipsWithTheirLinks) {
   fixtures::WriteCollection(data / "A" + S + "B" + S, beta);
   RecordingSink sink;
   ImportContext ctx{sink, t.shell, t.clock, t.guids, t.codePage, t.formats, nullptr, {}, {}, {}};
-  TMasterList walk(ctx);
+  DirectoryWalk walk(ctx);
   walk.ImportFromDirectory(data.Dir());
   EXPECT_EQ(sink.order, "CKCKK");
   ASSERT_EQ(sink.collections.size(), 2u);
   ASSERT_EQ(sink.clips.size(), 3u);
-  const TClipColl& alpha = sink.collections[0];
-  EXPECT_EQ(alpha.Title, "Alpha");
-  EXPECT_EQ(alpha.ParentID, kNullGuid);
-  EXPECT_EQ(sink.collections[1].Title, "Beta");
-  EXPECT_EQ(sink.collections[1].ParentID, alpha.ID);
-  EXPECT_NE(sink.collections[1].ID, alpha.ID);
+  const Collection& alpha = sink.collections[0];
+  EXPECT_EQ(alpha.title, "Alpha");
+  EXPECT_EQ(alpha.parentId, kNullGuid);
+  EXPECT_EQ(sink.collections[1].title, "Beta");
+  EXPECT_EQ(sink.collections[1].parentId, alpha.id);
+  EXPECT_NE(sink.collections[1].id, alpha.id);
   EXPECT_EQ(sink.clips[0].title, "Alpha clip 1");
-  EXPECT_EQ(sink.clips[0].collId, alpha.ID);
+  EXPECT_EQ(sink.clips[0].collId, alpha.id);
   EXPECT_EQ(sink.clips[1].title, "Beta clip 1");
   EXPECT_EQ(sink.clips[2].title, "Beta clip 3");
-  EXPECT_EQ(sink.clips[2].collId, sink.collections[1].ID);
+  EXPECT_EQ(sink.clips[2].collId, sink.collections[1].id);
   EXPECT_EQ(sink.clips[2].payloads, (std::vector<std::string>{"third"}));
   EXPECT_EQ(t.doc.CountNodes(t.doc.Root()), 0);  // the fixture's own document saw nothing
 }
@@ -260,27 +260,27 @@ TEST_F(Walk, AnErrorOfTheSinkIsAnErrorOfThatCollection) {
   fixtures::WriteCollection(data / "A" + S + "Child" + S, Coll("Child", 1));
   fixtures::WriteCollection(data / "B" + S, Coll("Beta", 1));
   RecordingSink sink;
-  sink.onClip = [](const TClipObj& clip) {
-    if (clip.Title == "Alpha clip 2") throw std::runtime_error("no room for the clip");
+  sink.onClip = [](const Clip& clip) {
+    if (clip.title == "Alpha clip 2") throw std::runtime_error("no room for the clip");
   };
   ImportContext ctx{sink, t.shell, t.clock, t.guids, t.codePage, t.formats, nullptr, {}, {}, {}};
-  TMasterList walk(ctx);
+  DirectoryWalk walk(ctx);
   walk.ImportFromDirectory(data.Dir());
   // The rest of Alpha and its child are not read; the next collection is.
   EXPECT_EQ(sink.order, "CKCK");
   EXPECT_EQ(sink.clips.back().title, "Beta clip 1");
   EXPECT_NE(std::find(t.shell.lines.begin(), t.shell.lines.end(), "Error: [no room for the clip]"), t.shell.lines.end());
-  EXPECT_EQ(ctx.counters.ClipsLoaded, 2);
+  EXPECT_EQ(ctx.counters.clipsLoaded, 2);
 }
 
 TEST_F(Walk, AStopRaisedByTheSinkEndsTheWalk) {
   fixtures::WriteCollection(data / "A" + S, Coll("Alpha", 2));
   fixtures::WriteCollection(data / "B" + S, Coll("Beta", 1));
   RecordingSink sink;
-  sink.onClip = [](const TClipObj&) { throw ERunAborted(); };
+  sink.onClip = [](const Clip&) { throw RunAborted(); };
   ImportContext ctx{sink, t.shell, t.clock, t.guids, t.codePage, t.formats, nullptr, {}, {}, {}};
-  TMasterList walk(ctx);
-  EXPECT_THROW(walk.ImportFromDirectory(data.Dir()), ERunAborted);
+  DirectoryWalk walk(ctx);
+  EXPECT_THROW(walk.ImportFromDirectory(data.Dir()), RunAborted);
   EXPECT_EQ(sink.order, "C");
   EXPECT_EQ(t.shell.lines.back(), "Collection [Alpha] has 2 clips");
 }

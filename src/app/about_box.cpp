@@ -56,7 +56,7 @@ void FitWidth(QWidget& widget, const QStringList& lines, int width) {
 
 }  // namespace
 
-TAboutBox::TAboutBox(QWidget* parent, FileVersion version, IUserDialogs& dialogs)
+AboutBox::AboutBox(QWidget* parent, FileVersion version, UserDialogs& dialogs)
     : QDialog(parent), version_(version) {
   setObjectName(QStringLiteral("AboutBox"));
   setWindowTitle(QString::fromUtf8(kAboutCaption));
@@ -116,7 +116,7 @@ TAboutBox::TAboutBox(QWidget* parent, FileVersion version, IUserDialogs& dialogs
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void TAboutBox::showEvent(QShowEvent* event) {
+void AboutBox::showEvent(QShowEvent* event) {
   FormShow();
   if (const QScreen* s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen()) {
     move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
@@ -124,7 +124,7 @@ void TAboutBox::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
-void TAboutBox::FormShow() {
+void AboutBox::FormShow() {
   lblCopyrightVersion_->setText(QString::fromStdString(FormatVersionLabel(version_)));
   lblCopyrightVersion_->adjustSize();
 }

@@ -7,7 +7,7 @@ class QLabel;
 
 namespace qb::gui {
 
-class IUserDialogs;
+class UserDialogs;
 
 // A program's four-part file version.
 struct FileVersion {
@@ -23,9 +23,9 @@ FileVersion ProgramFileVersion();
 // "v%d.%d.%2.2d Build %3d": 1.0.2.4 gives "v1.0.02 Build   4".
 std::string FormatVersionLabel(const FileVersion& version);
 
-class TAboutBox final : public QDialog {
+class AboutBox final : public QDialog {
  public:
-  TAboutBox(QWidget* parent, FileVersion version, IUserDialogs& dialogs);
+  AboutBox(QWidget* parent, FileVersion version, UserDialogs& dialogs);
 
  protected:
   // The version label is set each time the box is shown.

@@ -13,9 +13,9 @@
 namespace {
 
 // An error that no handler took is shown with its message, and the program goes on.
-class TApplication final : public QApplication {
+class Application final : public QApplication {
  public:
-  TApplication(int& argc, char** argv, qb::gui::IUserDialogs& dialogs) : QApplication(argc, argv), dialogs_(dialogs) {}
+  Application(int& argc, char** argv, qb::gui::UserDialogs& dialogs) : QApplication(argc, argv), dialogs_(dialogs) {}
 
   bool notify(QObject* receiver, QEvent* event) override {
     try {
@@ -29,20 +29,20 @@ class TApplication final : public QApplication {
   }
 
  private:
-  qb::gui::IUserDialogs& dialogs_;
+  qb::gui::UserDialogs& dialogs_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
   qb::gui::QtUserDialogs dialogs;
-  TApplication app(argc, argv, dialogs);
+  Application app(argc, argv, dialogs);
   QApplication::setApplicationName(QStringLiteral("qb5to7"));
   QGuiApplication::setDesktopFileName(QStringLiteral("qb5to7"));  // its entry names the program
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/qb5to7/qb5to7.png")));
 
-  const std::unique_ptr<qb::IClock> clock = qb::platform::MakeSystemClock();
-  const std::unique_ptr<qb::IGuidSource> guids = qb::MakeRandomGuidSource();
+  const std::unique_ptr<qb::Clock> clock = qb::platform::MakeSystemClock();
+  const std::unique_ptr<qb::GuidSource> guids = qb::MakeRandomGuidSource();
   const qb::platform::AnsiCodePage codePage;
   qb::platform::ClipboardFormats formats;
   qb::gui::WindowServices services{*clock,
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
                                    qb::platform::ComputerName(),
                                    qb::gui::ProgramFileVersion()};
 
-  qb::gui::TfrmMain window(services);
+  qb::gui::MainWindow window(services);
   window.show();
   return QApplication::exec();
 }

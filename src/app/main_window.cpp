@@ -9,7 +9,7 @@
 
 #include "app/user_dialogs.h"
 #include "app/window_texts.h"
-#include "log/log.h"
+#include "log/import_log.h"
 #include "platform/fs.h"
 #include "run/defaults.h"
 
@@ -19,36 +19,36 @@ QString PathText(const std::string& path) { return QFile::decodeName(QByteArray:
 
 std::string PathString(const QString& text) { return QFile::encodeName(text).toStdString(); }
 
-TfrmMain::TfrmMain(WindowServices& services) : services_(services) {
+MainWindow::MainWindow(WindowServices& services) : services_(services) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QString::fromUtf8(kWindowCaption));
   setWindowIcon(QIcon(QStringLiteral(":/qb5to7/qb5to7.png")));
   BuildControls();
   resize(kWindowWidth, kWindowHeight);
   move(kWindowLeft, kWindowTop);
-  shell_ = std::make_unique<TWindowShell>(ShellControls{this, txtLog, ProgressBar1, cmdOk, cmdOpenExportDir},
+  shell_ = std::make_unique<WindowShell>(ShellControls{this, logBox_, progressBar_, doneButton_, openExportDirButton_},
                                           services_.dialogs);
 
-  connect(cmdBrowseBackup, &QPushButton::clicked, this, &TfrmMain::cmdBrowseBackupClick);
-  connect(cmdBrowseExport, &QPushButton::clicked, this, &TfrmMain::cmdBrowseExportClick);
-  connect(cmdGo, &QPushButton::clicked, this, &TfrmMain::cmdGoClick);
-  connect(cmdCancel, &QPushButton::clicked, this, &TfrmMain::cmdCancelClick);
-  connect(cmdOk, &QPushButton::clicked, this, &TfrmMain::cmdOkClick);
-  connect(cmdAbout, &QPushButton::clicked, this, &TfrmMain::cmdAboutClick);
-  connect(cmdOpenExportDir, &QPushButton::clicked, this, &TfrmMain::cmdOpenExportDirClick);
+  connect(browseDataDirButton_, &QPushButton::clicked, this, &MainWindow::BrowseDataDirectory);
+  connect(browseExportButton_, &QPushButton::clicked, this, &MainWindow::BrowseExportFile);
+  connect(goButton_, &QPushButton::clicked, this, &MainWindow::Go);
+  connect(cancelButton_, &QPushButton::clicked, this, &MainWindow::Cancel);
+  connect(doneButton_, &QPushButton::clicked, this, &MainWindow::Done);
+  connect(aboutButton_, &QPushButton::clicked, this, &MainWindow::ShowAbout);
+  connect(openExportDirButton_, &QPushButton::clicked, this, &MainWindow::OpenExportDirectory);
 
-  FormCreate();
+  StartUp();
 }
 
-TfrmMain::~TfrmMain() = default;
+MainWindow::~MainWindow() = default;
 
-void TfrmMain::FormCreate() {
+void MainWindow::StartUp() {
   shell_->SetProgress(0);
   shell_->RepaintProgress();
 
   for (const char* name : kStartupFormatNames) services_.formats.Register(name);
 
-  InstallAppLog(std::make_unique<TAppLog>(kLogMask, services_.logFileName, services_.clock,
+  InstallAppLog(std::make_unique<ImportLog>(kLogMask, services_.logFileName, services_.clock,
                                           [this](const std::string& message) {
                                             services_.dialogs.Message(this, QString::fromStdString(message));
                                           }));
@@ -65,30 +65,30 @@ void TfrmMain::FormCreate() {
   saveDialog_ = SaveDialogState{defaults.initialFolder, defaults.fileName};
   ShowExportFile();
 
-  if (platform::DirectoryExists(dataDirectory_)) ShowPath(*txtQB5Path, dataDirectory_);
+  if (platform::DirectoryExists(dataDirectory_)) ShowPath(*dataDirBox_, dataDirectory_);
 }
 
-void TfrmMain::ShowExportFile() { ShowPath(*txtXMLPath, saveDialog_.fileName); }
+void MainWindow::ShowExportFile() { ShowPath(*exportFileBox_, saveDialog_.fileName); }
 
 // One line shows the end of a long path; the tip gives all of it.
-void TfrmMain::ShowPath(QLineEdit& box, const std::string& path) {
+void MainWindow::ShowPath(QLineEdit& box, const std::string& path) {
   box.setText(PathText(path));
   box.setToolTip(box.text());
 }
 
-void TfrmMain::cmdBrowseBackupClick() {
+void MainWindow::BrowseDataDirectory() {
   try {
     QString folder = PathText(dataDirectory_);
     if (services_.dialogs.SelectFolder(this, folder, QString::fromUtf8(kDataDirHeadline), true)) {
       dataDirectory_ = PathString(folder) + platform::kPathSeparator;
-      ShowPath(*txtQB5Path, dataDirectory_);
+      ShowPath(*dataDirBox_, dataDirectory_);
     }
   } catch (...) {
     // Whatever goes wrong while browsing leaves the data directory as it was, without a message.
   }
 }
 
-void TfrmMain::cmdBrowseExportClick() {
+void MainWindow::BrowseExportFile() {
   const SaveFileRequest request{QString::fromUtf8(kSaveDialogTitle), QString::fromUtf8(kSaveDialogSuffix),
                                 QString::fromUtf8(kSaveDialogFilter), PathText(saveDialog_.initialFolder),
                                 PathText(saveDialog_.fileName)};
@@ -98,11 +98,11 @@ void TfrmMain::cmdBrowseExportClick() {
   ShowExportFile();
 }
 
-void TfrmMain::cmdGoClick() {
+void MainWindow::Go() {
   if (running_) return;  // one run at a time: events are handled during a run
   running_ = true;
-  const bool goHadFocus = cmdGo->hasFocus();
-  cmdGo->setEnabled(false);
+  const bool goHadFocus = goButton_->hasFocus();
+  goButton_->setEnabled(false);
   shell_->BeginRun();
   RunServices run{*shell_, services_.clock, services_.guids, services_.codePage, services_.formats,
                   services_.computerName, 0};
@@ -114,38 +114,38 @@ void TfrmMain::cmdGoClick() {
     services_.dialogs.Error(this, QStringLiteral("The conversion stopped on an unknown error."));
   }
   running_ = false;
-  cmdGo->setEnabled(true);
-  if (goHadFocus && isVisible()) cmdGo->setFocus();
+  goButton_->setEnabled(true);
+  if (goHadFocus && isVisible()) goButton_->setFocus();
 }
 
-void TfrmMain::cmdCancelClick() {
-  state_.Cancelled = true;
+void MainWindow::Cancel() {
+  state_.cancelled = true;
   close();
 }
 
-void TfrmMain::cmdOkClick() { close(); }
+void MainWindow::Done() { close(); }
 
-void TfrmMain::cmdAboutClick() {
-  TAboutBox box(this, services_.version, services_.dialogs);
+void MainWindow::ShowAbout() {
+  AboutBox box(this, services_.version, services_.dialogs);
   services_.dialogs.ShowModal(box);
 }
 
-void TfrmMain::cmdOpenExportDirClick() {
+void MainWindow::OpenExportDirectory() {
   services_.dialogs.OpenFolder(PathText(platform::FolderOf(saveDialog_.fileName) + platform::kPathSeparator));
 }
 
-void TfrmMain::keyPressEvent(QKeyEvent* event) {
+void MainWindow::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter: {
       // Enter presses the button that has the focus, else the default button Go.
       auto* focused = qobject_cast<QPushButton*>(focusWidget());
-      (focused != nullptr && focused->isEnabled() ? focused : cmdGo)->click();
+      (focused != nullptr && focused->isEnabled() ? focused : goButton_)->click();
       event->accept();
       return;
     }
     case Qt::Key_Escape:
-      cmdCancel->click();
+      cancelButton_->click();
       event->accept();
       return;
     default:
@@ -153,7 +153,7 @@ void TfrmMain::keyPressEvent(QKeyEvent* event) {
   }
 }
 
-void TfrmMain::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
   if (!sized_) {
     // The size given is the outer one: take the frame off where the system already knows it.
     sized_ = true;

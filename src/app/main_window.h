@@ -19,15 +19,15 @@ class QPushButton;
 
 namespace qb::gui {
 
-class IUserDialogs;
+class UserDialogs;
 
 // What the window needs from the program around it; all references outlive the window.
 struct WindowServices {
-  IClock& clock;
-  IGuidSource& guids;
+  Clock& clock;
+  GuidSource& guids;
   const platform::AnsiCodePage& codePage;
   platform::ClipboardFormats& formats;
-  IUserDialogs& dialogs;
+  UserDialogs& dialogs;
   std::string logFileName;                         // where the import log is kept
   std::function<std::string()> readDataDirectory;  // the saved default data directory
   std::function<std::string()> documentsDir;       // empty when it cannot be had
@@ -41,11 +41,11 @@ inline constexpr int kWindowHeight = 412;
 inline constexpr int kWindowLeft = 8;
 inline constexpr int kWindowTop = 132;
 
-class TfrmMain final : public QWidget {
+class MainWindow final : public QWidget {
  public:
-  // Builds the controls and runs the start-up steps (FormCreate).
-  explicit TfrmMain(WindowServices& services);
-  ~TfrmMain() override;
+  // Builds the controls and runs the start-up steps (StartUp).
+  explicit MainWindow(WindowServices& services);
+  ~MainWindow() override;
 
   const std::string& DataDirectory() const { return dataDirectory_; }
   const std::string& ExportFile() const { return saveDialog_.fileName; }
@@ -54,13 +54,13 @@ class TfrmMain final : public QWidget {
   bool RunInProgress() const { return running_; }
 
   // The commands, one per button.
-  void cmdBrowseBackupClick();
-  void cmdBrowseExportClick();
-  void cmdGoClick();
-  void cmdCancelClick();
-  void cmdOkClick();
-  void cmdAboutClick();
-  void cmdOpenExportDirClick();
+  void BrowseDataDirectory();
+  void BrowseExportFile();
+  void Go();
+  void Cancel();
+  void Done();
+  void ShowAbout();
+  void OpenExportDirectory();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -74,7 +74,7 @@ class TfrmMain final : public QWidget {
 
   void BuildControls();
   void SetTabOrder();
-  void FormCreate();
+  void StartUp();
   void ShowExportFile();
   static void ShowPath(QLineEdit& box, const std::string& path);
 
@@ -85,23 +85,23 @@ class TfrmMain final : public QWidget {
   bool running_ = false;
   bool sized_ = false;
 
-  QLabel* lblExport = nullptr;
-  QLineEdit* txtQB5Path = nullptr;
-  QPushButton* cmdBrowseBackup = nullptr;
-  QLabel* Label1 = nullptr;
-  QLineEdit* txtXMLPath = nullptr;
-  QPushButton* cmdBrowseExport = nullptr;
-  QLabel* StaticText1 = nullptr;
-  QPlainTextEdit* txtLog = nullptr;
-  QProgressBar* ProgressBar1 = nullptr;
-  QFrame* Panel1 = nullptr;
-  QPushButton* cmdGo = nullptr;
-  QPushButton* cmdCancel = nullptr;
-  QPushButton* cmdOk = nullptr;
-  QPushButton* cmdOpenExportDir = nullptr;
-  QPushButton* cmdAbout = nullptr;
+  QLabel* dataDirLabel_ = nullptr;
+  QLineEdit* dataDirBox_ = nullptr;
+  QPushButton* browseDataDirButton_ = nullptr;
+  QLabel* exportLabel_ = nullptr;
+  QLineEdit* exportFileBox_ = nullptr;
+  QPushButton* browseExportButton_ = nullptr;
+  QLabel* logLabel_ = nullptr;
+  QPlainTextEdit* logBox_ = nullptr;
+  QProgressBar* progressBar_ = nullptr;
+  QFrame* buttonPanel_ = nullptr;
+  QPushButton* goButton_ = nullptr;
+  QPushButton* cancelButton_ = nullptr;
+  QPushButton* doneButton_ = nullptr;
+  QPushButton* openExportDirButton_ = nullptr;
+  QPushButton* aboutButton_ = nullptr;
 
-  std::unique_ptr<TWindowShell> shell_;
+  std::unique_ptr<WindowShell> shell_;
 };
 
 // Paths between the platform layer's strings and the window's texts.

@@ -52,7 +52,7 @@ QString HelpText() {
 
 }  // namespace
 
-void TfrmMain::BuildControls() {
+void MainWindow::BuildControls() {
   // The path rows: labels at x 8, boxes from x 72 (521 wide at the default size), buttons 74 wide.
   auto* paths = new QGridLayout;
   paths->setContentsMargins(8, 8, 13, 0);
@@ -62,90 +62,90 @@ void TfrmMain::BuildControls() {
   paths->setColumnStretch(1, 1);
   paths->setRowMinimumHeight(1, 15);
 
-  lblExport = MakeLabel(this, "lblExport", "Import Path:");
-  txtQB5Path = MakePathBox(this, "txtQB5Path");
-  cmdBrowseBackup = MakeButton(this, "cmdBrowseBackup", "&Browse ...", 74, 31);
-  Label1 = MakeLabel(this, "Label1", "Export File:");
-  txtXMLPath = MakePathBox(this, "txtXMLPath");
-  cmdBrowseExport = MakeButton(this, "cmdBrowseExport", "&Browse ...", 74, 31);
-  StaticText1 = MakeLabel(this, "StaticText1", "Log:");
-  StaticText1->setFixedHeight(std::max(15, StaticText1->sizeHint().height()));  // the log box at y 104
+  dataDirLabel_ = MakeLabel(this, "lblExport", "Import Path:");
+  dataDirBox_ = MakePathBox(this, "txtQB5Path");
+  browseDataDirButton_ = MakeButton(this, "cmdBrowseBackup", "&Browse ...", 74, 31);
+  exportLabel_ = MakeLabel(this, "Label1", "Export File:");
+  exportFileBox_ = MakePathBox(this, "txtXMLPath");
+  browseExportButton_ = MakeButton(this, "cmdBrowseExport", "&Browse ...", 74, 31);
+  logLabel_ = MakeLabel(this, "StaticText1", "Log:");
+  logLabel_->setFixedHeight(std::max(15, logLabel_->sizeHint().height()));  // the log box at y 104
 
-  paths->addWidget(lblExport, 0, 0, Qt::AlignLeft | Qt::AlignTop);
-  paths->addWidget(txtQB5Path, 0, 1);
-  paths->addWidget(cmdBrowseBackup, 0, 2, Qt::AlignBottom);
-  paths->addWidget(Label1, 2, 0, Qt::AlignLeft | Qt::AlignTop);
-  paths->addWidget(txtXMLPath, 2, 1);
-  paths->addWidget(cmdBrowseExport, 2, 2, Qt::AlignBottom);
-  paths->addWidget(StaticText1, 3, 0, 1, 3, Qt::AlignLeft | Qt::AlignTop);
+  paths->addWidget(dataDirLabel_, 0, 0, Qt::AlignLeft | Qt::AlignTop);
+  paths->addWidget(dataDirBox_, 0, 1);
+  paths->addWidget(browseDataDirButton_, 0, 2, Qt::AlignBottom);
+  paths->addWidget(exportLabel_, 2, 0, Qt::AlignLeft | Qt::AlignTop);
+  paths->addWidget(exportFileBox_, 2, 1);
+  paths->addWidget(browseExportButton_, 2, 2, Qt::AlignBottom);
+  paths->addWidget(logLabel_, 3, 0, 1, 3, Qt::AlignLeft | Qt::AlignTop);
 
-  txtLog = new QPlainTextEdit(this);
-  txtLog->setObjectName(QStringLiteral("txtLog"));
-  txtLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  txtLog->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  txtLog->setFocusPolicy(Qt::ClickFocus);  // the Tab key passes it by
-  txtLog->setTabChangesFocus(true);
-  txtLog->setMinimumHeight(40);
-  txtLog->setPlainText(HelpText());
+  logBox_ = new QPlainTextEdit(this);
+  logBox_->setObjectName(QStringLiteral("txtLog"));
+  logBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  logBox_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  logBox_->setFocusPolicy(Qt::ClickFocus);  // the Tab key passes it by
+  logBox_->setTabChangesFocus(true);
+  logBox_->setMinimumHeight(40);
+  logBox_->setPlainText(HelpText());
   auto* logRow = new QVBoxLayout;
   logRow->setContentsMargins(6, 0, 11, 15);
-  logRow->addWidget(txtLog);
+  logRow->addWidget(logBox_);
 
-  ProgressBar1 = new QProgressBar(this);
-  ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-  ProgressBar1->setRange(0, 100);
-  ProgressBar1->setValue(15);  // the stored layout's position; start-up sets 0
-  ProgressBar1->setTextVisible(false);
-  ProgressBar1->setFixedHeight(17);
-  ProgressBar1->setStyleSheet(QStringLiteral(
+  progressBar_ = new QProgressBar(this);
+  progressBar_->setObjectName(QStringLiteral("ProgressBar1"));
+  progressBar_->setRange(0, 100);
+  progressBar_->setValue(15);  // the stored layout's position; start-up sets 0
+  progressBar_->setTextVisible(false);
+  progressBar_->setFixedHeight(17);
+  progressBar_->setStyleSheet(QStringLiteral(
       "QProgressBar { border: 1px solid #808080; border-radius: 0px; background: #ffffff; }"
       "QProgressBar::chunk { background: rgb(0, 155, 255); }"));
 
-  Panel1 = new QFrame(this);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  Panel1->setLineWidth(1);
-  Panel1->setFixedHeight(41);
-  cmdGo = MakeButton(Panel1, "cmdGo", "&Go", 81, 25);
-  cmdCancel = MakeButton(Panel1, "cmdCancel", "&Cancel", 75, 25);
-  cmdOk = MakeButton(Panel1, "cmdOk", "&Done", 75, 25);
-  cmdOpenExportDir = MakeButton(Panel1, "cmdOpenExportDir", "Open Export Directory", 161, 25);
-  cmdAbout = MakeButton(Panel1, "cmdAbout", "&About", 75, 25);
-  cmdGo->setDefault(true);
-  cmdOk->setEnabled(false);
-  cmdOpenExportDir->setVisible(false);
+  buttonPanel_ = new QFrame(this);
+  buttonPanel_->setObjectName(QStringLiteral("Panel1"));
+  buttonPanel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  buttonPanel_->setLineWidth(1);
+  buttonPanel_->setFixedHeight(41);
+  goButton_ = MakeButton(buttonPanel_, "cmdGo", "&Go", 81, 25);
+  cancelButton_ = MakeButton(buttonPanel_, "cmdCancel", "&Cancel", 75, 25);
+  doneButton_ = MakeButton(buttonPanel_, "cmdOk", "&Done", 75, 25);
+  openExportDirButton_ = MakeButton(buttonPanel_, "cmdOpenExportDir", "Open Export Directory", 161, 25);
+  aboutButton_ = MakeButton(buttonPanel_, "cmdAbout", "&About", 75, 25);
+  goButton_->setDefault(true);
+  doneButton_->setEnabled(false);
+  openExportDirButton_->setVisible(false);
   // Buttons at x 8, 92, 172, 272 of the panel; About near its right edge (inside a 1-pixel bevel).
-  auto* buttons = new QHBoxLayout(Panel1);
+  auto* buttons = new QHBoxLayout(buttonPanel_);
   buttons->setContentsMargins(7, 7, 8, 7);
   buttons->setSpacing(0);
-  buttons->addWidget(cmdGo);
+  buttons->addWidget(goButton_);
   buttons->addSpacing(3);
-  buttons->addWidget(cmdCancel);
+  buttons->addWidget(cancelButton_);
   buttons->addSpacing(5);
-  buttons->addWidget(cmdOk);
+  buttons->addWidget(doneButton_);
   buttons->addSpacing(25);
-  buttons->addWidget(cmdOpenExportDir);
+  buttons->addWidget(openExportDirButton_);
   buttons->addStretch(1);
-  buttons->addWidget(cmdAbout);
+  buttons->addWidget(aboutButton_);
 
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(0, 0, 0, 0);
   root->setSpacing(0);
   root->addLayout(paths);
   root->addLayout(logRow, 1);
-  root->addWidget(ProgressBar1);
-  root->addWidget(Panel1);
+  root->addWidget(progressBar_);
+  root->addWidget(buttonPanel_);
 
   SetTabOrder();
 }
 
-void TfrmMain::SetTabOrder() {
-  QWidget* order[] = {txtQB5Path, cmdBrowseBackup, txtXMLPath, cmdBrowseExport, cmdGo,
-                      cmdCancel,  cmdOk,           cmdOpenExportDir, cmdAbout};
+void MainWindow::SetTabOrder() {
+  QWidget* order[] = {dataDirBox_, browseDataDirButton_, exportFileBox_, browseExportButton_, goButton_,
+                      cancelButton_,  doneButton_,           openExportDirButton_, aboutButton_};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
-  for (QWidget* w : {static_cast<QWidget*>(lblExport), static_cast<QWidget*>(Label1),
-                     static_cast<QWidget*>(StaticText1), static_cast<QWidget*>(ProgressBar1),
-                     static_cast<QWidget*>(Panel1)}) {
+  for (QWidget* w : {static_cast<QWidget*>(dataDirLabel_), static_cast<QWidget*>(exportLabel_),
+                     static_cast<QWidget*>(logLabel_), static_cast<QWidget*>(progressBar_),
+                     static_cast<QWidget*>(buttonPanel_)}) {
     w->setFocusPolicy(Qt::NoFocus);
   }
 }

@@ -18,9 +18,9 @@ struct SaveFileRequest {
   QString fileName;  // the name the dialog starts with (a full path)
 };
 
-class IUserDialogs {
+class UserDialogs {
  public:
-  virtual ~IUserDialogs() = default;
+  virtual ~UserDialogs() = default;
 
   // A box with the warning icon, the text and one OK button; returns when it is closed.
   virtual void Warning(QWidget* parent, const QString& text) = 0;
@@ -44,7 +44,7 @@ class IUserDialogs {
 };
 
 // The real thing: Qt's message boxes and dialogs, and the desktop services.
-class QtUserDialogs final : public IUserDialogs {
+class QtUserDialogs final : public UserDialogs {
  public:
   void Warning(QWidget* parent, const QString& text) override;
   void Message(QWidget* parent, const QString& text) override;

@@ -25,45 +25,45 @@ void ReplaceLastLogLine(QPlainTextEdit& log, const QString& line) {
   cursor.insertText(line);
 }
 
-TWindowShell::TWindowShell(ShellControls controls, IUserDialogs& dialogs) : c_(controls), dialogs_(dialogs) {}
+WindowShell::WindowShell(ShellControls controls, UserDialogs& dialogs) : c_(controls), dialogs_(dialogs) {}
 
-void TWindowShell::BeginRun() { sinceEvents_.invalidate(); }
+void WindowShell::BeginRun() { sinceEvents_.invalidate(); }
 
-void TWindowShell::ShowWarning(const std::string& text) {
+void WindowShell::ShowWarning(const std::string& text) {
   dialogs_.Warning(c_.window, QString::fromStdString(text));
 }
 
-void TWindowShell::AppendLine(const std::string& line) {
+void WindowShell::AppendLine(const std::string& line) {
   AppendLogLine(*c_.log, QString::fromStdString(line));
   Breathe();
 }
 
-void TWindowShell::ReplaceLastLine(const std::string& line) {
+void WindowShell::ReplaceLastLine(const std::string& line) {
   ReplaceLastLogLine(*c_.log, QString::fromStdString(line));
   Breathe();
 }
 
-void TWindowShell::SetProgress(int position) { c_.progress->setValue(std::clamp(position, 0, 100)); }
+void WindowShell::SetProgress(int position) { c_.progress->setValue(std::clamp(position, 0, 100)); }
 
-int TWindowShell::Progress() const { return c_.progress->value(); }
+int WindowShell::Progress() const { return c_.progress->value(); }
 
-void TWindowShell::RepaintProgress() { c_.progress->repaint(); }
+void WindowShell::RepaintProgress() { c_.progress->repaint(); }
 
-void TWindowShell::ProcessPendingEvents() {
+void WindowShell::ProcessPendingEvents() {
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   sinceEvents_.start();
 }
 
-void TWindowShell::EnableDone() { c_.done->setEnabled(true); }
+void WindowShell::EnableDone() { c_.done->setEnabled(true); }
 
-void TWindowShell::ShowOpenExportDir() { c_.openExportDir->setVisible(true); }
+void WindowShell::ShowOpenExportDir() { c_.openExportDir->setVisible(true); }
 
-void TWindowShell::WalkProgress(const WalkStats& stats) {
+void WindowShell::WalkProgress(const WalkStats& stats) {
   (void)stats;
   Breathe();
 }
 
-void TWindowShell::Breathe() {
+void WindowShell::Breathe() {
   if (sinceEvents_.isValid() && sinceEvents_.elapsed() < kBreathMs) return;
   ProcessPendingEvents();
 }

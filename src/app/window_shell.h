@@ -13,7 +13,7 @@ class QWidget;
 
 namespace qb::gui {
 
-class IUserDialogs;
+class UserDialogs;
 
 struct ShellControls {
   QWidget* window = nullptr;
@@ -27,12 +27,12 @@ struct ShellControls {
 void AppendLogLine(QPlainTextEdit& log, const QString& line);
 void ReplaceLastLogLine(QPlainTextEdit& log, const QString& line);
 
-class TWindowShell final : public IRunShell {
+class WindowShell final : public RunShell {
  public:
   // Pending events are let through at most this often while the store is read.
   static constexpr int kBreathMs = 100;
 
-  TWindowShell(ShellControls controls, IUserDialogs& dialogs);
+  WindowShell(ShellControls controls, UserDialogs& dialogs);
 
   // Called as a run starts: the first line or clip of the run lets pending events through, so a
   // click made before it takes effect at once.
@@ -54,7 +54,7 @@ class TWindowShell final : public IRunShell {
   void Breathe();
 
   ShellControls c_;
-  IUserDialogs& dialogs_;
+  UserDialogs& dialogs_;
   QElapsedTimer sinceEvents_;
 };
 

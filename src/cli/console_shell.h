@@ -10,7 +10,7 @@
 
 namespace qb::cli {
 
-class ConsoleShell final : public IRunShell {
+class ConsoleShell final : public RunShell {
  public:
   ConsoleShell(bool quiet, bool progressBar) : quiet_(quiet), bar_(progressBar) {}
   ~ConsoleShell() override { Finish(); }

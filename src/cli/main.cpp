@@ -6,7 +6,7 @@
 #include "cli/console_shell.h"
 #include "common/errors.h"
 #include "common/version.h"
-#include "log/log.h"
+#include "log/import_log.h"
 #include "platform/codepage.h"
 #include "platform/console.h"
 #include "platform/fs.h"
@@ -39,7 +39,7 @@ std::string VersionText() {
 
 int Run(const Options& opt) {
   qb::RunState state;
-  qb::platform::InterruptWatcher interrupts(state.AbortRequested);
+  qb::platform::InterruptWatcher interrupts(state.abortRequested);
 
   std::unique_ptr<qb::platform::AnsiCodePage> codePage;
   try {
@@ -54,7 +54,7 @@ int Run(const Options& opt) {
   for (const char* name : qb::kStartupFormatNames) formats.Register(name);
 
   const std::string logPath = opt.log.empty() ? qb::DefaultImportLogPath() : opt.log;
-  qb::InstallAppLog(std::make_unique<qb::TAppLog>(qb::kLogMask, logPath, *clock, [](const std::string& text) {
+  qb::InstallAppLog(std::make_unique<qb::ImportLog>(qb::kLogMask, logPath, *clock, [](const std::string& text) {
     std::fprintf(stderr, "qb5to7: %s\n", text.c_str());
   }));
   qb::WriteLog(4, "TfrmMain.FormCreate", "Starting Up ");
@@ -77,7 +77,7 @@ int Run(const Options& opt) {
       return 0;
     }
     return outcome == qb::RunOutcome::Cancelled ? 1 : 2;
-  } catch (const qb::ERunAborted& e) {
+  } catch (const qb::RunAborted& e) {
     shell.Finish();
     std::fprintf(stderr, "qb5to7: %s\n", e.what());
     return 130;

@@ -9,7 +9,7 @@ namespace qb {
 class ByteStream {
  public:
   virtual ~ByteStream() = default;
-  // Delivers up to count bytes; fewer at the end of the stream. A failing read raises EInOutError.
+  // Delivers up to count bytes; fewer at the end of the stream. A failing read raises InOutError.
   virtual std::size_t Read(void* buffer, std::size_t count) = 0;
   virtual std::int64_t Position() const = 0;
   virtual std::int64_t Size() const = 0;

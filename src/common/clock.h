@@ -15,9 +15,9 @@ struct TimeZoneBias {
   State state = State::Unknown;
 };
 
-class IClock {
+class Clock {
  public:
-  virtual ~IClock() = default;
+  virtual ~Clock() = default;
   virtual CivilTime Now() = 0;                      // local time, millisecond resolution
   virtual std::optional<TimeZoneBias> Zone() = 0;   // empty when it cannot be had
 };
@@ -28,7 +28,7 @@ inline int BiasInForce(const TimeZoneBias& z) {
 }
 
 // A clock that always answers the same: for tests and reproducible examples.
-class FixedClock final : public IClock {
+class FixedClock final : public Clock {
  public:
   FixedClock(CivilTime now, std::optional<TimeZoneBias> zone) : now_(now), zone_(zone) {}
   CivilTime Now() override { return now_; }

@@ -3,7 +3,7 @@
 
 namespace qb {
 
-using TDateTime = double;
+using DateTime = double;
 
 // Calendar date and time of day, as the local clock gives it.
 struct CivilTime {
@@ -11,7 +11,7 @@ struct CivilTime {
   int hour = 0, minute = 0, second = 0, millisecond = 0;
 };
 
-TDateTime EncodeDateTime(const CivilTime& t);
+DateTime EncodeDateTime(const CivilTime& t);
 CivilTime DecodeMilliseconds(long long totalMs);  // ms since 1899-12-30 00:00, negative allowed
 
 }  // namespace qb

@@ -6,37 +6,37 @@
 namespace qb {
 
 // A text that should be a number is not (a clip-data tag's version digits).
-class EConvertError : public std::runtime_error {
+class ConvertError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
 // A value outside the range its field allows (a negative payload length).
-class ERangeError : public std::runtime_error {
+class RangeError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
 // The operating system failed to read a file it had opened (EIO and the like).
-class EInOutError : public std::runtime_error {
+class InOutError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
 // A file that cannot be opened, created or written: names the path and the system's reason.
-class EFileError : public std::runtime_error {
+class FileError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
 // Image data that is not a valid bitmap or metafile.
-class EInvalidImage : public std::runtime_error {
+class InvalidImageError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
 // Memory for a block or buffer could not be had.
-class EOutOfMemory : public std::runtime_error {
+class OutOfMemoryError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };

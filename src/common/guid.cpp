@@ -5,11 +5,11 @@
 namespace qb {
 namespace {
 
-class RandomGuidSource final : public IGuidSource {
+class RandomGuidSource final : public GuidSource {
  public:
   RandomGuidSource() : engine_(Seed()) {}
 
-  TGuid NewGuid() override {
+  Guid NewGuid() override {
     std::array<std::uint8_t, 16> b{};
     for (std::size_t i = 0; i < b.size(); i += 8) {
       const std::uint64_t r = engine_();
@@ -17,12 +17,12 @@ class RandomGuidSource final : public IGuidSource {
     }
     b[7] = static_cast<std::uint8_t>((b[7] & 0x0F) | 0x40);  // version 4 in D3's top nibble
     b[8] = static_cast<std::uint8_t>((b[8] & 0x3F) | 0x80);  // RFC 4122 variant
-    TGuid g;
-    g.D1 = static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+    Guid g;
+    g.d1 = static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
            static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
-    g.D2 = static_cast<std::uint16_t>(b[4] | b[5] << 8);
-    g.D3 = static_cast<std::uint16_t>(b[6] | b[7] << 8);
-    for (std::size_t k = 0; k < 8; ++k) g.D4[k] = b[8 + k];
+    g.d2 = static_cast<std::uint16_t>(b[4] | b[5] << 8);
+    g.d3 = static_cast<std::uint16_t>(b[6] | b[7] << 8);
+    for (std::size_t k = 0; k < 8; ++k) g.d4[k] = b[8 + k];
     return g;
   }
 
@@ -36,6 +36,6 @@ class RandomGuidSource final : public IGuidSource {
 
 }  // namespace
 
-std::unique_ptr<IGuidSource> MakeRandomGuidSource() { return std::make_unique<RandomGuidSource>(); }
+std::unique_ptr<GuidSource> MakeRandomGuidSource() { return std::make_unique<RandomGuidSource>(); }
 
 }  // namespace qb

@@ -6,34 +6,34 @@
 
 namespace qb {
 
-struct TGuid {
-  std::uint32_t D1 = 0;
-  std::uint16_t D2 = 0;
-  std::uint16_t D3 = 0;
-  std::array<std::uint8_t, 8> D4{};
+struct Guid {
+  std::uint32_t d1 = 0;
+  std::uint16_t d2 = 0;
+  std::uint16_t d3 = 0;
+  std::array<std::uint8_t, 8> d4{};
 
-  bool operator==(const TGuid&) const = default;
+  bool operator==(const Guid&) const = default;
 };
 
-inline constexpr TGuid kNullGuid{};
+inline constexpr Guid kNullGuid{};
 
 // Where fresh GUIDs come from; a run takes one so tests can fix the IDs.
-class IGuidSource {
+class GuidSource {
  public:
-  virtual ~IGuidSource() = default;
-  virtual TGuid NewGuid() = 0;
+  virtual ~GuidSource() = default;
+  virtual Guid NewGuid() = 0;
 };
 
 // Random version-4 GUIDs from the operating system's entropy.
-std::unique_ptr<IGuidSource> MakeRandomGuidSource();
+std::unique_ptr<GuidSource> MakeRandomGuidSource();
 
 // GUIDs numbered 1, 2, 3, ... in D1 (D2 to D4 zero): stable IDs for tests and examples.
-class SequenceGuidSource final : public IGuidSource {
+class SequenceGuidSource final : public GuidSource {
  public:
   explicit SequenceGuidSource(std::uint32_t first = 1) : next_(first) {}
-  TGuid NewGuid() override {
-    TGuid g;
-    g.D1 = next_++;
+  Guid NewGuid() override {
+    Guid g;
+    g.d1 = next_++;
     return g;
   }
 

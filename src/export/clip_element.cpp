@@ -5,11 +5,11 @@
 #include "export/encodings.h"
 #include "export/export_context.h"
 #include "image/images.h"
-#include "model/clip_obj.h"
+#include "model/clip.h"
 
 namespace qb {
 
-std::string TextItemData(const TDataBlock& block) {
+std::string TextItemData(const DataBlock& block) {
   // The text ends at the first byte 0, or with the block.
   const auto* first = block.bytes.data();
   const void* nul = block.bytes.empty() ? nullptr : std::memchr(first, 0, block.bytes.size());
@@ -18,47 +18,47 @@ std::string TextItemData(const TDataBlock& block) {
   return PercentEncode(std::string_view(reinterpret_cast<const char*>(first), n));
 }
 
-std::string BinaryItemData(const TDataBlock& block) {
+std::string BinaryItemData(const DataBlock& block) {
   // The exact bytes, zeros included: replacing them would corrupt every binary format.
   return Base64Encode(block.bytes.data(), block.bytes.size());
 }
 
-void SaveClipToXML(ExportContext& ctx, const TClipObj& clip) {
-  ctx.AppendLine(" Saving CLIP [" + clip.Title + "] to XML");
+void SaveClipToXML(ExportContext& ctx, const Clip& clip) {
+  ctx.AppendLine(" Saving CLIP [" + clip.title + "] to XML");
   ExportDocument& doc = ctx.doc;
   XmlElement& c = doc.AddElement(doc.Root(), "Clip");
-  doc.SetTextChild(c, "TITLE", PercentEncode(clip.Title));
-  doc.SetTextChild(c, "ID", GuidToText(clip.ID));
-  doc.SetTextChild(c, "COLLID", GuidToText(clip.CollID));
-  doc.SetTextChild(c, "CREATOR", ctx.codePage.ToUtf8(clip.Creator));
-  doc.SetTextChild(c, "TIMESTAMP", FormatXmlDateTime(clip.Timestamp, ctx.clock.Zone()));
-  doc.SetTextChild(c, "SOURCEURL", PercentEncode(clip.SourceURL));
-  doc.SetIntegerChild(c, "LOCALE", clip.Locale);
-  doc.SetIntegerChild(c, "ICONS", clip.Icons);
-  if (!clip.ClipDataList) return;
-  for (const auto& item : *clip.ClipDataList) {
+  doc.SetTextChild(c, "TITLE", PercentEncode(clip.title));
+  doc.SetTextChild(c, "ID", GuidToText(clip.id));
+  doc.SetTextChild(c, "COLLID", GuidToText(clip.collId));
+  doc.SetTextChild(c, "CREATOR", ctx.codePage.ToUtf8(clip.creator));
+  doc.SetTextChild(c, "TIMESTAMP", FormatXmlDateTime(clip.timestamp, ctx.clock.Zone()));
+  doc.SetTextChild(c, "SOURCEURL", PercentEncode(clip.sourceUrl));
+  doc.SetIntegerChild(c, "LOCALE", clip.locale);
+  doc.SetIntegerChild(c, "ICONS", clip.icons);
+  if (!clip.items) return;
+  for (const auto& item : *clip.items) {
     XmlElement& d = doc.AddElement(c, "ClipData");
-    doc.SetTextChild(d, "FORMATNAME", item->FormatName == "BITMAP" ? std::string("PNG") : ctx.codePage.ToUtf8(item->FormatName));
+    doc.SetTextChild(d, "FORMATNAME", item->formatName == "BITMAP" ? std::string("PNG") : ctx.codePage.ToUtf8(item->formatName));
     doc.AddElement(d, "DATA");
     std::string data;
-    switch (item->Format) {
+    switch (item->format) {
       case kFormatText:
-        if (item->DataBlock) data = TextItemData(*item->DataBlock);
+        if (item->dataBlock) data = TextItemData(*item->dataBlock);
         break;
       case kFormatBitmap:
-        if (item->BitmapImage) {
-          const auto png = image::BitmapToPng(*item->BitmapImage, ctx.imageThreads);
+        if (item->bitmap) {
+          const auto png = image::BitmapToPng(*item->bitmap, ctx.imageThreads);
           data = Base64Encode(png.data(), png.size());
         }
         break;
       case kFormatMetafilePict:
-        if (item->MetafileImage) {
-          const auto bytes = image::MetafileToBytes(*item->MetafileImage);
+        if (item->metafile) {
+          const auto bytes = image::MetafileToBytes(*item->metafile);
           data = Base64Encode(bytes.data(), bytes.size());
         }
         break;
       default:
-        if (item->DataBlock) data = BinaryItemData(*item->DataBlock);
+        if (item->dataBlock) data = BinaryItemData(*item->dataBlock);
         break;
     }
     if (!data.empty()) doc.SetTextChild(d, "DATA", std::move(data));

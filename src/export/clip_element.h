@@ -5,13 +5,13 @@
 namespace qb {
 
 struct ExportContext;
-struct TClipObj;
-struct TDataBlock;
+struct Clip;
+struct DataBlock;
 
-void SaveClipToXML(ExportContext& ctx, const TClipObj& clip);
+void SaveClipToXML(ExportContext& ctx, const Clip& clip);
 
 // The DATA text of an item by its format (empty when the item has no data of that kind).
-std::string TextItemData(const TDataBlock& block);
-std::string BinaryItemData(const TDataBlock& block);
+std::string TextItemData(const DataBlock& block);
+std::string BinaryItemData(const DataBlock& block);
 
 }  // namespace qb

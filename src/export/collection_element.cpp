@@ -2,28 +2,28 @@
 
 #include "export/encodings.h"
 #include "export/export_context.h"
-#include "model/clip_coll.h"
+#include "model/collection.h"
 
 namespace qb {
 
-void SaveCollectionToXml(ExportContext& ctx, const TClipColl& c) {
-  ctx.AppendLine("Saving COLL [" + c.Title + "] to XML");
+void SaveCollectionToXml(ExportContext& ctx, const Collection& c) {
+  ctx.AppendLine("Saving COLL [" + c.title + "] to XML");
   ExportDocument& doc = ctx.doc;
   XmlElement& e = doc.AddElement(doc.Root(), "Collection");
-  doc.SetTextChild(e, "TITLE", PercentEncode(c.Title));
-  doc.SetTextChild(e, "ID", GuidToText(c.ID));
-  doc.SetTextChild(e, "PARENT", GuidToText(c.ParentID));
-  doc.SetIntegerChild(e, "LMTYPE", c.LMType);
-  doc.SetIntegerChild(e, "LISTTYPE", c.ListType);
-  doc.SetIntegerChild(e, "ILINDEX", c.ILIndex);
-  doc.SetIntegerChild(e, "RETENTIONLIMIT", c.RetentionLimit);
-  doc.SetIntegerChild(e, "NEWCLIPSGO", c.NewClipsGo);
-  doc.SetIntegerChild(e, "ACCEPTNEWCLIPS", c.AcceptNewClips);
-  doc.SetIntegerChild(e, "ACCEPTDUPLICATES", c.AcceptDuplicates);
-  doc.SetIntegerChild(e, "SORTCOLUMN", c.SortColumn);
-  doc.SetIntegerChild(e, "SORTASCENDING", c.SortAscending);
-  doc.SetIntegerChild(e, "SORTKEY", c.SortKey);
-  doc.SetIntegerChild(e, "FAVORITE", c.Favorite);
+  doc.SetTextChild(e, "TITLE", PercentEncode(c.title));
+  doc.SetTextChild(e, "ID", GuidToText(c.id));
+  doc.SetTextChild(e, "PARENT", GuidToText(c.parentId));
+  doc.SetIntegerChild(e, "LMTYPE", c.lmType);
+  doc.SetIntegerChild(e, "LISTTYPE", c.listType);
+  doc.SetIntegerChild(e, "ILINDEX", c.ilIndex);
+  doc.SetIntegerChild(e, "RETENTIONLIMIT", c.retentionLimit);
+  doc.SetIntegerChild(e, "NEWCLIPSGO", c.newClipsGo);
+  doc.SetIntegerChild(e, "ACCEPTNEWCLIPS", c.acceptNewClips);
+  doc.SetIntegerChild(e, "ACCEPTDUPLICATES", c.acceptDuplicates);
+  doc.SetIntegerChild(e, "SORTCOLUMN", c.sortColumn);
+  doc.SetIntegerChild(e, "SORTASCENDING", c.sortAscending);
+  doc.SetIntegerChild(e, "SORTKEY", c.sortKey);
+  doc.SetIntegerChild(e, "FAVORITE", c.favorite);
 }
 
 }  // namespace qb

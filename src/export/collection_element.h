@@ -4,8 +4,8 @@
 namespace qb {
 
 struct ExportContext;
-struct TClipColl;
+struct Collection;
 
-void SaveCollectionToXml(ExportContext& ctx, const TClipColl& coll);
+void SaveCollectionToXml(ExportContext& ctx, const Collection& coll);
 
 }  // namespace qb

@@ -150,7 +150,7 @@ std::string Base64Encode(const std::uint8_t* data, std::size_t size) {
   return out;
 }
 
-std::string FormatXmlDateTime(TDateTime value, const std::optional<TimeZoneBias>& zone) {
+std::string FormatXmlDateTime(DateTime value, const std::optional<TimeZoneBias>& zone) {
   // Halves go to the even neighbour; a value beyond any calendar is held at the ends.
   double ms = std::nearbyint(value * 86400000.0);
   if (!(ms == ms)) ms = 0;  // NaN from a damaged field
@@ -173,10 +173,10 @@ std::string FormatXmlDateTime(TDateTime value, const std::optional<TimeZoneBias>
   return text;
 }
 
-std::string GuidToText(const TGuid& g) {
+std::string GuidToText(const Guid& g) {
   char buf[40];
-  std::snprintf(buf, sizeof buf, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", g.D1, g.D2, g.D3,
-                g.D4[0], g.D4[1], g.D4[2], g.D4[3], g.D4[4], g.D4[5], g.D4[6], g.D4[7]);
+  std::snprintf(buf, sizeof buf, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", g.d1, g.d2, g.d3,
+                g.d4[0], g.d4[1], g.d4[2], g.d4[3], g.d4[4], g.d4[5], g.d4[6], g.d4[7]);
   return buf;
 }
 

@@ -24,8 +24,8 @@ void Base64EncodeInto(const std::uint8_t* data, std::size_t size, char* out);
 constexpr std::size_t Base64Length(std::size_t size) { return (size + 2) / 3 * 4; }
 
 // "yyyy-mm-ddThh:nn:ss.zzz" and the suffix of the bias in force ("Z" for none or unknown).
-std::string FormatXmlDateTime(TDateTime value, const std::optional<TimeZoneBias>& zone);
+std::string FormatXmlDateTime(DateTime value, const std::optional<TimeZoneBias>& zone);
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper case.
-std::string GuidToText(const TGuid& guid);
+std::string GuidToText(const Guid& guid);
 
 }  // namespace qb

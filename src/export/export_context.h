@@ -14,7 +14,7 @@ struct ExportContext {
   ExportDocument& doc;
   ProgressLog& progress;
   const platform::AnsiCodePage& codePage;
-  IClock& clock;               // asked for the zone in force as each clip is written
+  Clock& clock;               // asked for the zone in force as each clip is written
   unsigned imageThreads = 0;   // threads for PNG encoding (0: the machine's cores)
 
   void AppendLine(const std::string& ansiText) { progress.AppendLine(codePage.ToUtf8(ansiText)); }

@@ -24,7 +24,7 @@ class ExportDocument final : private ElementSealer {
  public:
   // bytes: how many bytes of the file were written when the event is raised.
   using ProgressHandler = std::function<void(ExportDocument&, std::int64_t bytes)>;
-  // Opens the sink the export file at the path is written into; raises EFileError.
+  // Opens the sink the export file at the path is written into; raises FileError.
   using SinkFactory = std::function<std::unique_ptr<OutputSink>(const std::string& path)>;
 
   // The export file is written to disk through the system's file operations.
@@ -62,7 +62,7 @@ class ExportDocument final : private ElementSealer {
 
   // Writes the export file: into a temporary file in the same folder, renamed over the path when
   // complete, so a failed save leaves an earlier file as it was and no temporary. Raises
-  // EFileError naming the path and the system's reason; an error from the progress handler also
+  // FileError naming the path and the system's reason; an error from the progress handler also
   // removes the temporary.
   void SaveDocument(const std::string& path);
 

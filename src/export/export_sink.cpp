@@ -5,8 +5,8 @@
 
 namespace qb {
 
-void ExportSink::CollectionRead(const TClipColl& collection) { SaveCollectionToXml(ctx_, collection); }
+void ExportSink::CollectionRead(const Collection& collection) { SaveCollectionToXml(ctx_, collection); }
 
-void ExportSink::ClipRead(const TClipObj& clip) { SaveClipToXML(ctx_, clip); }
+void ExportSink::ClipRead(const Clip& clip) { SaveClipToXML(ctx_, clip); }
 
 }  // namespace qb

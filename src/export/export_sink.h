@@ -11,8 +11,8 @@ class ExportSink final : public ImportSink {
  public:
   explicit ExportSink(ExportContext ctx) : ctx_(ctx) {}
 
-  void CollectionRead(const TClipColl& collection) override;
-  void ClipRead(const TClipObj& clip) override;
+  void CollectionRead(const Collection& collection) override;
+  void ClipRead(const Clip& clip) override;
 
  private:
   ExportContext ctx_;

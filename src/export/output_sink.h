@@ -14,7 +14,7 @@ class OutputSink {
  public:
   virtual ~OutputSink() = default;
 
-  // Writes after everything handed over before. Raises EFileError, also for an earlier chunk.
+  // Writes after everything handed over before. Raises FileError, also for an earlier chunk.
   virtual void Write(const char* data, std::size_t size) = 0;
   void Write(std::string_view s) { Write(s.data(), s.size()); }
   // Hands a chunk over to be written after what came before; the chunk is freed once written.
@@ -24,7 +24,7 @@ class OutputSink {
   virtual void Drain() = 0;
   // Bytes handed over so far, written or waiting.
   virtual std::int64_t Written() const = 0;
-  // Makes what was written the export file; raises EFileError.
+  // Makes what was written the export file; raises FileError.
   virtual void Commit() = 0;
 };
 

@@ -48,7 +48,7 @@ void TempFile::Commit() {
 
 void TempFile::Fail(const char* what) {
   const int code = errno;  // taken before building the message can touch it
-  throw EFileError(std::string(what) + " \"" + target_ + "\". " + std::strerror(code));
+  throw FileError(std::string(what) + " \"" + target_ + "\". " + std::strerror(code));
 }
 
 }  // namespace qb

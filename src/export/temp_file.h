@@ -12,7 +12,7 @@ namespace qb {
 
 class TempFile {
  public:
-  // Raises EFileError naming the target and the system's reason. The operations outlive the file.
+  // Raises FileError naming the target and the system's reason. The operations outlive the file.
   TempFile(const std::string& target, FileOps& files);
   ~TempFile();
   TempFile(const TempFile&) = delete;

@@ -7,10 +7,10 @@
 
 namespace qb::image {
 
-TBitmap LoadBitmapFromMemory(const std::uint8_t* data, std::size_t size) {
+Bitmap LoadBitmapFromMemory(const std::uint8_t* data, std::size_t size) {
   const LeSpan file(data, size);
   BmpLayout layout = ParseBmpHeaders(file);
-  TBitmap bitmap;
+  Bitmap bitmap;
   bitmap.width = layout.width;
   bitmap.height = layout.height;
   bitmap.bitsPerPixel = static_cast<std::int32_t>(layout.bitsPerPixel);

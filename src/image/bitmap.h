@@ -11,7 +11,7 @@ struct RgbQuad {
   bool operator==(const RgbQuad&) const = default;
 };
 
-struct TBitmap {
+struct Bitmap {
   std::int32_t width = 0;
   std::int32_t height = 0;      // always positive; rows are held top to bottom
   std::int32_t bitsPerPixel = 0;  // 1, 4, 8, 16, 24 or 32, as stored in the file
@@ -23,7 +23,7 @@ struct TBitmap {
   RgbQuad transparentColor;
 };
 
-// Loads the bytes of a whole BMP file. Raises EInvalidImage for data that is not a valid bitmap.
-TBitmap LoadBitmapFromMemory(const std::uint8_t* data, std::size_t size);
+// Loads the bytes of a whole BMP file. Raises InvalidImageError for data that is not a valid bitmap.
+Bitmap LoadBitmapFromMemory(const std::uint8_t* data, std::size_t size);
 
 }  // namespace qb::image

@@ -13,7 +13,7 @@ constexpr std::size_t kFileHeaderSize = 14;
 // Compression numbers of the DIB header.
 constexpr std::uint32_t kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitfields = 3, kBiJpeg = 4, kBiPng = 5;
 
-[[noreturn]] void Invalid(const std::string& what) { throw EInvalidImage("Invalid bitmap: " + what + "."); }
+[[noreturn]] void Invalid(const std::string& what) { throw InvalidImageError("Invalid bitmap: " + what + "."); }
 
 ChannelMask MakeMask(std::uint32_t mask, unsigned bitsPerPixel, const char* name) {
   ChannelMask c;

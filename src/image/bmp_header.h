@@ -35,7 +35,7 @@ struct BmpLayout {
   std::size_t pixelOffset = 0;          // where the pixel data starts in the file
 };
 
-// Checks the headers of a whole BMP file; raises EInvalidImage saying what is wrong.
+// Checks the headers of a whole BMP file; raises InvalidImageError saying what is wrong.
 BmpLayout ParseBmpHeaders(const LeSpan& file);
 
 // Bytes of one stored row of an uncompressed bitmap (padded to a multiple of four).

@@ -74,7 +74,7 @@ std::vector<std::uint8_t> DecodeBmpRows(const BmpLayout& b, const LeSpan& file) 
         IndexRow(src, b.bitsPerPixel, b.width, dst);
         for (std::size_t x = 0; x < width; ++x) {
           if (dst[x] >= b.colorTable.size()) {
-            throw EInvalidImage("Invalid bitmap: pixel index " + std::to_string(dst[x]) +
+            throw InvalidImageError("Invalid bitmap: pixel index " + std::to_string(dst[x]) +
                                 " is not in the colour table of " + std::to_string(b.colorTable.size()) +
                                 " entries.");
           }

@@ -9,7 +9,7 @@
 
 namespace qb::image {
 
-// Uncompressed and bit-field rows. Raises EInvalidImage for an index the colour table lacks.
+// Uncompressed and bit-field rows. Raises InvalidImageError for an index the colour table lacks.
 std::vector<std::uint8_t> DecodeBmpRows(const BmpLayout& layout, const LeSpan& file);
 
 // Widens an n-bit channel value to 8 bits: bit replication below 8 bits, the top 8 bits above.

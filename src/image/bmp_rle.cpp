@@ -8,7 +8,7 @@ namespace qb::image {
 namespace {
 
 [[noreturn]] void Invalid(const std::string& what) {
-  throw EInvalidImage("Invalid bitmap: " + what + ".");
+  throw InvalidImageError("Invalid bitmap: " + what + ".");
 }
 
 // Follows the position in the bitmap, bottom row first as stored, and writes the pixels when
@@ -49,7 +49,7 @@ class RleCanvas {
   std::uint32_t x_ = 0, y_ = 0;
 };
 
-// Runs the compressed data over the canvas; raises EInvalidImage for its faults.
+// Runs the compressed data over the canvas; raises InvalidImageError for its faults.
 void Play(const BmpLayout& b, const LeSpan& file, RleCanvas& canvas) {
   const bool four = b.compression == BmpCompression::Rle4;
   const LeSpan data = file.From(b.pixelOffset);

@@ -9,7 +9,7 @@
 namespace qb::image {
 
 // Pixels that the data skips (delta moves, early end of line or of bitmap) take index 0. Raises
-// EInvalidImage for a run or move beyond the bitmap, data that ends before the last row, and an
+// InvalidImageError for a run or move beyond the bitmap, data that ends before the last row, and an
 // index the colour table lacks.
 std::vector<std::uint8_t> DecodeBmpRle(const BmpLayout& layout, const LeSpan& file);
 

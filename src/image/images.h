@@ -11,7 +11,7 @@ namespace qb::image {
 
 // threads: how many threads may deflate segments of a large image (0: the machine's cores).
 // The bytes are the same whatever the number of threads.
-std::vector<std::uint8_t> BitmapToPng(const TBitmap& bitmap, unsigned threads = 0);
-std::vector<std::uint8_t> MetafileToBytes(const TMetafile& metafile);
+std::vector<std::uint8_t> BitmapToPng(const Bitmap& bitmap, unsigned threads = 0);
+std::vector<std::uint8_t> MetafileToBytes(const Metafile& metafile);
 
 }  // namespace qb::image

@@ -16,9 +16,9 @@ constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7;
 constexpr std::size_t kPlaceableSize = 22;
 constexpr std::size_t kWmfHeaderSize = 18;
 
-[[noreturn]] void Invalid(const std::string& what) { throw EInvalidImage("Invalid metafile: " + what + "."); }
+[[noreturn]] void Invalid(const std::string& what) { throw InvalidImageError("Invalid metafile: " + what + "."); }
 
-TMetafile LoadEnhanced(const LeSpan& file) {
+Metafile LoadEnhanced(const LeSpan& file) {
   if (!file.Holds(0, kEmfMinHeader)) Invalid("the file is too short for an enhanced-metafile header");
   const auto recordSize = file.At<std::uint32_t>(4);
   const auto fileBytes = file.At<std::uint32_t>(48);
@@ -27,15 +27,15 @@ TMetafile LoadEnhanced(const LeSpan& file) {
   }
   if (recordSize > fileBytes) Invalid("the header record is larger than the metafile");
   if (fileBytes > file.size()) Invalid("the file is shorter than its header states");
-  TMetafile m;
-  m.kind = TMetafile::Kind::Enhanced;
+  Metafile m;
+  m.kind = Metafile::Kind::Enhanced;
   // The frame rectangle is held in hundredths of a millimetre.
   m.widthHmm = static_cast<std::int32_t>(std::int64_t{file.At<std::int32_t>(32)} - file.At<std::int32_t>(24));
   m.heightHmm = static_cast<std::int32_t>(std::int64_t{file.At<std::int32_t>(36)} - file.At<std::int32_t>(28));
   return m;
 }
 
-TMetafile LoadPlaceable(const LeSpan& file) {
+Metafile LoadPlaceable(const LeSpan& file) {
   if (!file.Holds(0, kPlaceableSize + kWmfHeaderSize)) Invalid("the file is too short for a Windows metafile");
   const auto type = file.At<std::uint16_t>(kPlaceableSize);
   const auto headerWords = file.At<std::uint16_t>(kPlaceableSize + 2);
@@ -43,8 +43,8 @@ TMetafile LoadPlaceable(const LeSpan& file) {
   if (type != 1 && type != 2) Invalid("the metafile type " + std::to_string(type) + " is not valid");
   if (headerWords != kWmfHeaderSize / 2) Invalid("the metafile header size is not valid");
   if (version != 0x0100 && version != 0x0300) Invalid("the metafile version is not valid");
-  TMetafile m;
-  m.kind = TMetafile::Kind::Windows;
+  Metafile m;
+  m.kind = Metafile::Kind::Windows;
   m.resolution = file.At<std::uint16_t>(14);
   const std::int64_t perInch = m.resolution == 0 ? kDefaultMetafileResolution : m.resolution;
   const std::int64_t width = std::int64_t{file.At<std::int16_t>(10)} - file.At<std::int16_t>(6);
@@ -55,7 +55,7 @@ TMetafile LoadPlaceable(const LeSpan& file) {
 }
 
 // The metafile that the bytes hold, without its bytes.
-TMetafile Recognise(const LeSpan& file) {
+Metafile Recognise(const LeSpan& file) {
   if (file.Holds(0, 4) && file.At<std::uint32_t>(0) == kPlaceableKey) return LoadPlaceable(file);
   if (file.Holds(0, 44) && file.At<std::uint32_t>(0) == kEmrHeader && file.At<std::uint32_t>(40) == kEmfSignature) {
     return LoadEnhanced(file);
@@ -65,14 +65,14 @@ TMetafile Recognise(const LeSpan& file) {
 
 }  // namespace
 
-TMetafile LoadMetafileFromMemory(const std::uint8_t* data, std::size_t size) {
-  TMetafile m = Recognise(LeSpan(data, size));
+Metafile LoadMetafileFromMemory(const std::uint8_t* data, std::size_t size) {
+  Metafile m = Recognise(LeSpan(data, size));
   m.bytes.assign(data, data + size);
   return m;
 }
 
-TMetafile LoadMetafile(std::vector<std::uint8_t> bytes) {
-  TMetafile m = Recognise(LeSpan(bytes.data(), bytes.size()));
+Metafile LoadMetafile(std::vector<std::uint8_t> bytes) {
+  Metafile m = Recognise(LeSpan(bytes.data(), bytes.size()));
   m.bytes = std::move(bytes);
   return m;
 }

@@ -9,7 +9,7 @@ namespace qb::image {
 // A placeable header whose resolution is 0 is read as this many units per inch.
 inline constexpr std::uint16_t kDefaultMetafileResolution = 96;
 
-struct TMetafile {
+struct Metafile {
   enum class Kind { Enhanced, Windows };
   Kind kind = Kind::Enhanced;
   std::vector<std::uint8_t> bytes;  // the file's bytes as loaded
@@ -18,10 +18,10 @@ struct TMetafile {
   std::uint16_t resolution = 0;     // of the placeable header as read (Windows metafiles; 0 kept)
 };
 
-// Loads the bytes of a whole metafile file, recognised by content. Raises EInvalidImage for data
+// Loads the bytes of a whole metafile file, recognised by content. Raises InvalidImageError for data
 // that is neither kind.
-TMetafile LoadMetafileFromMemory(const std::uint8_t* data, std::size_t size);
+Metafile LoadMetafileFromMemory(const std::uint8_t* data, std::size_t size);
 // The same, keeping the bytes given as the metafile's own instead of copying them.
-TMetafile LoadMetafile(std::vector<std::uint8_t> bytes);
+Metafile LoadMetafile(std::vector<std::uint8_t> bytes);
 
 }  // namespace qb::image

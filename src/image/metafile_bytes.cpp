@@ -18,16 +18,16 @@ void Put16(std::uint8_t* at, std::uint16_t value) {
   at[1] = le[1];
 }
 
-std::vector<std::uint8_t> EnhancedBytes(const TMetafile& m) {
+std::vector<std::uint8_t> EnhancedBytes(const Metafile& m) {
   const LeSpan bytes(m.bytes.data(), m.bytes.size());
-  if (!bytes.Holds(48, 4)) throw EInvalidImage("Invalid metafile: the enhanced-metafile header is incomplete.");
+  if (!bytes.Holds(48, 4)) throw InvalidImageError("Invalid metafile: the enhanced-metafile header is incomplete.");
   const auto stated = bytes.At<std::uint32_t>(48);
-  if (stated > bytes.size()) throw EInvalidImage("Invalid metafile: the bytes are fewer than its header states.");
+  if (stated > bytes.size()) throw InvalidImageError("Invalid metafile: the bytes are fewer than its header states.");
   return {m.bytes.begin(), m.bytes.begin() + stated};
 }
 
-std::vector<std::uint8_t> PlaceableBytes(const TMetafile& m) {
-  if (m.bytes.size() < kPlaceableSize) throw EInvalidImage("Invalid metafile: the placeable header is incomplete.");
+std::vector<std::uint8_t> PlaceableBytes(const Metafile& m) {
+  if (m.bytes.size() < kPlaceableSize) throw InvalidImageError("Invalid metafile: the placeable header is incomplete.");
   const std::int64_t perInch = m.resolution == 0 ? kDefaultMetafileResolution : m.resolution;
   // The picture's extent in units of 1/perInch inch; the fields keep their low 16 bits.
   const auto right = static_cast<std::uint16_t>(DivRoundHalfAway(std::int64_t{m.widthHmm} * perInch, 2540));
@@ -49,8 +49,8 @@ std::vector<std::uint8_t> PlaceableBytes(const TMetafile& m) {
 
 }  // namespace
 
-std::vector<std::uint8_t> MetafileToBytes(const TMetafile& metafile) {
-  return metafile.kind == TMetafile::Kind::Enhanced ? EnhancedBytes(metafile) : PlaceableBytes(metafile);
+std::vector<std::uint8_t> MetafileToBytes(const Metafile& metafile) {
+  return metafile.kind == Metafile::Kind::Enhanced ? EnhancedBytes(metafile) : PlaceableBytes(metafile);
 }
 
 }  // namespace qb::image

@@ -14,10 +14,10 @@ namespace qb::image {
 namespace {
 
 [[noreturn]] void Unusable(const std::string& what) {
-  throw EInvalidImage("The bitmap cannot be converted to PNG: " + what + ".");
+  throw InvalidImageError("The bitmap cannot be converted to PNG: " + what + ".");
 }
 
-void Check(const TBitmap& b) {
+void Check(const Bitmap& b) {
   const int bpp = b.bitsPerPixel;
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) {
     Unusable(std::to_string(bpp) + " bits per pixel");
@@ -35,7 +35,7 @@ void Check(const TBitmap& b) {
 }
 
 // The palette: the colour table padded with black to 2^bpp entries.
-std::vector<std::uint8_t> Palette(const TBitmap& b) {
+std::vector<std::uint8_t> Palette(const Bitmap& b) {
   const std::size_t entries = std::size_t{1} << b.bitsPerPixel;
   std::vector<std::uint8_t> plte(entries * 3, 0);
   for (std::size_t i = 0; i < std::min(entries, b.colorTable.size()); ++i) {
@@ -48,7 +48,7 @@ std::vector<std::uint8_t> Palette(const TBitmap& b) {
 
 // tRNS of a transparent bitmap: the palette entries of the transparent colour get alpha 0; for
 // truecolour, the colour itself. None when no palette entry has that colour.
-std::vector<std::uint8_t> Transparency(const TBitmap& b, const std::vector<std::uint8_t>& plte) {
+std::vector<std::uint8_t> Transparency(const Bitmap& b, const std::vector<std::uint8_t>& plte) {
   const RgbQuad& t = b.transparentColor;
   if (b.bitsPerPixel > 8) return {0, t.red, 0, t.green, 0, t.blue};
   std::vector<std::uint8_t> alpha;
@@ -65,7 +65,7 @@ std::vector<std::uint8_t> Transparency(const TBitmap& b, const std::vector<std::
 
 namespace png {
 
-std::vector<std::uint8_t> Encode(const TBitmap& bitmap, unsigned threads, deflate::Backend backend) {
+std::vector<std::uint8_t> Encode(const Bitmap& bitmap, unsigned threads, deflate::Backend backend) {
   Check(bitmap);
   const RowFormat format = RowFormatOf(bitmap);
   const std::vector<StreamPiece> stream = CompressImageData(bitmap, format, threads, backend);
@@ -93,7 +93,7 @@ std::vector<std::uint8_t> Encode(const TBitmap& bitmap, unsigned threads, deflat
 
 }  // namespace png
 
-std::vector<std::uint8_t> BitmapToPng(const TBitmap& bitmap, unsigned threads) {
+std::vector<std::uint8_t> BitmapToPng(const Bitmap& bitmap, unsigned threads) {
   return png::Encode(bitmap, threads, deflate::Backend::Fastest);
 }
 

@@ -9,7 +9,7 @@
 
 namespace qb::image::png {
 
-// Raises EInvalidImage for a bitmap whose fields do not describe an image.
-std::vector<std::uint8_t> Encode(const TBitmap& bitmap, unsigned threads, deflate::Backend backend);
+// Raises InvalidImageError for a bitmap whose fields do not describe an image.
+std::vector<std::uint8_t> Encode(const Bitmap& bitmap, unsigned threads, deflate::Backend backend);
 
 }  // namespace qb::image::png

@@ -17,7 +17,7 @@ struct Segment {
   StreamPiece piece;
 };
 
-void CompressSegment(const TBitmap& bitmap, const RowFormat& format, bool first, bool last,
+void CompressSegment(const Bitmap& bitmap, const RowFormat& format, bool first, bool last,
                      deflate::SegmentCompressor& compressor, std::vector<std::uint8_t>& scanlines, Segment& s) {
   const std::size_t lineBytes = format.rowBytes + 1;
   scanlines.resize(s.rows * lineBytes);
@@ -30,7 +30,7 @@ void CompressSegment(const TBitmap& bitmap, const RowFormat& format, bool first,
 
 }  // namespace
 
-std::vector<StreamPiece> CompressImageData(const TBitmap& bitmap, const RowFormat& format, unsigned threads,
+std::vector<StreamPiece> CompressImageData(const Bitmap& bitmap, const RowFormat& format, unsigned threads,
                                            deflate::Backend backend) {
   const auto height = static_cast<std::size_t>(bitmap.height);
   const std::size_t rowsPerSegment = std::max<std::size_t>(1, kSegmentBytes / (format.rowBytes + 1));

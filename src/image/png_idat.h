@@ -23,7 +23,7 @@ struct StreamPiece {
 };
 
 // threads: how many threads may work (0: the machine's cores).
-std::vector<StreamPiece> CompressImageData(const TBitmap& bitmap, const RowFormat& format, unsigned threads,
+std::vector<StreamPiece> CompressImageData(const Bitmap& bitmap, const RowFormat& format, unsigned threads,
                                            deflate::Backend backend);
 
 }  // namespace qb::image::png

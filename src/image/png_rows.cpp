@@ -38,7 +38,7 @@ void PaethFilter(const std::uint8_t* __restrict row, const std::uint8_t* __restr
 
 }  // namespace
 
-RowFormat RowFormatOf(const TBitmap& b) {
+RowFormat RowFormatOf(const Bitmap& b) {
   RowFormat f;
   const auto width = static_cast<std::size_t>(b.width);
   f.indexed = b.bitsPerPixel <= 8;
@@ -47,7 +47,7 @@ RowFormat RowFormatOf(const TBitmap& b) {
   return f;
 }
 
-void WriteScanline(const TBitmap& b, const RowFormat& f, std::size_t y, std::uint8_t* out) {
+void WriteScanline(const Bitmap& b, const RowFormat& f, std::size_t y, std::uint8_t* out) {
   const auto width = static_cast<std::size_t>(b.width);
   std::uint8_t* o = out + 1;
   if (!f.indexed) {

@@ -19,9 +19,9 @@ struct RowFormat {
   bool indexed = true;
 };
 
-RowFormat RowFormatOf(const TBitmap& bitmap);
+RowFormat RowFormatOf(const Bitmap& bitmap);
 
 // Writes row y as a scanline: the filter byte and rowBytes filtered bytes.
-void WriteScanline(const TBitmap& bitmap, const RowFormat& format, std::size_t y, std::uint8_t* out);
+void WriteScanline(const Bitmap& bitmap, const RowFormat& format, std::size_t y, std::uint8_t* out);
 
 }  // namespace qb::image::png

@@ -17,7 +17,7 @@ enum class Backend { Fastest, Zlib };
 class SegmentCompressor {
  public:
   virtual ~SegmentCompressor() = default;
-  // Appends the segment's compressed bytes to out. Raises EOutOfMemory when the compressor fails.
+  // Appends the segment's compressed bytes to out. Raises OutOfMemoryError when the compressor fails.
   virtual void Compress(const std::uint8_t* data, std::size_t size, bool last, std::vector<std::uint8_t>& out) = 0;
 };
 

@@ -46,7 +46,7 @@ double SampledEntropy(const std::uint8_t* data, std::size_t size) {
 class Compressor {
  public:
   explicit Compressor(int level) : c_(libdeflate_alloc_compressor(level)) {
-    if (c_ == nullptr) throw EOutOfMemory("The libdeflate compressor could not be made.");
+    if (c_ == nullptr) throw OutOfMemoryError("The libdeflate compressor could not be made.");
   }
   ~Compressor() { libdeflate_free_compressor(c_); }
   Compressor(const Compressor&) = delete;
@@ -66,7 +66,7 @@ class LibdeflateSegments final : public SegmentCompressor {
     libdeflate_compressor* c = slot->get();
     piece_.resize(libdeflate_deflate_compress_bound(c, size));
     piece_.resize(libdeflate_deflate_compress(c, data, size, piece_.data(), piece_.size()));
-    if (piece_.empty()) throw EOutOfMemory("The image data could not be compressed.");
+    if (piece_.empty()) throw OutOfMemoryError("The image data could not be compressed.");
     if (!last && !MakeJoinable(piece_)) throw std::logic_error("libdeflate's output could not be walked.");
     out.insert(out.end(), piece_.begin(), piece_.end());
   }

@@ -14,7 +14,7 @@ class ZlibSegments final : public SegmentCompressor {
  public:
   ZlibSegments() {
     if (deflateInit2(&z_, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-      throw EOutOfMemory("The zlib compressor could not be made.");
+      throw OutOfMemoryError("The zlib compressor could not be made.");
     }
   }
   ~ZlibSegments() override { deflateEnd(&z_); }
@@ -34,7 +34,7 @@ class ZlibSegments final : public SegmentCompressor {
       const int result = ::deflate(&z_, last ? Z_FINISH : Z_SYNC_FLUSH);
       done = out.size() - z_.avail_out;
       if (result == Z_STREAM_END || (result == Z_OK && !last && z_.avail_out != 0)) break;
-      if (result != Z_OK && result != Z_BUF_ERROR) throw EOutOfMemory("The image data could not be compressed.");
+      if (result != Z_OK && result != Z_BUF_ERROR) throw OutOfMemoryError("The image data could not be compressed.");
       out.resize(out.size() + 4096);  // the output was full: more room, and go on
     }
     out.resize(done);

@@ -5,7 +5,7 @@
 
 namespace qb {
 
-struct TDataBlock {
+struct DataBlock {
   std::vector<std::uint8_t> bytes;
   std::uint64_t Size() const { return bytes.size(); }
 };

@@ -12,7 +12,7 @@ namespace qb::platform {
 FileStream::FileStream(const std::string& path) : path_(path) {
   file_ = OpenForReading(path);
   if (file_ == nullptr) {
-    throw EFileError("Cannot open file \"" + path + "\". " + std::strerror(errno));
+    throw FileError("Cannot open file \"" + path + "\". " + std::strerror(errno));
   }
   std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
   size_ = OpenFileSize(file_);
@@ -29,7 +29,7 @@ std::size_t FileStream::Read(void* buffer, std::size_t count) {
   if (got < count && std::ferror(file_)) {
     const int err = errno;
     std::clearerr(file_);
-    throw EInOutError("Read error on \"" + path_ + "\". " + std::strerror(err));
+    throw InOutError("Read error on \"" + path_ + "\". " + std::strerror(err));
   }
   return got;
 }

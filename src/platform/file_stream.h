@@ -11,7 +11,7 @@ namespace qb::platform {
 // A file opened by path for reading only; buffered, sequential.
 class FileStream final : public ByteStream {
  public:
-  // Raises EFileError naming the path and the system's reason when the file cannot be opened.
+  // Raises FileError naming the path and the system's reason when the file cannot be opened.
   explicit FileStream(const std::string& path);
   ~FileStream() override;
   FileStream(const FileStream&) = delete;

@@ -12,7 +12,7 @@ namespace qb::platform {
 std::string ComputerName();
 
 // The system clock: local time now, and the time-zone bias in force.
-std::unique_ptr<IClock> MakeSystemClock();
+std::unique_ptr<Clock> MakeSystemClock();
 
 // Registered clipboard formats: the same name (letter case aside) gives the same number, from
 // 0xC000 upward; an empty name gives 0. On Windows the windowing system keeps the table.

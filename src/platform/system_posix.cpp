@@ -16,7 +16,7 @@ std::string ComputerName() {
 
 namespace {
 
-class SystemClock final : public IClock {
+class SystemClock final : public Clock {
  public:
   CivilTime Now() override {
     timeval tv{};
@@ -50,6 +50,6 @@ class SystemClock final : public IClock {
 
 }  // namespace
 
-std::unique_ptr<IClock> MakeSystemClock() { return std::make_unique<SystemClock>(); }
+std::unique_ptr<Clock> MakeSystemClock() { return std::make_unique<SystemClock>(); }
 
 }  // namespace qb::platform

@@ -36,7 +36,7 @@ std::optional<TimeZoneBias> ZoneFromTimeZoneInformation(long bias, long standard
 
 namespace {
 
-class SystemClock final : public IClock {
+class SystemClock final : public Clock {
  public:
   CivilTime Now() override {
     SYSTEMTIME t{};
@@ -53,7 +53,7 @@ class SystemClock final : public IClock {
 
 }  // namespace
 
-std::unique_ptr<IClock> MakeSystemClock() { return std::make_unique<SystemClock>(); }
+std::unique_ptr<Clock> MakeSystemClock() { return std::make_unique<SystemClock>(); }
 
 // The windowing system keeps the table of registered names; nothing is held here.
 struct ClipboardFormats::Table {};

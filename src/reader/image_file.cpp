@@ -12,7 +12,7 @@ namespace {
 std::vector<std::uint8_t> ReadImageFile(const std::string& path) {
   std::optional<std::vector<std::uint8_t>> bytes = platform::ReadWholeFile(path, kMaxImageFileBytes);
   if (!bytes) {
-    throw EInvalidImage("The image file \"" + path + "\" is larger than " + std::to_string(kMaxImageFileBytes) +
+    throw InvalidImageError("The image file \"" + path + "\" is larger than " + std::to_string(kMaxImageFileBytes) +
                         " bytes.");
   }
   return std::move(*bytes);
@@ -24,20 +24,20 @@ auto LoadNamingFile(const std::string& path, Load load) {
   std::vector<std::uint8_t> bytes = ReadImageFile(path);
   try {
     return load(std::move(bytes));
-  } catch (const EInvalidImage& e) {
-    throw EInvalidImage(std::string(e.what()) + " File: \"" + path + "\"");
+  } catch (const InvalidImageError& e) {
+    throw InvalidImageError(std::string(e.what()) + " File: \"" + path + "\"");
   }
 }
 
 }  // namespace
 
-image::TBitmap LoadBitmapFromFile(const std::string& path) {
+image::Bitmap LoadBitmapFromFile(const std::string& path) {
   return LoadNamingFile(path, [](const std::vector<std::uint8_t>& bytes) {
     return image::LoadBitmapFromMemory(bytes.data(), bytes.size());
   });
 }
 
-image::TMetafile LoadMetafileFromFile(const std::string& path) {
+image::Metafile LoadMetafileFromFile(const std::string& path) {
   return LoadNamingFile(path, [](std::vector<std::uint8_t> bytes) { return image::LoadMetafile(std::move(bytes)); });
 }
 

@@ -12,10 +12,10 @@ namespace qb {
 // The largest image file the loaders take (bigger ones are invalid image data, not read).
 inline constexpr std::int64_t kMaxImageFileBytes = std::int64_t{1} << 30;
 
-// Load a BMP file or a metafile. Raise EFileError when the file cannot be opened, EInOutError
-// for a read failure of the operating system, EInvalidImage when it is larger than
+// Load a BMP file or a metafile. Raise FileError when the file cannot be opened, InOutError
+// for a read failure of the operating system, InvalidImageError when it is larger than
 // kMaxImageFileBytes or its data is not a valid image (the message then names the file).
-image::TBitmap LoadBitmapFromFile(const std::string& path);
-image::TMetafile LoadMetafileFromFile(const std::string& path);
+image::Bitmap LoadBitmapFromFile(const std::string& path);
+image::Metafile LoadMetafileFromFile(const std::string& path);
 
 }  // namespace qb

@@ -5,7 +5,7 @@
 namespace qb {
 
 void ImportContext::BetweenClips() {
-  if (abortRequested != nullptr && abortRequested->load(std::memory_order_relaxed)) throw ERunAborted();
+  if (abortRequested != nullptr && abortRequested->load(std::memory_order_relaxed)) throw RunAborted();
   progress.WalkProgress(stats);
 }
 

@@ -15,15 +15,15 @@
 namespace qb {
 
 struct RunCounters {
-  std::int32_t ClipsLoaded = 0;
-  std::int32_t ClipsSkipped = 0;
+  std::int32_t clipsLoaded = 0;
+  std::int32_t clipsSkipped = 0;
 };
 
 struct ImportContext {
   ImportSink& sink;            // receives each collection and each kept clip
   WalkProgressLog& progress;   // the progress log
-  IClock& clock;
-  IGuidSource& guids;
+  Clock& clock;
+  GuidSource& guids;
   const platform::AnsiCodePage& codePage;
   platform::ClipboardFormats& formats;
   const std::atomic<bool>* abortRequested = nullptr;

@@ -6,9 +6,9 @@ namespace qb {
 
 // Raised between clips when a stop was asked for; nothing catches it on the way out but to
 // pass it on, so the run saves and finishes nothing.
-class ERunAborted : public std::runtime_error {
+class RunAborted : public std::runtime_error {
  public:
-  ERunAborted() : std::runtime_error("The conversion was stopped.") {}
+  RunAborted() : std::runtime_error("The conversion was stopped.") {}
 };
 
 }  // namespace qb

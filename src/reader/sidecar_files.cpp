@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "log/log.h"
+#include "log/import_log.h"
 #include "platform/fs.h"
 
 namespace qb {

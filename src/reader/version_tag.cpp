@@ -61,7 +61,7 @@ std::int32_t ClipDataVersion(std::string_view tag) {
   const std::size_t first = i;
   for (; i < digits.size() && digits[i] >= '0' && digits[i] <= '9'; ++i) value = value * 10 + (digits[i] - '0');
   if (i == first || i != digits.size()) {
-    throw EConvertError("'" + std::string(digits) + "' is not a valid integer value");
+    throw ConvertError("'" + std::string(digits) + "' is not a valid integer value");
   }
   return negative ? -value : value;
 }

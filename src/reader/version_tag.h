@@ -15,7 +15,7 @@ std::int32_t LenientNumber(std::string_view text);
 std::int32_t RecordVersion(std::string_view tag, bool clipTags);
 
 // The version of a clip-data item record: a tag of 10 or more characters beginning "TCLIPDATA"
-// gives characters 11 to 13 converted strictly as a decimal number (EConvertError otherwise);
+// gives characters 11 to 13 converted strictly as a decimal number (ConvertError otherwise);
 // any other tag gives 0.
 std::int32_t ClipDataVersion(std::string_view tag);
 

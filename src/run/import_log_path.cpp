@@ -1,6 +1,6 @@
 #include "run/import_log_path.h"
 
-#include "log/log.h"
+#include "log/import_log.h"
 #include "platform/fs.h"
 
 namespace qb {

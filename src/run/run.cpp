@@ -5,10 +5,10 @@
 #include "export/encodings.h"
 #include "export/export_document.h"
 #include "export/export_sink.h"
-#include "log/log.h"
+#include "log/import_log.h"
 #include "platform/fs.h"
 #include "reader/import_context.h"
-#include "reader/master_list.h"
+#include "reader/directory_walk.h"
 
 namespace qb {
 
@@ -24,17 +24,17 @@ long long MillisecondsOf(const CivilTime& t) {
 
 // A percentage, and the count of nodes still to be written.
 void XmlProgress(RunServices& s, RunState& state) {
-  ++state.ProgressCount;
-  const double percent = static_cast<double>(state.ProgressCount) / std::max<std::int32_t>(1, state.TotalNodes) * 100.0;
+  ++state.progressCount;
+  const double percent = static_cast<double>(state.progressCount) / std::max<std::int32_t>(1, state.totalNodes) * 100.0;
   s.shell.SetProgress(static_cast<int>(std::nearbyint(percent)));  // halves to the even neighbour
   const CivilTime now = s.clock.Now();
-  const bool due = MillisecondsOf(now) > MillisecondsOf(state.LastProgressTime) + 500;
+  const bool due = MillisecondsOf(now) > MillisecondsOf(state.lastProgressTime) + 500;
   if (!due && s.shell.Progress() != 0 && s.shell.Progress() != 100) return;
-  const std::int32_t remaining = std::max<std::int32_t>(0, state.TotalNodes - state.ProgressCount);
+  const std::int32_t remaining = std::max<std::int32_t>(0, state.totalNodes - state.progressCount);
   s.shell.ReplaceLastLine(std::to_string(remaining) + " XML Nodes Remaining");
   s.shell.RepaintProgress();
   s.shell.ProcessPendingEvents();
-  state.LastProgressTime = s.clock.Now();
+  state.lastProgressTime = s.clock.Now();
 }
 
 RunOutcome RunConversion(RunServices& s, RunState& state, const std::string& dataDirectory,
@@ -43,9 +43,9 @@ RunOutcome RunConversion(RunServices& s, RunState& state, const std::string& dat
     s.shell.ShowWarning(kExportFolderMissing);
     return RunOutcome::ExportFolderMissing;
   }
-  state.LastProgressTime = s.clock.Now();
-  state.Cancelled = false;
-  state.ProgressCount = 0;
+  state.lastProgressTime = s.clock.Now();
+  state.cancelled = false;
+  state.progressCount = 0;
   WriteLog(4, kSection, "User Click ");
   if (!platform::DirectoryExists(dataDirectory)) {
     s.shell.ShowWarning(kDataDirMissing);
@@ -58,12 +58,12 @@ RunOutcome RunConversion(RunServices& s, RunState& state, const std::string& dat
 
   ExportDocument doc("Quillbox_XML");
   ExportSink sink(ExportContext{doc, s.shell, s.codePage, s.clock, s.imageThreads});
-  ImportContext ctx{sink, s.shell, s.clock, s.guids, s.codePage, s.formats, &state.AbortRequested, {}, {}, {}};
+  ImportContext ctx{sink, s.shell, s.clock, s.guids, s.codePage, s.formats, &state.abortRequested, {}, {}, {}};
   std::exception_ptr failure;
   try {
-    TMasterList masterList(ctx);
+    DirectoryWalk masterList(ctx);
     doc.SetProgressHandler([&](ExportDocument&, std::int64_t) {
-      if (state.AbortRequested.load()) throw ERunAborted();
+      if (state.abortRequested.load()) throw RunAborted();
       XmlProgress(s, state);
     });
     doc.AddAttribute(doc.Root(), "ver", "1.00.00");
@@ -75,18 +75,18 @@ RunOutcome RunConversion(RunServices& s, RunState& state, const std::string& dat
     doc.SetEncoding("UTF-8");
     doc.StreamTo(exportFile);
     masterList.ImportFromDirectory(dir);
-  } catch (const ERunAborted&) {
+  } catch (const RunAborted&) {
     throw;  // a stopped run writes nothing and finishes nothing
   } catch (...) {
     failure = std::current_exception();
   }
 
   doc.SetEncoding("UTF-8");
-  state.TotalNodes = doc.CountNodes(doc.Root());
-  s.shell.AppendLine(std::to_string(state.TotalNodes) + " Clips Processed");
+  state.totalNodes = doc.CountNodes(doc.Root());
+  s.shell.AppendLine(std::to_string(state.totalNodes) + " Clips Processed");
   s.shell.AppendLine("Writing output file");
   s.shell.AppendLine("");
-  const bool cancelled = state.Cancelled;
+  const bool cancelled = state.cancelled;
   if (!cancelled) doc.SaveDocument(exportFile);
   s.shell.AppendLine("Operation Completed");
   WriteLog(4, kSection, "Operation Completed");

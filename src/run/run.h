@@ -15,9 +15,9 @@ namespace qb {
 
 // What a run needs from the program around it; all references outlive the run.
 struct RunServices {
-  IRunShell& shell;
-  IClock& clock;
-  IGuidSource& guids;
+  RunShell& shell;
+  Clock& clock;
+  GuidSource& guids;
   const platform::AnsiCodePage& codePage;
   platform::ClipboardFormats& formats;
   std::string computerName;  // in the ANSI code page; empty when it cannot be had
@@ -26,13 +26,13 @@ struct RunServices {
 
 // The state a shell keeps from one run to the next.
 struct RunState {
-  bool Cancelled = false;        // set by Cancel; read once, just before the save
-  CivilTime LastProgressTime{};  // when the progress display was last brought up to date
-  std::int32_t TotalNodes = 0;
-  std::int32_t ProgressCount = 0;
+  bool cancelled = false;        // set by Cancel; read once, just before the save
+  CivilTime lastProgressTime{};  // when the progress display was last brought up to date
+  std::int32_t totalNodes = 0;
+  std::int32_t progressCount = 0;
   // Set from outside (Ctrl-C, closing the program): the run stops at the next clip, saves
-  // nothing and raises ERunAborted.
-  std::atomic<bool> AbortRequested{false};
+  // nothing and raises RunAborted.
+  std::atomic<bool> abortRequested{false};
 };
 
 enum class RunOutcome {

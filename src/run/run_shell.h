@@ -8,7 +8,7 @@ namespace qb {
 
 // The progress log (append or replace a line, the walk's figures between clips) and the rest of
 // what a run shows.
-class IRunShell : public WalkProgressLog {
+class RunShell : public WalkProgressLog {
  public:
   // A warning box with the warning icon, the text and one OK button; returns when closed.
   virtual void ShowWarning(const std::string& text) = 0;

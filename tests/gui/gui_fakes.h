@@ -31,7 +31,7 @@ T* Child(QObject& parent, const char* name) {
 
 inline QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-class FakeDialogs final : public IUserDialogs {
+class FakeDialogs final : public UserDialogs {
  public:
   struct FolderQuestion {
     QString start;

@@ -30,14 +30,14 @@ int main(int argc, char** argv) {
   qb::gui::testing::WriteSampleStore(store);
 
   qb::FixedClock clock{qb::CivilTime{2025, 6, 14, 10, 30, 0, 0}, qb::TimeZoneBias{-60, 0, -60, qb::TimeZoneBias::State::Standard}};
-  const std::unique_ptr<qb::IGuidSource> guids = qb::MakeRandomGuidSource();
+  const std::unique_ptr<qb::GuidSource> guids = qb::MakeRandomGuidSource();
   const qb::platform::AnsiCodePage codePage{"WINDOWS-1252"};
   qb::platform::ClipboardFormats formats;
   qb::gui::QtUserDialogs dialogs;
   qb::gui::WindowServices services{clock, *guids, codePage, formats, dialogs, work + "importlog.txt",
                                    [store] { return store; }, [documents] { return documents; }, "OFFICE",
                                    qb::gui::ProgramFileVersion()};
-  qb::gui::TfrmMain window(services);
+  qb::gui::MainWindow window(services);
   window.show();
 
   int result = 1;

@@ -60,7 +60,7 @@ class CommandsTest : public QObject {
       if (answer == 0) return std::nullopt;
       return folder;
     };
-    TfrmMain w(t.services);
+    MainWindow w(t.services);
     Child<QPushButton>(w, "cmdBrowseBackup")->click();
 
     QCOMPARE(t.dialogs.folderQuestions.size(), std::size_t{1});
@@ -75,7 +75,7 @@ class CommandsTest : public QObject {
 
   void browseExportFile() {
     TestHome t;
-    TfrmMain w(t.services);
+    MainWindow w(t.services);
     const QString first = Q(w.ExportFile());
     const QString chosen = Q(t.home / "elsewhere/Mine.XML");
     std::optional<QString> answer = chosen;
@@ -101,21 +101,21 @@ class CommandsTest : public QObject {
 
   void openExportDirectory() {
     TestHome t;
-    TfrmMain w(t.services);
-    w.cmdOpenExportDirClick();
+    MainWindow w(t.services);
+    w.OpenExportDirectory();
     QCOMPARE(t.dialogs.openedFolders, QStringList{Q(t.Documents() + "/")});
   }
 
   void cancelAndDoneClose() {
     for (const char* button : {"cmdCancel", "cmdOk"}) {
       TestHome t;
-      TfrmMain w(t.services);
+      MainWindow w(t.services);
       w.show();
       QVERIFY(QTest::qWaitForWindowExposed(&w));
       Child<QPushButton>(w, "cmdOk")->setEnabled(true);
       Child<QPushButton>(w, button)->click();
       QVERIFY2(!w.isVisible(), button);
-      QCOMPARE(w.State().Cancelled, std::string(button) == "cmdCancel");
+      QCOMPARE(w.State().cancelled, std::string(button) == "cmdCancel");
     }
   }
 
@@ -138,7 +138,7 @@ class CommandsTest : public QObject {
     TestHome t;
     // The export folder is missing, so Go shows its warning and does nothing else.
     t.services.documentsDir = [&t] { return t.home / "gone"; };
-    TfrmMain w(t.services);
+    MainWindow w(t.services);
     w.show();
     QApplication::setActiveWindow(&w);
     QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -152,7 +152,7 @@ class CommandsTest : public QObject {
       QVERIFY(w.isVisible());
     } else {
       QVERIFY(t.dialogs.warnings.isEmpty());
-      QVERIFY(w.State().Cancelled);
+      QVERIFY(w.State().cancelled);
       QVERIFY(!w.isVisible());
     }
   }
@@ -160,7 +160,7 @@ class CommandsTest : public QObject {
   void enterInLogMakesANewLine() {
     TestHome t;
     t.services.documentsDir = [&t] { return t.home / "gone"; };
-    TfrmMain w(t.services);
+    MainWindow w(t.services);
     w.show();
     QApplication::setActiveWindow(&w);
     QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -174,7 +174,7 @@ class CommandsTest : public QObject {
 
   void aboutBox() {
     TestHome t;
-    TfrmMain w(t.services);
+    MainWindow w(t.services);
     QString label, caption;
     QSize size;
     bool okIsDefault = false;
@@ -233,7 +233,7 @@ class CommandsTest : public QObject {
     QFETCH(int, build);
     QFETCH(QString, label);
     FakeDialogs dialogs;
-    TAboutBox box(nullptr, FileVersion{major, minor, release, build}, dialogs);
+    AboutBox box(nullptr, FileVersion{major, minor, release, build}, dialogs);
     auto* shown = Child<QLabel>(box, "lblCopyrightVersion");
     QCOMPARE(shown->text(), QStringLiteral("Version 0.0"));  // set when the box is shown
     box.show();

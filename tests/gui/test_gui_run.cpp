@@ -23,7 +23,7 @@ namespace {
 constexpr int kHelpLineCount = 11;
 
 // The log box's lines below the help text.
-QStringList RunLines(TfrmMain& w) {
+QStringList RunLines(MainWindow& w) {
   QStringList lines;
   const QTextDocument* doc = Child<QPlainTextEdit>(w, "txtLog")->document();
   for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) lines << b.text();
@@ -51,7 +51,7 @@ struct RunSetup {
     t.dialogs.answerFolder = [this]() -> std::optional<QString> { return Q(store); };
     t.dialogs.answerSave = [this](const SaveFileRequest&) -> std::optional<QString> { return Q(exportFile); };
   }
-  void Choose(TfrmMain& w) {
+  void Choose(MainWindow& w) {
     Child<QPushButton>(w, "cmdBrowseBackup")->click();
     Child<QPushButton>(w, "cmdBrowseExport")->click();
   }
@@ -67,7 +67,7 @@ class RunTest : public QObject {
 
   void fullRun() {
     RunSetup s;
-    TfrmMain w(s.t.services);
+    MainWindow w(s.t.services);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     s.Choose(w);
@@ -79,7 +79,7 @@ class RunTest : public QObject {
       goEnabledDuringRun = go->isEnabled();
       inProgress = w.RunInProgress();
       go->click();       // disabled: nothing happens
-      w.cmdGoClick();    // and a second run does not start inside the first
+      w.Go();    // and a second run does not start inside the first
     });
     go->click();
 
@@ -124,7 +124,7 @@ class RunTest : public QObject {
   void missingExportFolder() {
     RunSetup s;
     s.exportFile = s.t.home / "gone/Export.XML";
-    TfrmMain w(s.t.services);
+    MainWindow w(s.t.services);
     s.Choose(w);
     Child<QPushButton>(w, "cmdGo")->click();
     QCOMPARE(s.t.dialogs.warnings,
@@ -138,7 +138,7 @@ class RunTest : public QObject {
 
   void missingDataDirectory() {
     TestHome t;  // no setting: the data directory is empty
-    TfrmMain w(t.services);
+    MainWindow w(t.services);
     Child<QPushButton>(w, "cmdGo")->click();
     QCOMPARE(t.dialogs.warnings, QStringList{"Data Directory Does Not Exist!  Select another path, then try again."});
     QVERIFY(RunLines(w).isEmpty());
@@ -148,7 +148,7 @@ class RunTest : public QObject {
 
   void cancelBeforeTheSave() {
     RunSetup s;
-    TfrmMain w(s.t.services);
+    MainWindow w(s.t.services);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     s.Choose(w);
@@ -156,7 +156,7 @@ class RunTest : public QObject {
     QTimer::singleShot(0, &w, [&w] { Child<QPushButton>(w, "cmdCancel")->click(); });
     Child<QPushButton>(w, "cmdGo")->click();
 
-    QVERIFY(w.State().Cancelled);
+    QVERIFY(w.State().cancelled);
     QVERIFY(!w.isVisible());  // Cancel closed the window
     QVERIFY(!std::filesystem::exists(s.exportFile));
     const QStringList lines = RunLines(w);
@@ -169,7 +169,7 @@ class RunTest : public QObject {
   void errorEscapingTheRun() {
     RunSetup s;
     std::filesystem::create_directories(s.exportFile);  // a folder where the file should go
-    TfrmMain w(s.t.services);
+    MainWindow w(s.t.services);
     s.Choose(w);
     Child<QPushButton>(w, "cmdGo")->click();
 
@@ -189,7 +189,7 @@ class RunTest : public QObject {
     QProgressBar bar(&window);
     QPushButton done(&window), open(&window);
     FakeDialogs dialogs;
-    TWindowShell shell(ShellControls{&window, &log, &bar, &done, &open}, dialogs);
+    WindowShell shell(ShellControls{&window, &log, &bar, &done, &open}, dialogs);
     int handled = 0;
     const auto post = [&handled] { QTimer::singleShot(0, [&handled] { ++handled; }); };
 
@@ -201,7 +201,7 @@ class RunTest : public QObject {
     shell.WalkProgress({});
     shell.AppendLine("a line");
     QCOMPARE(handled, 1);  // too soon
-    QThread::msleep(TWindowShell::kBreathMs + 20);
+    QThread::msleep(WindowShell::kBreathMs + 20);
     shell.AppendLine("another line");
     QCOMPARE(handled, 2);
     QCOMPARE(log.document()->lastBlock().text(), QStringLiteral("another line"));

@@ -88,7 +88,7 @@ class StartupTest : public QObject {
       fixtures::WriteFile(user + "/.config/qb5to7/settings.reg", Replace(settings, home));
     }
 
-    TfrmMain w(t.services);
+    MainWindow w(t.services);
     QCOMPARE(w.DataDirectory(), Replace(expected, home));
     QCOMPARE(Child<QLineEdit>(w, "txtQB5Path")->text().toStdString(), shown ? Replace(expected, home) : "");
     QVERIFY(Child<QPushButton>(w, "cmdGo")->isEnabled());
@@ -118,7 +118,7 @@ class StartupTest : public QObject {
     for (const QString& f : folders) std::filesystem::create_directories(home + "/" + f.toStdString());
     if (noDocuments) t.services.documentsDir = [] { return std::string(); };
 
-    TfrmMain w(t.services);
+    MainWindow w(t.services);
     QCOMPARE(w.SaveDialogInitialFolder(), Replace(initialFolder, home));
     QCOMPARE(w.ExportFile(), Replace(fileName, home));
     QCOMPARE(Child<QLineEdit>(w, "txtXMLPath")->text().toStdString(), Replace(fileName, home));
@@ -145,7 +145,7 @@ class StartupTest : public QObject {
     QFETCH(QString, text);
     QFETCH(QSize, size);
     TestHome t;
-    TfrmMain w(t.services);
+    MainWindow w(t.services);
     QWidget* c = Child<QWidget>(w, name.toLatin1().constData());
     QCOMPARE(c->property("text").toString(), text);
     if (size.isValid()) {
@@ -156,7 +156,7 @@ class StartupTest : public QObject {
 
   void initialState() {
     TestHome t;
-    TfrmMain w(t.services);
+    MainWindow w(t.services);
     QCOMPARE(w.windowTitle(), QStringLiteral("Quillbox 5 -> 7 Import Utility"));
     QCOMPARE(w.size(), QSize(692, 412));
     QCOMPARE(w.pos(), QPoint(8, 132));
@@ -185,7 +185,7 @@ class StartupTest : public QObject {
 
   void helpText() {
     TestHome t;
-    TfrmMain w(t.services);
+    MainWindow w(t.services);
     const QStringList expected = {
         "Use this program to convert Quillbox 5 databases into an XML format that can be imported into Quillbox "
         "7.1 or later.",
@@ -211,7 +211,7 @@ class StartupTest : public QObject {
 
   void importLogAndFormats() {
     TestHome t;
-    TfrmMain w(t.services);
+    MainWindow w(t.services);
     const std::string log = t.LogText();
     QVERIFY(log.find("## Log File In: " + (t.home / "importlog.txt") + "\r\n") != std::string::npos);
     const std::string entry = "03/03/2007 14:05:00:000,  4,  TfrmMain.FormCreate,Starting Up \r\n";
@@ -226,14 +226,14 @@ class StartupTest : public QObject {
   void cannotOpenLog() {
     TestHome t;
     t.services.logFileName = t.home / "no/such/folder/importlog.txt";
-    TfrmMain w(t.services);
+    MainWindow w(t.services);
     QCOMPARE(t.dialogs.messages, QStringList{"Cannot open log file"});
     QVERIFY(!Child<QLineEdit>(w, "txtXMLPath")->text().isEmpty());  // start-up went on
   }
 
   void tabOrder() {
     TestHome t;
-    TfrmMain w(t.services);
+    MainWindow w(t.services);
     w.show();
     QApplication::setActiveWindow(&w);
     QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -257,7 +257,7 @@ class StartupTest : public QObject {
 
   void arrangement() {
     TestHome t;
-    TfrmMain w(t.services);
+    MainWindow w(t.services);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     Child<QPushButton>(w, "cmdOpenExportDir")->setVisible(true);
@@ -300,7 +300,7 @@ class StartupTest : public QObject {
 
   void progressBarColours() {
     TestHome t;
-    TfrmMain w(t.services);
+    MainWindow w(t.services);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     auto* bar = Child<QProgressBar>(w, "ProgressBar1");

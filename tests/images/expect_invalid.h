@@ -1,4 +1,4 @@
-// Expecting a load to fail with EInvalidImage whose message holds certain words.
+// Expecting a load to fail with InvalidImageError whose message holds certain words.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ void ExpectInvalidImage(Load&& load, const std::string& words) {
   try {
     load();
     ADD_FAILURE() << "loaded, but \"" << words << "\" was expected";
-  } catch (const EInvalidImage& e) {
+  } catch (const InvalidImageError& e) {
     EXPECT_NE(std::string(e.what()).find(words), std::string::npos) << e.what();
   }
 }

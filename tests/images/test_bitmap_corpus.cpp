@@ -106,7 +106,7 @@ TEST_P(BmpSuite, LoadsToTheReferencePixelsOrIsRefused) {
   }
   ASSERT_NE(row.at("verdict"), "invalid") << "an invalid file must be listed as refused";
 
-  const TBitmap bitmap = LoadBitmapFromMemory(file.data(), file.size());
+  const Bitmap bitmap = LoadBitmapFromMemory(file.data(), file.size());
   const std::string refName = name.substr(0, name.size() - 4) + ".json";
   const test::Json ref = test::ReadJsonFile(SuiteDir() + "reference/" + refName);
   EXPECT_EQ(bitmap.width, static_cast<std::int32_t>(ref["width"].number));

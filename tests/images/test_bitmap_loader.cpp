@@ -17,7 +17,7 @@ using test::BuildBmp;
 using test::StoreRows;
 using Rows = std::vector<std::vector<std::uint32_t>>;
 
-TBitmap Load(const BmpSpec& spec) {
+Bitmap Load(const BmpSpec& spec) {
   const auto file = BuildBmp(spec);
   return LoadBitmapFromMemory(file.data(), file.size());
 }
@@ -48,7 +48,7 @@ TEST_P(IndexedBitmaps, GiveTheirIndicesTopDown) {
   s.height = static_cast<std::int32_t>(c.rows.size());
   s.palette = test::TestPalette(std::size_t{1} << c.bpp);
   s.pixelData = StoreRows(c.rows, c.bpp);
-  const TBitmap b = Load(s);
+  const Bitmap b = Load(s);
   EXPECT_EQ(b.width, s.width);
   EXPECT_EQ(b.height, s.height);
   EXPECT_EQ(b.bitsPerPixel, c.bpp);
@@ -86,7 +86,7 @@ TEST(BitmapLoader, ShortColourTableIsKeptAsStored) {
   s.colorsUsed = 3;
   s.palette = test::TestPalette(3);
   s.pixelData = StoreRows({{2, 0}}, 8);
-  const TBitmap b = Load(s);
+  const Bitmap b = Load(s);
   EXPECT_EQ(b.colorTable.size(), 3u);
   EXPECT_EQ(b.pixels, (std::vector<std::uint8_t>{2, 0}));
 }
@@ -99,7 +99,7 @@ TEST(BitmapLoader, ColourTableCutByThePixelOffsetKeepsTheEntriesThatFit) {
   s.height = 1;
   s.palette = test::TestPalette(5);
   s.pixelData = StoreRows({{4, 1}}, 8);
-  const TBitmap b = Load(s);
+  const Bitmap b = Load(s);
   EXPECT_EQ(b.colorTable, s.palette);
   EXPECT_EQ(b.pixels, (std::vector<std::uint8_t>{4, 1}));
 }
@@ -135,7 +135,7 @@ TEST(BitmapLoader, TrueColourPixelsComeOutAsRgb) {
     s.width = static_cast<std::int32_t>(c.rgb.size() / 3);
     s.height = 1;
     s.pixelData = StoreRows({c.stored}, c.bpp);
-    const TBitmap b = Load(s);
+    const Bitmap b = Load(s);
     EXPECT_EQ(b.bitsPerPixel, c.bpp);
     EXPECT_EQ(b.pixels, c.rgb);
     EXPECT_TRUE(b.colorTable.empty());
@@ -239,7 +239,7 @@ TEST(BitmapLoader, FaultyColourMasksAreInvalid) {
 
 TEST(BitmapLoader, NotABitmapAtAll) {
   const std::vector<std::uint8_t> cases[] = {{}, {'B', 'M'}, {'B', 'A', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 0, 0, 0}};
-  for (const auto& bytes : cases) EXPECT_THROW(LoadBitmapFromMemory(bytes.data(), bytes.size()), EInvalidImage);
+  for (const auto& bytes : cases) EXPECT_THROW(LoadBitmapFromMemory(bytes.data(), bytes.size()), InvalidImageError);
 }
 
 }  // namespace

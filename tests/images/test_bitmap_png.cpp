@@ -15,8 +15,8 @@ namespace qb::image {
 namespace {
 
 // A bitmap with a bit of everything: flat areas, edges and a gradient.
-TBitmap MakeBitmap(int bpp, std::int32_t width, std::int32_t height, std::size_t colours = 0) {
-  TBitmap b;
+Bitmap MakeBitmap(int bpp, std::int32_t width, std::int32_t height, std::size_t colours = 0) {
+  Bitmap b;
   b.width = width;
   b.height = height;
   b.bitsPerPixel = bpp;
@@ -35,7 +35,7 @@ TBitmap MakeBitmap(int bpp, std::int32_t width, std::int32_t height, std::size_t
   return b;
 }
 
-std::vector<std::uint8_t> ExpectedRgb(const TBitmap& b) {
+std::vector<std::uint8_t> ExpectedRgb(const Bitmap& b) {
   if (b.bitsPerPixel > 8) return b.pixels;
   std::vector<std::uint8_t> rgb;
   for (std::uint8_t i : b.pixels) {
@@ -58,7 +58,7 @@ TEST_P(PngDepths, HeaderPaletteChunksAndPixels) {
   const DepthCase& c = GetParam();
   for (std::int32_t width : {1, 7, 33}) {
     SCOPED_TRACE(width);
-    const TBitmap b = MakeBitmap(c.bpp, width, 9);
+    const Bitmap b = MakeBitmap(c.bpp, width, 9);
     const test::DecodedPng png = test::DecodePng(BitmapToPng(b, 1));
     EXPECT_EQ(png.width, static_cast<std::uint32_t>(width));
     EXPECT_EQ(png.height, 9u);
@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Depths, PngDepths,
                          [](const auto& p) { return std::to_string(p.param.bpp) + "bpp"; });
 
 TEST(BitmapToPng, ShortColourTableIsPaddedWithBlack) {
-  TBitmap b = MakeBitmap(4, 5, 3, 12);
+  Bitmap b = MakeBitmap(4, 5, 3, 12);
   b.pixels[0] = 14;  // an index beyond the stored entries shows black
   const test::DecodedPng png = test::DecodePng(BitmapToPng(b, 1));
   ASSERT_EQ(png.palette.size(), 16u);
@@ -96,13 +96,13 @@ TEST(BitmapToPng, ShortColourTableIsPaddedWithBlack) {
 }
 
 TEST(BitmapToPng, TransparentBitmapGetsATransparencyChunk) {
-  TBitmap indexed = MakeBitmap(8, 4, 4);
+  Bitmap indexed = MakeBitmap(8, 4, 4);
   indexed.transparent = true;
   indexed.transparentColor = indexed.colorTable[3];
-  TBitmap rgb = MakeBitmap(24, 4, 4);
+  Bitmap rgb = MakeBitmap(24, 4, 4);
   rgb.transparent = true;
   rgb.transparentColor = RgbQuad{1, 2, 3, 0};
-  for (const TBitmap* b : {&indexed, &rgb}) {
+  for (const Bitmap* b : {&indexed, &rgb}) {
     const test::DecodedPng png = test::DecodePng(BitmapToPng(*b, 1));
     EXPECT_TRUE(png.hasTransparency);
     EXPECT_EQ(png.rgb, ExpectedRgb(*b));
@@ -110,7 +110,7 @@ TEST(BitmapToPng, TransparentBitmapGetsATransparencyChunk) {
 }
 
 TEST(BitmapToPng, BitmapsThatCannotBeConverted) {
-  std::vector<TBitmap> cases;
+  std::vector<Bitmap> cases;
   cases.push_back(MakeBitmap(8, 4, 4));
   cases.back().pixels.pop_back();  // fewer pixel bytes than the size needs
   cases.push_back(MakeBitmap(8, 4, 4));
@@ -120,12 +120,12 @@ TEST(BitmapToPng, BitmapsThatCannotBeConverted) {
   cases.push_back(MakeBitmap(24, 4, 4));
   cases.back().height = 0;
   cases.back().pixels.clear();
-  for (const TBitmap& b : cases) EXPECT_THROW(BitmapToPng(b, 1), EInvalidImage);
+  for (const Bitmap& b : cases) EXPECT_THROW(BitmapToPng(b, 1), InvalidImageError);
 }
 
 // 24-bit pixels of random values: the filtered rows look like noise, as a photograph's do.
-TBitmap NoiseBitmap(std::int32_t width, std::int32_t height) {
-  TBitmap b = MakeBitmap(24, width, height);
+Bitmap NoiseBitmap(std::int32_t width, std::int32_t height) {
+  Bitmap b = MakeBitmap(24, width, height);
   std::uint32_t s = 99;
   for (std::uint8_t& v : b.pixels) {
     s = s * 1103515245u + 12345u;
@@ -137,7 +137,7 @@ TBitmap NoiseBitmap(std::int32_t width, std::int32_t height) {
 TEST(BitmapToPng, EachBackendGivesTheSameBytesWhateverTheNumberOfThreads) {
   // Large enough for several segments of scanlines.
   for (int bpp : {4, 8, 24, 0}) {
-    const TBitmap b = bpp == 0 ? NoiseBitmap(800, 500) : MakeBitmap(bpp, 1500, 900);
+    const Bitmap b = bpp == 0 ? NoiseBitmap(800, 500) : MakeBitmap(bpp, 1500, 900);
     for (const auto backend : {deflate::Backend::Fastest, deflate::Backend::Zlib}) {
       SCOPED_TRACE((bpp == 0 ? std::string("noise") : std::to_string(bpp) + " bpp") +
                    (backend == deflate::Backend::Zlib ? ", zlib" : ", fastest"));
@@ -152,8 +152,8 @@ TEST(BitmapToPng, EachBackendGivesTheSameBytesWhateverTheNumberOfThreads) {
 }
 
 TEST(BitmapToPng, CallsFromSeveralThreadsAtOnceGiveTheSameBytes) {
-  const TBitmap b = MakeBitmap(24, 700, 400);
-  const TBitmap noise = NoiseBitmap(300, 300);
+  const Bitmap b = MakeBitmap(24, 700, 400);
+  const Bitmap noise = NoiseBitmap(300, 300);
   const std::vector<std::uint8_t> want = BitmapToPng(b, 1), wantNoise = BitmapToPng(noise, 1);
   std::vector<std::vector<std::uint8_t>> got(8);
   {

@@ -11,7 +11,7 @@
 namespace qb::image {
 namespace {
 
-TBitmap LoadRle(std::uint16_t bpp, std::int32_t width, std::int32_t height, std::vector<std::uint8_t> data,
+Bitmap LoadRle(std::uint16_t bpp, std::int32_t width, std::int32_t height, std::vector<std::uint8_t> data,
                 std::size_t colours = 16) {
   test::BmpSpec s;
   s.bitsPerPixel = bpp;
@@ -25,7 +25,7 @@ TBitmap LoadRle(std::uint16_t bpp, std::int32_t width, std::int32_t height, std:
 }
 
 TEST(BitmapRle, EightBitRunsLiteralsAndAMoveLeaveSkippedPixelsAtIndexZero) {
-  const TBitmap b = LoadRle(8, 5, 3,
+  const Bitmap b = LoadRle(8, 5, 3,
                             {2, 5,                 // bottom row: 5 5
                              0, 3, 7, 8, 9, 0,     // literal 7 8 9, padded to 16 bits
                              0, 0,                 // end of line
@@ -38,7 +38,7 @@ TEST(BitmapRle, EightBitRunsLiteralsAndAMoveLeaveSkippedPixelsAtIndexZero) {
 }
 
 TEST(BitmapRle, FourBitRunsAlternateTheirTwoNibbles) {
-  const TBitmap b = LoadRle(4, 6, 2,
+  const Bitmap b = LoadRle(4, 6, 2,
                             {3, 0x12,           // 1 2 1
                              0, 3, 0x34, 0x50,  // literal 3 4 5 in two bytes
                              0, 0,              // end of line; the top row is never written
@@ -49,12 +49,12 @@ TEST(BitmapRle, FourBitRunsAlternateTheirTwoNibbles) {
 
 TEST(BitmapRle, FourBitOddLiteralIsPaddedToSixteenBits) {
   // 5 literal nibbles take 3 bytes, padded to 4.
-  const TBitmap b = LoadRle(4, 6, 1, {0, 5, 0x12, 0x34, 0x50, 0xEE, 1, 0x07, 0, 1});
+  const Bitmap b = LoadRle(4, 6, 1, {0, 5, 0x12, 0x34, 0x50, 0xEE, 1, 0x07, 0, 1});
   EXPECT_EQ(b.pixels, (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 0}));
 }
 
 TEST(BitmapRle, EndOfLineOnTheLastRowEndsTheBitmap) {
-  const TBitmap b = LoadRle(8, 2, 2, {2, 1, 0, 0, 2, 3, 0, 0});
+  const Bitmap b = LoadRle(8, 2, 2, {2, 1, 0, 0, 2, 3, 0, 0});
   EXPECT_EQ(b.pixels, (std::vector<std::uint8_t>{3, 3, 1, 1}));
 }
 

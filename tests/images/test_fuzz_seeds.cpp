@@ -26,7 +26,7 @@ TEST(FuzzSeeds, BitmapSeedsLoadAndConvert) {
   EXPECT_GE(seeds.size(), 9u);
   for (const std::string& path : seeds) {
     SCOPED_TRACE(path);
-    const TBitmap b = LoadBitmapFromFile(path);
+    const Bitmap b = LoadBitmapFromFile(path);
     const test::DecodedPng png = test::DecodePng(BitmapToPng(b, 1));
     EXPECT_EQ(png.width, static_cast<std::uint32_t>(b.width));
   }
@@ -37,7 +37,7 @@ TEST(FuzzSeeds, MetafileSeedsLoad) {
   EXPECT_GE(seeds.size(), 3u);
   for (const std::string& path : seeds) {
     SCOPED_TRACE(path);
-    const TMetafile m = LoadMetafileFromFile(path);
+    const Metafile m = LoadMetafileFromFile(path);
     EXPECT_EQ(MetafileToBytes(m).size(), m.bytes.size());
   }
 }

@@ -42,28 +42,28 @@ TEST_F(ImageFiles, AValidBitmapFileLoads) {
   s.height = 1;
   s.palette = test::TestPalette(2);
   s.pixelData = test::StoreRows({{1, 0}}, 8);
-  const TBitmap b = LoadBitmapFromFile(Write("I1.bmp", test::BuildBmp(s)));
+  const Bitmap b = LoadBitmapFromFile(Write("I1.bmp", test::BuildBmp(s)));
   EXPECT_EQ(b.pixels, (std::vector<std::uint8_t>{1, 0}));
 }
 
 TEST_F(ImageFiles, AFileThatCannotBeOpenedIsAFileError) {
   const std::string missing = (dir_ / "absent.bmp").string();
-  EXPECT_THROW(LoadBitmapFromFile(missing), EFileError);
-  EXPECT_THROW(LoadMetafileFromFile(missing), EFileError);
-  EXPECT_THROW(LoadBitmapFromFile(dir_.string()), EFileError);
+  EXPECT_THROW(LoadBitmapFromFile(missing), FileError);
+  EXPECT_THROW(LoadMetafileFromFile(missing), FileError);
+  EXPECT_THROW(LoadBitmapFromFile(dir_.string()), FileError);
 }
 
 TEST_F(ImageFiles, InvalidContentNamesTheFile) {
   const std::string path = Write("I2.emf", {1, 2, 3});
   test::ExpectInvalidImage([&] { LoadMetafileFromFile(path); }, path);
-  EXPECT_THROW(LoadBitmapFromFile(Write("I3.bmp", {})), EInvalidImage);
+  EXPECT_THROW(LoadBitmapFromFile(Write("I3.bmp", {})), InvalidImageError);
 }
 
 #ifdef __linux__
 TEST_F(ImageFiles, AReadThatTheSystemFailsIsAnInputOutputError) {
   // Reading this process's memory from address 0 fails with EIO.
-  EXPECT_THROW(LoadBitmapFromFile("/proc/self/mem"), EInOutError);
-  EXPECT_THROW(LoadMetafileFromFile("/proc/self/mem"), EInOutError);
+  EXPECT_THROW(LoadBitmapFromFile("/proc/self/mem"), InOutError);
+  EXPECT_THROW(LoadMetafileFromFile("/proc/self/mem"), InOutError);
 }
 #endif
 

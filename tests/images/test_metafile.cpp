@@ -15,7 +15,7 @@
 namespace qb::image {
 namespace {
 
-TMetafile Load(const std::vector<std::uint8_t>& bytes) { return LoadMetafileFromMemory(bytes.data(), bytes.size()); }
+Metafile Load(const std::vector<std::uint8_t>& bytes) { return LoadMetafileFromMemory(bytes.data(), bytes.size()); }
 
 void ExpectInvalid(const std::vector<std::uint8_t>& bytes, const std::string& message) {
   test::ExpectInvalidImage([&] { Load(bytes); }, message);
@@ -25,8 +25,8 @@ TEST(EnhancedMetafile, KeepsItsBytesAndTheFrameSize) {
   test::EmfSpec s;
   s.frame = {-100, 50, 2440, 1320};
   const auto file = test::BuildEmf(s);
-  const TMetafile m = Load(file);
-  EXPECT_EQ(m.kind, TMetafile::Kind::Enhanced);
+  const Metafile m = Load(file);
+  EXPECT_EQ(m.kind, Metafile::Kind::Enhanced);
   EXPECT_EQ(m.bytes, file);
   EXPECT_EQ(m.widthHmm, 2540);
   EXPECT_EQ(m.heightHmm, 1270);
@@ -62,9 +62,9 @@ TEST(EnhancedMetafile, FaultsOfTheHeaderRecord) {
 }
 
 TEST(EnhancedMetafile, HeldBytesShorterThanStatedCannotBeConverted) {
-  TMetafile m = Load(test::BuildEmf({}));
+  Metafile m = Load(test::BuildEmf({}));
   m.bytes.resize(m.bytes.size() - 4);
-  EXPECT_THROW(MetafileToBytes(m), EInvalidImage);
+  EXPECT_THROW(MetafileToBytes(m), InvalidImageError);
 }
 
 TEST(WindowsMetafile, PlaceableHeaderIsRewrittenAndTheRestCopied) {
@@ -72,8 +72,8 @@ TEST(WindowsMetafile, PlaceableHeaderIsRewrittenAndTheRestCopied) {
   s.box = {10, 20, 106, 68};  // 96 x 48 units
   s.inch = 0;                 // read as 96
   const auto file = test::BuildWmf(s);
-  const TMetafile m = Load(file);
-  EXPECT_EQ(m.kind, TMetafile::Kind::Windows);
+  const Metafile m = Load(file);
+  EXPECT_EQ(m.kind, Metafile::Kind::Windows);
   EXPECT_EQ(m.resolution, 0);
   EXPECT_EQ(m.widthHmm, 2540);
   EXPECT_EQ(m.heightHmm, 1270);
@@ -102,7 +102,7 @@ TEST(WindowsMetafile, SizesRoundHalfAwayFromZero) {
     test::WmfSpec s;
     s.box = c.box;
     s.inch = c.inch;
-    const TMetafile m = Load(test::BuildWmf(s));
+    const Metafile m = Load(test::BuildWmf(s));
     EXPECT_EQ(m.widthHmm, c.widthHmm) << c.inch;
     EXPECT_EQ(m.heightHmm, c.heightHmm) << c.inch;
   }
@@ -121,8 +121,8 @@ TEST(WindowsMetafile, HeaderExtentRoundsHalfAwayFromZero) {
       {15875, 7925, 1440, 9000, 4493, 1440},  // 4492.91 -> 4493
   };
   for (const Case& c : cases) {
-    TMetafile m;
-    m.kind = TMetafile::Kind::Windows;
+    Metafile m;
+    m.kind = Metafile::Kind::Windows;
     m.bytes = test::BuildWmf({});
     m.widthHmm = c.widthHmm;
     m.heightHmm = c.heightHmm;
@@ -159,15 +159,15 @@ TEST(WindowsMetafile, FaultsOfTheHeaders) {
 }
 
 TEST(WindowsMetafile, HeldBytesShorterThanThePlaceableHeaderCannotBeConverted) {
-  TMetafile m;
-  m.kind = TMetafile::Kind::Windows;
+  Metafile m;
+  m.kind = Metafile::Kind::Windows;
   m.bytes.assign(21, 0);
-  EXPECT_THROW(MetafileToBytes(m), EInvalidImage);
+  EXPECT_THROW(MetafileToBytes(m), InvalidImageError);
 }
 
 TEST(MetafileToBytes, CallsFromSeveralThreadsAtOnceGiveTheSameBytes) {
-  const TMetafile wmf = Load(test::BuildWmf({}));
-  const TMetafile emf = Load(test::BuildEmf({}));
+  const Metafile wmf = Load(test::BuildWmf({}));
+  const Metafile emf = Load(test::BuildEmf({}));
   const auto wantWmf = MetafileToBytes(wmf), wantEmf = MetafileToBytes(emf);
   std::vector<std::vector<std::uint8_t>> got(8);
   {

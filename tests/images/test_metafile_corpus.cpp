@@ -56,14 +56,14 @@ TEST_P(Metafiles, LoadAndGiveTheirBytesOrAreRefused) {
     return;
   }
   const std::vector<std::uint8_t> file = test::ReadFileBytes(path);
-  const TMetafile m = LoadMetafileFromFile(path);
+  const Metafile m = LoadMetafileFromFile(path);
   EXPECT_EQ(m.bytes, file);
   const std::vector<std::uint8_t> out = MetafileToBytes(m);
   const std::string& facts = row.at("header_facts");
   const std::string& kind = row.at("kind");
 
   if (kind.rfind("EMF", 0) == 0) {
-    ASSERT_EQ(m.kind, TMetafile::Kind::Enhanced);
+    ASSERT_EQ(m.kind, Metafile::Kind::Enhanced);
     const auto stated = Numbers(facts, R"(nBytes (\d+))", 1);
     const auto frame = Numbers(facts, R"(frame\(0\.01mm\) (-?\d+),(-?\d+),(-?\d+),(-?\d+))", 4);
     ASSERT_EQ(stated.size(), 1u);
@@ -75,7 +75,7 @@ TEST_P(Metafiles, LoadAndGiveTheirBytesOrAreRefused) {
     return;
   }
   ASSERT_EQ(kind, "WMF-placeable");
-  ASSERT_EQ(m.kind, TMetafile::Kind::Windows);
+  ASSERT_EQ(m.kind, Metafile::Kind::Windows);
   const auto box = Numbers(facts, R"(bbox (-?\d+),(-?\d+),(-?\d+),(-?\d+) inch (\d+))", 5);
   ASSERT_EQ(box.size(), 5u);
   const double perInch = static_cast<double>(box[4]);

@@ -45,7 +45,7 @@ TEST(WholeFile, ReadsEveryByteUpToTheCap) {
 
 TEST(WholeFile, AFileThatCannotBeOpenedIsAFileError) {
   TempFolder t;
-  EXPECT_THROW(ReadWholeFile(t / "absent.bin", 100), EFileError);
+  EXPECT_THROW(ReadWholeFile(t / "absent.bin", 100), FileError);
 }
 
 #ifdef __linux__

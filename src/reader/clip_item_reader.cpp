@@ -1,4 +1,4 @@
-#include "reader/clip_data.h"
+#include "reader/clip_item_reader.h"
 
 #include <algorithm>
 #include <new>
@@ -7,7 +7,7 @@
 
 #include "common/errors.h"
 #include "common/le_fields.h"
-#include "log/log.h"
+#include "log/import_log.h"
 #include "reader/image_file.h"
 #include "reader/import_context.h"
 #include "reader/sidecar_files.h"
@@ -19,35 +19,35 @@ namespace {
 
 constexpr const char* kSection = "TClipData.LoadFromStream";
 
-bool LoadInline(ByteStream& stream, TClipData& item) {
+bool LoadInline(ByteStream& stream, ClipItem& item) {
   std::int32_t length = 0;
   ReadField(stream, length);
-  if (length < 0) throw ERangeError("Range check error");
+  if (length < 0) throw RangeError("Range check error");
   // A length beyond the end of the file is damage: the block takes the bytes that exist rather
   // than gigabytes of zeros that never were data.
   const std::int64_t left = std::max<std::int64_t>(0, stream.Size() - stream.Position());
   const auto held = static_cast<std::size_t>(std::min<std::int64_t>(length, left));
   if (held < static_cast<std::size_t>(length)) {
     WriteLog(32, kSection, "Payload Cut Short: " + std::to_string(length) + " bytes announced, " +
-                               std::to_string(held) + " in the file For Item: " + std::to_string(item.ItemNumber));
+                               std::to_string(held) + " in the file For Item: " + std::to_string(item.itemNumber));
   }
   try {
-    auto block = std::make_unique<TDataBlock>();
+    auto block = std::make_unique<DataBlock>();
     block->bytes.resize(held);
     const std::size_t got = held > 0 ? stream.Read(block->bytes.data(), held) : 0;
     block->bytes.resize(got);
-    item.DataBlock = std::move(block);
+    item.dataBlock = std::move(block);
   } catch (const std::bad_alloc&) {
     // No memory for the block: the item counts as read without data, and its payload is
     // skipped so the next record is read from its own first byte.
-    item.DataBlock.reset();
+    item.dataBlock.reset();
     stream.Skip(length);
   }
   return true;
 }
 
-bool LoadImage(std::uint8_t storageType, SidecarFiles& sidecars, TClipData& item) {
-  const std::string base = "I" + std::to_string(item.ItemNumber);
+bool LoadImage(std::uint8_t storageType, SidecarFiles& sidecars, ClipItem& item) {
+  const std::string base = "I" + std::to_string(item.itemNumber);
   std::optional<std::string> path;
   std::string named;
   if (storageType == 1) {
@@ -60,25 +60,25 @@ bool LoadImage(std::uint8_t storageType, SidecarFiles& sidecars, TClipData& item
   }
   if (!path) {
     WriteLog(32, kSection,
-             "Missing File: " + sidecars.PathOf(named) + "For Item: " + std::to_string(item.ItemNumber));
+             "Missing File: " + sidecars.PathOf(named) + "For Item: " + std::to_string(item.itemNumber));
     return false;
   }
   try {
     if (storageType == 1) {
-      item.BitmapImage = std::make_unique<image::TBitmap>(LoadBitmapFromFile(*path));
+      item.bitmap = std::make_unique<image::Bitmap>(LoadBitmapFromFile(*path));
     } else {
-      item.MetafileImage = std::make_unique<image::TMetafile>(LoadMetafileFromFile(*path));
+      item.metafile = std::make_unique<image::Metafile>(LoadMetafileFromFile(*path));
     }
-  } catch (const EInOutError&) {
+  } catch (const InOutError&) {
     // A read failure of the system: the item counts as read and goes out without data.
-    item.BitmapImage.reset();
-    item.MetafileImage.reset();
+    item.bitmap.reset();
+    item.metafile.reset();
   } catch (const std::exception& e) {
     // An image that cannot be loaded costs this item only; the clip's other items are read on.
-    item.BitmapImage.reset();
-    item.MetafileImage.reset();
+    item.bitmap.reset();
+    item.metafile.reset();
     WriteLog(2, kSection,
-             "Image Load Error: " + *path + "For Item: " + std::to_string(item.ItemNumber) + ", " + e.what());
+             "Image Load Error: " + *path + "For Item: " + std::to_string(item.itemNumber) + ", " + e.what());
     return false;
   }
   return true;
@@ -87,24 +87,24 @@ bool LoadImage(std::uint8_t storageType, SidecarFiles& sidecars, TClipData& item
 }  // namespace
 
 bool ReadClipItem(ImportContext& ctx, ByteStream& stream, std::int32_t itemNumber, SidecarFiles& sidecars,
-                  TClipData& item) {
-  item.ItemNumber = itemNumber;
+                  ClipItem& item) {
+  item.itemNumber = itemNumber;
   std::string tag;
   ReadShortString(stream, tag);
   const std::int32_t version = ClipDataVersion(tag);
 
   std::uint8_t storageType = 0;
   ReadLowByteOf32(stream, storageType);
-  ReadShortString(stream, item.FormatName);
+  ReadShortString(stream, item.formatName);
   std::uint16_t formatNumber = 0;
   ReadField(stream, formatNumber);
-  item.Format = formatNumber;
-  if (item.Format > 512) item.Format = ctx.formats.Register(item.FormatName);
-  ReadField(stream, item.AuxValue);
+  item.format = formatNumber;
+  if (item.format > 512) item.format = ctx.formats.Register(item.formatName);
+  ReadField(stream, item.auxValue);
   if (version >= 510) {
-    ReadField(stream, item.AuxFlag);
+    ReadField(stream, item.auxFlag);
   } else {
-    item.AuxFlag = 1;
+    item.auxFlag = 1;
   }
 
   switch (storageType) {
@@ -116,8 +116,8 @@ bool ReadClipItem(ImportContext& ctx, ByteStream& stream, std::int32_t itemNumbe
     default:
       WriteLog(32, kSection,
                "Bad Format_Type Encountered During Load: " + std::to_string(storageType) + "\r\nFormat Num: " +
-                   std::to_string(item.Format) + " Format Name: \"" + item.FormatName + "\"\r\nFor Item: " +
-                   std::to_string(item.ItemNumber));
+                   std::to_string(item.format) + " Format Name: \"" + item.formatName + "\"\r\nFor Item: " +
+                   std::to_string(item.itemNumber));
       return false;
   }
 }

@@ -15,17 +15,17 @@ inline constexpr std::uint32_t kFormatBitmap = 2;
 inline constexpr std::uint32_t kFormatMetafilePict = 3;
 
 // At most one of the three data members is set; none when the item came without data.
-struct TClipData {
-  explicit TClipData(std::int32_t itemNumber) : ItemNumber(itemNumber) {}
+struct ClipItem {
+  explicit ClipItem(std::int32_t number) : itemNumber(number) {}
 
-  std::int32_t ItemNumber;
-  std::string FormatName;
-  std::uint32_t Format = 0;
-  std::uint32_t AuxValue = 0;
-  std::uint8_t AuxFlag = 1;
-  std::unique_ptr<TDataBlock> DataBlock;
-  std::unique_ptr<image::TBitmap> BitmapImage;
-  std::unique_ptr<image::TMetafile> MetafileImage;
+  std::int32_t itemNumber;
+  std::string formatName;
+  std::uint32_t format = 0;
+  std::uint32_t auxValue = 0;
+  std::uint8_t auxFlag = 1;
+  std::unique_ptr<DataBlock> dataBlock;
+  std::unique_ptr<image::Bitmap> bitmap;
+  std::unique_ptr<image::Metafile> metafile;
 };
 
 }  // namespace qb

@@ -9,19 +9,19 @@
 
 namespace qb {
 
-class TAppLog {
+class ImportLog {
  public:
   // Opens (or creates) the log file at the path and writes the header block. Whether it opened is
   // IsOpen(); a failure to open or to write the header is reported through onFailure with the text
   // "Cannot open log file" (the shell shows it), and start-up goes on.
-  TAppLog(std::int32_t levelMask, std::string logFileName, IClock& clock,
+  ImportLog(std::int32_t levelMask, std::string logFileName, Clock& clock,
           const std::function<void(const std::string&)>& onFailure);
 
   bool IsOpen() const { return logOpen_; }
   const std::string& LogFileName() const { return logFileName_; }
   std::int32_t LevelMask() const { return levelMask_; }
 
-  // Writes one line; raises EFileError when the file cannot be opened, written or flushed.
+  // Writes one line; raises FileError when the file cannot be opened, written or flushed.
   void WriteLine(std::int32_t level, const std::string& section, const std::string& message);
 
  private:
@@ -31,13 +31,13 @@ class TAppLog {
 
   std::string logFileName_;
   std::int32_t levelMask_;
-  IClock& clock_;
+  Clock& clock_;
   bool logOpen_ = false;
 };
 
 // The one log of the program. Installed by the shell at start-up; WriteLog does nothing until then.
-void InstallAppLog(std::unique_ptr<TAppLog> log);
-TAppLog* AppLog();
+void InstallAppLog(std::unique_ptr<ImportLog> log);
+ImportLog* AppLog();
 
 // The one logging routine every part calls.
 void WriteLog(std::int32_t level, const std::string& section, const std::string& message);

@@ -5,7 +5,7 @@
 
 #include "common/byte_stream.h"
 #include "common/guid.h"
-#include "model/clip_coll.h"
+#include "model/collection.h"
 
 namespace qb {
 
@@ -14,7 +14,7 @@ struct ImportContext;
 class CollectionReader {
  public:
   // The collection starts with the values of a new collection, a new ID and the parent's ID.
-  explicit CollectionReader(ImportContext& ctx, const TGuid& parentId = kNullGuid);
+  explicit CollectionReader(ImportContext& ctx, const Guid& parentId = kNullGuid);
 
   // Reads the collection file at the path: hands the collection to the context's sink at once,
   // then reads, hands on and releases its clips one at a time. Errors of opening, reading or of
@@ -22,14 +22,14 @@ class CollectionReader {
   void LoadFromFile(const std::string& path, const std::string& directory);
   void ReadCollection(ByteStream& stream, const std::string& directory);
 
-  const TClipColl& Collection() const { return coll_; }
+  const Collection& Result() const { return coll_; }
   // The clips handed on so far.
   std::int32_t LoadedClipCount() const { return loadedClipCount_; }
 
  private:
   std::int32_t ReadHeader(ByteStream& stream);  // gives ClipCount
   ImportContext& ctx_;
-  TClipColl coll_;
+  Collection coll_;
   std::int32_t loadedClipCount_ = 0;
 };
 

@@ -10,15 +10,15 @@ namespace qb {
 
 struct ImportContext;
 
-class TMasterList {
+class DirectoryWalk {
  public:
-  explicit TMasterList(ImportContext& ctx) : ctx_(ctx) {}
+  explicit DirectoryWalk(ImportContext& ctx) : ctx_(ctx) {}
 
   // Resets the counters, walks the data directory and appends the two summary lines.
   void ImportFromDirectory(const std::string& directory);
   // Loads each collection in the subdirectories of the directory and walks into those that
   // loaded; true when at least one loaded without an error.
-  bool LoadFromDirectory(const TGuid& parentId, const std::string& directory);
+  bool LoadFromDirectory(const Guid& parentId, const std::string& directory);
 
  private:
   ImportContext& ctx_;

@@ -1,4 +1,4 @@
-#include "log/log.h"
+#include "log/import_log.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -12,13 +12,13 @@ namespace {
 const std::string kHashRow(82, '#');
 constexpr const char* kConverterVersion = "0.1.0";
 
-std::unique_ptr<TAppLog>& TheLog() {
-  static std::unique_ptr<TAppLog> log;  // the program's one import log
+std::unique_ptr<ImportLog>& TheLog() {
+  static std::unique_ptr<ImportLog> log;  // the program's one import log
   return log;
 }
 }  // namespace
 
-TAppLog::TAppLog(std::int32_t levelMask, std::string logFileName, IClock& clock,
+ImportLog::ImportLog(std::int32_t levelMask, std::string logFileName, Clock& clock,
                  const std::function<void(const std::string&)>& onFailure)
     : logFileName_(std::move(logFileName)), levelMask_(levelMask), clock_(clock) {
   try {
@@ -36,7 +36,7 @@ TAppLog::TAppLog(std::int32_t levelMask, std::string logFileName, IClock& clock,
   }
 }
 
-bool TAppLog::OpenLog() {
+bool ImportLog::OpenLog() {
   std::FILE* f = std::fopen(logFileName_.c_str(), "ab");
   if (f == nullptr) return false;
   std::fclose(f);
@@ -44,7 +44,7 @@ bool TAppLog::OpenLog() {
   return true;
 }
 
-std::string TAppLog::Timestamp() {
+std::string ImportLog::Timestamp() {
   const CivilTime t = clock_.Now();
   char buf[40];
   std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d:%03d", t.month, t.day, t.year, t.hour,
@@ -52,20 +52,20 @@ std::string TAppLog::Timestamp() {
   return buf;
 }
 
-void TAppLog::AppendText(const std::string& text) {
+void ImportLog::AppendText(const std::string& text) {
   std::FILE* f = std::fopen(logFileName_.c_str(), "ab");
   if (f == nullptr) {
-    throw EFileError("Cannot open log file \"" + logFileName_ + "\". " + std::strerror(errno));
+    throw FileError("Cannot open log file \"" + logFileName_ + "\". " + std::strerror(errno));
   }
   const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0;
   const int err = errno;
   const bool closed = std::fclose(f) == 0;
   if (!ok || !closed) {
-    throw EFileError("Cannot write log file \"" + logFileName_ + "\". " + std::strerror(err));
+    throw FileError("Cannot write log file \"" + logFileName_ + "\". " + std::strerror(err));
   }
 }
 
-void TAppLog::WriteLine(std::int32_t level, const std::string& section, const std::string& message) {
+void ImportLog::WriteLine(std::int32_t level, const std::string& section, const std::string& message) {
   if (!logOpen_) return;
   if ((level & levelMask_) == 0 && level != kRawLevel) return;
   if (level == kRawLevel) {
@@ -77,12 +77,12 @@ void TAppLog::WriteLine(std::int32_t level, const std::string& section, const st
   AppendText(Timestamp() + "," + lvl + ",  " + section + "," + message + "\r\n");
 }
 
-void InstallAppLog(std::unique_ptr<TAppLog> log) { TheLog() = std::move(log); }
+void InstallAppLog(std::unique_ptr<ImportLog> log) { TheLog() = std::move(log); }
 
-TAppLog* AppLog() { return TheLog().get(); }
+ImportLog* AppLog() { return TheLog().get(); }
 
 void WriteLog(std::int32_t level, const std::string& section, const std::string& message) {
-  TAppLog* log = TheLog().get();
+  ImportLog* log = TheLog().get();
   if (log == nullptr || !log->IsOpen()) return;
   log->WriteLine(level, section, message);
 }

@@ -6,7 +6,7 @@
 
 #include "common/byte_stream.h"
 #include "common/guid.h"
-#include "model/clip_obj.h"
+#include "model/clip.h"
 
 namespace qb {
 
@@ -17,7 +17,7 @@ class ClipRecordReader {
  public:
   // The clip starts with the values of a new clip: the creator, now, a new ID, the collection's
   // ID and the auxiliary number; reading the record replaces those it holds.
-  ClipRecordReader(ImportContext& ctx, const std::string& creator, const TGuid& collId, std::int32_t auxNumber);
+  ClipRecordReader(ImportContext& ctx, const std::string& creator, const Guid& collId, std::int32_t auxNumber);
   ~ClipRecordReader();
   ClipRecordReader(const ClipRecordReader&) = delete;
   ClipRecordReader& operator=(const ClipRecordReader&) = delete;
@@ -27,13 +27,13 @@ class ClipRecordReader {
   // Releases the clip's items.
   void ClearClipData();
 
-  const TClipObj& Clip() const { return clip_; }
+  const Clip& Result() const { return clip_; }
 
  private:
   bool ReadClipData(ByteStream* stream, SidecarFiles& sidecars);
 
   ImportContext& ctx_;
-  TClipObj clip_;
+  Clip clip_;
 };
 
 }  // namespace qb

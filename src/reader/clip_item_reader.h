@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "common/byte_stream.h"
-#include "model/clip_data.h"
+#include "model/clip_item.h"
 
 namespace qb {
 
@@ -11,9 +11,9 @@ struct ImportContext;
 class SidecarFiles;
 
 // Reads one item record from the stream's position into the item. True: the item is to be kept.
-// False: it failed and one import-log line says why. Raises EConvertError (a version that is no
-// number) or ERangeError (a negative payload length); those end the clip's item reading.
+// False: it failed and one import-log line says why. Raises ConvertError (a version that is no
+// number) or RangeError (a negative payload length); those end the clip's item reading.
 bool ReadClipItem(ImportContext& ctx, ByteStream& stream, std::int32_t itemNumber, SidecarFiles& sidecars,
-                  TClipData& item);
+                  ClipItem& item);
 
 }  // namespace qb

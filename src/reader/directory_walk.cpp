@@ -1,10 +1,10 @@
-#include "reader/master_list.h"
+#include "reader/directory_walk.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "log/log.h"
-#include "reader/clip_coll.h"
+#include "log/import_log.h"
+#include "reader/collection_reader.h"
 #include "reader/import_context.h"
 #include "reader/run_aborted.h"
 #include "reader/sidecar_files.h"
@@ -32,7 +32,7 @@ std::string CollectionFileIn(const std::string& dir, const std::string& root) {
 }
 }  // namespace
 
-bool TMasterList::LoadFromDirectory(const TGuid& parentId, const std::string& directory) {
+bool DirectoryWalk::LoadFromDirectory(const Guid& parentId, const std::string& directory) {
   bool found = false;
   WriteLog(1, "TMasterList.LoadFromDirectory", directory);
   const auto identity = platform::IdentityOf(directory);
@@ -55,10 +55,10 @@ bool TMasterList::LoadFromDirectory(const TGuid& parentId, const std::string& di
       ++ctx_.stats.collections;
       found = true;
       ctx_.AppendLine("  Loaded [" + std::to_string(coll.LoadedClipCount()) + "] clips");
-      if (LoadFromDirectory(coll.Collection().ID, collDir)) {
+      if (LoadFromDirectory(coll.Result().id, collDir)) {
         WriteLog(32, "Recursive LoadDirectory Call Found Children!", "");
       }
-    } catch (const ERunAborted&) {
+    } catch (const RunAborted&) {
       throw;
     } catch (const std::exception& e) {
       ctx_.AppendLine(std::string("Error: [") + e.what() + "]");
@@ -69,14 +69,14 @@ bool TMasterList::LoadFromDirectory(const TGuid& parentId, const std::string& di
   return found;
 }
 
-void TMasterList::ImportFromDirectory(const std::string& directory) {
+void DirectoryWalk::ImportFromDirectory(const std::string& directory) {
   ctx_.counters = RunCounters{};
   path_.clear();
   ctx_.dataRoot = platform::CanonicalPath(directory);
   if (!ctx_.dataRoot.empty() && !platform::EndsWithSeparator(ctx_.dataRoot)) ctx_.dataRoot += platform::kPathSeparator;
   LoadFromDirectory(kNullGuid, directory);
-  ctx_.AppendLine("Results: [" + std::to_string(ctx_.counters.ClipsLoaded) + "] clips loaded successfully, [" +
-                  std::to_string(ctx_.counters.ClipsSkipped) + "] clips skipped due to errors.");
+  ctx_.AppendLine("Results: [" + std::to_string(ctx_.counters.clipsLoaded) + "] clips loaded successfully, [" +
+                  std::to_string(ctx_.counters.clipsSkipped) + "] clips skipped due to errors.");
   const CivilTime t = ctx_.clock.Now();
   char stamp[64];
   std::snprintf(stamp, sizeof stamp, "%d/%d/%04d %d:%02d:%02d", t.month, t.day, t.year, t.hour, t.minute, t.second);

@@ -1,0 +1,114 @@
+#include "reader/clip_record_reader.h"
+
+#include "common/errors.h"
+#include "common/le_fields.h"
+#include "log/import_log.h"
+#include "reader/clip_item_reader.h"
+#include "platform/file_stream.h"
+#include "reader/import_context.h"
+#include "reader/sidecar_files.h"
+#include "reader/version_tag.h"
+
+namespace qb {
+
+ClipRecordReader::ClipRecordReader(ImportContext& ctx, const std::string& creator, const Guid& collId,
+                                   std::int32_t auxNumber)
+    : ctx_(ctx) {
+  clip_.creator = creator.substr(0, 255);
+  clip_.timestamp = EncodeDateTime(ctx.clock.Now());
+  clip_.auxNumber = auxNumber;
+  clip_.id = ctx.guids.NewGuid();
+  clip_.collId = collId;
+  clip_.title = ("Unknown: " + clip_.creator).substr(0, 255);
+}
+
+ClipRecordReader::~ClipRecordReader() {
+  if (clip_.items) ClearClipData();
+}
+
+bool ClipRecordReader::ReadRecord(ByteStream& stream, SidecarFiles& sidecars) {
+  Clip& c = clip_;
+  std::string tag;
+  ReadShortString(stream, tag);
+  const std::int32_t v = RecordVersion(tag, true);
+  if (v != 0) {
+    ReadShortString(stream, c.title);
+  } else {
+    c.title = tag;
+  }
+  ReadShortString(stream, c.creator);
+  if (v >= 400) ReadField(stream, c.icons);
+  ReadField(stream, c.timestamp);
+  ReadLowByteOf32(stream, c.clipFlag);
+  ReadField(stream, c.itemNumber);
+  if (v >= 503) {
+    ReadField(stream, c.auxNumber);
+  } else {
+    c.auxNumber = 0;
+  }
+  ReadField(stream, c.clipDataCount);
+  if (v >= 510) {
+    ReadShortString(stream, c.sourceUrl);
+  } else {
+    c.sourceUrl.clear();
+  }
+  if (v >= 530) {
+    ReadField(stream, c.locale);
+  } else {
+    c.locale = 0;
+  }
+  c.items.reset();
+  ReadField(stream, c.hasDataFile);
+  try {
+    return ReadClipData(c.hasDataFile != 0 ? nullptr : &stream, sidecars);
+  } catch (const std::exception&) {
+    WriteLog(2, "ReadClipData Failed For Item:", std::to_string(c.itemNumber) + "[" + c.title + "]");
+    return false;
+  }
+}
+
+bool ClipRecordReader::ReadClipData(ByteStream* stream, SidecarFiles& sidecars) {
+  bool result = false;
+  bool anyLoaded = false;
+  clip_.items = std::make_unique<std::vector<std::unique_ptr<ClipItem>>>();
+  std::unique_ptr<platform::FileStream> dataFile;
+  if (stream == nullptr) {
+    const std::string name = "D" + std::to_string(clip_.itemNumber) + ".DAT";
+    try {
+      const auto path = sidecars.Find(name);
+      if (!path) throw FileError("Cannot open file \"" + sidecars.PathOf(name) + "\". No such file or directory");
+      dataFile = std::make_unique<platform::FileStream>(*path);
+      stream = dataFile.get();
+    } catch (const FileError& e) {
+      WriteLog(32, "ReadClipData", std::string("Stream Error: ") + e.what());
+    }
+  }
+  if (stream != nullptr) {
+    for (std::int32_t i = 0; i < clip_.clipDataCount; ++i) {
+      // At least 11 bytes must remain; otherwise no later pass reads anything either.
+      if (stream->Position() >= stream->Size() - 10) break;
+      auto item = std::make_unique<ClipItem>(clip_.itemNumber);
+      result = ReadClipItem(ctx_, *stream, clip_.itemNumber, sidecars, *item);
+      if (result) {
+        anyLoaded = true;
+        clip_.items->push_back(std::move(item));
+      }
+    }
+    if (dataFile) ctx_.stats.storeBytes += dataFile->Position();
+  }
+  // A clip is kept when any of its items loaded: a failing last item must not drop the others.
+  return result || anyLoaded;
+}
+
+void ClipRecordReader::ClearClipData() {
+  if (clip_.items) {
+    try {
+      clip_.items->clear();
+    } catch (const std::exception& e) {
+      WriteLog(2, "TClipObj.ClearClipData", std::string("Error: ") + e.what());
+    }
+  }
+  clip_.items.reset();
+}
+
+}  // namespace qb

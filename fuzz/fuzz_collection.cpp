@@ -8,6 +8,7 @@
 #include "common/guid.h"
 #include "export/export_document.h"
 #include "export/export_sink.h"
+#include "log/log_reporter.h"
 #include "platform/codepage.h"
 #include "platform/system.h"
 #include "reader/collection_reader.h"
@@ -22,17 +23,23 @@ class QuietLog final : public qb::WalkProgressLog {
   void ReplaceLastLine(const std::string&) override {}
 };
 
+class QuietImportLog final : public qb::LogReporter {
+ public:
+  void Report(qb::LogLevel, std::string_view, std::string_view) noexcept override {}
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const qb::platform::AnsiCodePage codePage("WINDOWS-1252");
   qb::ExportDocument doc("Quillbox_XML");
   QuietLog log;
+  QuietImportLog importLog;
   qb::FixedClock clock(qb::CivilTime{}, std::nullopt);
   qb::SequenceGuidSource guids;
   qb::platform::ClipboardFormats formats;
   qb::ExportSink sink(qb::ExportContext{doc, log, codePage, clock, 1});
-  qb::ImportContext ctx{sink, log, clock, guids, codePage, formats, nullptr, {}, {}, {}};
+  qb::ImportContext ctx{sink, log, importLog, clock, guids, codePage, formats, nullptr, {}, {}, {}};
   qb::MemoryStream stream(data, size);
   qb::CollectionReader coll(ctx);
   // Sidecar names point into a folder that does not exist: image and data-file items fail

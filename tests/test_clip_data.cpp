@@ -5,6 +5,7 @@
 #include "fixtures/test_context.h"
 #include "fixtures/v5_writer.h"
 #include "log/import_log.h"
+#include "log/log_sections.h"
 #include "reader/clip_item_reader.h"
 #include "reader/sidecar_files.h"
 
@@ -17,8 +18,6 @@ using fixtures::TempDir;
 
 class ClipDataTest : public ::testing::Test {
  protected:
-  void SetUp() override { InstallAppLog(std::make_unique<ImportLog>(kLogMask, tmp / "importlog.txt", clock, nullptr)); }
-  void TearDown() override { InstallAppLog(nullptr); }
 
   // Loads one item record (followed by a marker byte) and checks the stream stands at the marker.
   bool Load(const ItemSpec& spec, ClipItem& item, std::int32_t itemNumber = 17) {
@@ -31,15 +30,10 @@ class ClipDataTest : public ::testing::Test {
     EXPECT_EQ(s.Position(), end);
     return ok;
   }
-  std::string LogTail() const {
-    const std::string text = ReadAll(tmp / "importlog.txt");
-    const std::string marker = std::string(82, '#') + "\r\n";
-    return text.substr(text.rfind(marker) + marker.size());
-  }
+  std::vector<fixtures::LogEntry>& Entries() { return t.log.entries; }
 
   TempDir tmp;
   std::string dir = tmp.Dir();
-  FixedClock clock{fixtures::FixedNow(), std::nullopt};
   fixtures::TestContext t;
 };
 
@@ -88,9 +82,10 @@ TEST_F(ClipDataTest, AnUnknownStorageTypeIsLoggedOnThreeLines) {
   ClipItem item(17);
   EXPECT_FALSE(Load(spec, item));
   const std::uint32_t registered = t.formats.Register("html format");
-  EXPECT_EQ(LogTail(), "12/22/2026 14:05:30:250, 32,  TClipData.LoadFromStream,Bad Format_Type Encountered During "
-                       "Load: 7\r\nFormat Num: " + std::to_string(registered) +
-                       " Format Name: \"HTML Format\"\r\nFor Item: 17\r\n");
+  EXPECT_EQ(Entries(), (std::vector<fixtures::LogEntry>{
+                           {LogLevel::Detail, log_section::kItemRead,
+                            "Bad Format_Type Encountered During Load: 7\r\nFormat Num: " + std::to_string(registered) +
+                                " Format Name: \"HTML Format\"\r\nFor Item: 17"}}));
 }
 
 TEST_F(ClipDataTest, FormatsAbove512AreRegisteredByName) {
@@ -136,8 +131,9 @@ TEST_F(ClipDataTest, PayloadLengths) {
   ClipItem c(9);
   EXPECT_TRUE(ReadClipItem(t.ctx, ls, 9, side, c));
   EXPECT_EQ(c.dataBlock->bytes, (std::vector<std::uint8_t>{'a', 'b', 'c'}));
-  EXPECT_EQ(LogTail(), "12/22/2026 14:05:30:250, 32,  TClipData.LoadFromStream,Payload Cut Short: 1000000000 bytes "
-                       "announced, 3 in the file For Item: 9\r\n");
+  EXPECT_EQ(Entries(), (std::vector<fixtures::LogEntry>{
+                           {LogLevel::Detail, log_section::kItemRead,
+                            "Payload Cut Short: 1000000000 bytes announced, 3 in the file For Item: 9"}}));
 }
 
 TEST_F(ClipDataTest, MissingImageFilesAreLoggedWithTheirPath) {
@@ -147,9 +143,9 @@ TEST_F(ClipDataTest, MissingImageFilesAreLoggedWithTheirPath) {
     ClipItem item(17);
     EXPECT_FALSE(Load(spec, item));
     const std::string name = type == 1 ? "I17.bmp" : "I17.wmf";
-    EXPECT_EQ(LogTail(), "12/22/2026 14:05:30:250, 32,  TClipData.LoadFromStream,Missing File: " + dir + name +
-                             "For Item: 17\r\n");
-    InstallAppLog(std::make_unique<ImportLog>(kLogMask, tmp / "importlog.txt", clock, nullptr));
+    EXPECT_EQ(Entries(), (std::vector<fixtures::LogEntry>{
+                             {LogLevel::Detail, log_section::kItemRead, "Missing File: " + dir + name + "For Item: 17"}}));
+    Entries().clear();
   }
 }
 
@@ -185,12 +181,10 @@ TEST_F(ClipDataTest, AnImageThatCannotBeLoadedCostsOnlyItsItem) {
   ClipItem b(17);
   EXPECT_FALSE(Load(bitmap, b));
   EXPECT_FALSE(b.bitmap);
-  const std::string tail = LogTail();
-  EXPECT_EQ(tail.rfind("12/22/2026 14:05:30:250,  2,  TClipData.LoadFromStream,Image Load Error: " + dir +
-                           "I17.bmpFor Item: 17, ",
-                       0),
-            0u)
-      << tail;
+  ASSERT_EQ(Entries().size(), 1u);
+  EXPECT_EQ(Entries()[0].level, LogLevel::Failure);
+  EXPECT_EQ(Entries()[0].section, log_section::kItemRead);
+  EXPECT_EQ(Entries()[0].message.rfind("Image Load Error: " + dir + "I17.bmpFor Item: 17, ", 0), 0u) << Entries()[0];
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "fixtures/test_context.h"
 #include "fixtures/v5_writer.h"
 #include "log/import_log.h"
+#include "log/log_sections.h"
 #include "reader/clip_record_reader.h"
 #include "reader/sidecar_files.h"
 
@@ -15,31 +16,12 @@ using fixtures::ItemSpec;
 using fixtures::ReadAll;
 using fixtures::TempDir;
 
-// An import log in a temporary folder, installed for the test's length.
+// A clip record test: a scratch folder for data files and the context's collected log entries.
 class LoggedTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    InstallAppLog(std::make_unique<ImportLog>(kLogMask, tmp / "importlog.txt", clock, nullptr));
-  }
-  void TearDown() override { InstallAppLog(nullptr); }
-  // The import-log lines after the header block, without their timestamps.
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> out;
-    const std::string text = ReadAll(tmp / "importlog.txt");
-    std::size_t pos = 0;
-    int n = 0;
-    while (pos < text.size()) {
-      const std::size_t end = text.find("\r\n", pos);
-      const std::string line = text.substr(pos, end - pos);
-      pos = end + 2;
-      if (++n <= 4) continue;
-      out.push_back(line.size() > 24 && line[2] == '/' ? line.substr(23) : line);
-    }
-    return out;
-  }
+  const std::vector<fixtures::LogEntry>& Entries() const { return t.log.entries; }
 
   TempDir tmp;
-  FixedClock clock{fixtures::FixedNow(), std::nullopt};
   fixtures::TestContext t;
 };
 
@@ -139,8 +121,10 @@ TEST_F(ClipRecord, AMissingDataFileIsOneStreamErrorAndNoClip) {
   EXPECT_FALSE(reader.ReadRecord(s, side));
   EXPECT_TRUE(clip.items->empty());
   ASSERT_EQ(Entries().size(), 1u);
-  EXPECT_EQ(Entries()[0].rfind(", 32,  ReadClipData,Stream Error: ", 0), 0u) << Entries()[0];
-  EXPECT_NE(Entries()[0].find("D17.DAT"), std::string::npos);
+  EXPECT_EQ(Entries()[0].level, LogLevel::Detail);
+  EXPECT_EQ(Entries()[0].section, log_section::kClipDataFile);
+  EXPECT_EQ(Entries()[0].message.rfind("Stream Error: ", 0), 0u) << Entries()[0];
+  EXPECT_NE(Entries()[0].message.find("D17.DAT"), std::string::npos);
 }
 
 TEST_F(ClipRecord, SidecarNamesAreFoundWhateverTheirLetterCase) {
@@ -195,7 +179,8 @@ TEST_F(ClipRecord, AnErrorInAnItemEndsTheClipWithOneLogLine) {
   const Clip& clip = reader.Result();
   EXPECT_FALSE(reader.ReadRecord(s, side));
   EXPECT_EQ(clip.items->size(), 1u);
-  EXPECT_EQ(Entries(), (std::vector<std::string>{",  2,  ReadClipData Failed For Item:,17[Meeting notes]"}));
+  EXPECT_EQ(Entries(), (std::vector<fixtures::LogEntry>{
+                           {LogLevel::Failure, log_section::kClipItemFailed, "17[Meeting notes]"}}));
 }
 
 TEST_F(ClipRecord, AClipIsKeptWhenAnyItemLoaded) {

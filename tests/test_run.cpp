@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 
 #include "common/errors.h"
@@ -8,6 +10,7 @@
 #include "fixtures/test_context.h"
 #include "fixtures/v5_writer.h"
 #include "log/import_log.h"
+#include "log/log_reporter.h"
 #include "run/run.h"
 
 namespace qb {
@@ -148,6 +151,19 @@ TEST_F(Run, WritesTheExportFileByteForByteWithItsLogLines) {
   std::size_t files = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(out.Dir())) ++files;
   EXPECT_EQ(files, 1u);  // no temporary left beside it
+}
+
+TEST_F(Run, AnImportLogThatCannotBeWrittenChangesNothingOfTheExport) {
+  // The sample's image item is missing, so its clip makes a log entry while it is read: a failing
+  // log must not turn that into a skipped clip.
+  std::filesystem::remove_all(logDir.Dir());
+  ASSERT_EQ(Go(data.Dir(), out / "export.xml"), RunOutcome::Written);
+  EXPECT_EQ(ReadAll(out / "export.xml"), kSampleExport);
+  ASSERT_EQ(shell.importLogFailures.size(), 1u);  // said once, not per entry
+  EXPECT_EQ(shell.importLogFailures[0].rfind(kImportLogFailed, 0), 0u) << shell.importLogFailures[0];
+  EXPECT_NE(std::find(shell.lines.begin(), shell.lines.end(),
+                      "Results: [2] clips loaded successfully, [0] clips skipped due to errors."),
+            shell.lines.end());
 }
 
 TEST_F(Run, ADataDirectoryWithoutItsTrailingSeparatorIsWalkedAllTheSame) {

@@ -16,6 +16,7 @@
 #include "log/import_log.h"
 #include "model/import_sink.h"
 #include "platform/fs.h"
+#include "log/log_sections.h"
 #include "reader/directory_walk.h"
 #include "reader/run_aborted.h"
 
@@ -74,21 +75,8 @@ class RecordingSink final : public ImportSink {
 
 class Walk : public ::testing::Test {
  protected:
-  void SetUp() override { InstallAppLog(std::make_unique<ImportLog>(kLogMask, log / "importlog.txt", clock, nullptr)); }
-  void TearDown() override { InstallAppLog(nullptr); }
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> out;
-    const std::string text = ReadAll(log / "importlog.txt");
-    std::size_t pos = 0;
-    for (int n = 0; pos < text.size(); ++n) {
-      const std::size_t end = text.find("\r\n", pos);
-      if (n >= 4) out.push_back(text.substr(pos + 23, end - pos - 23));
-      pos = end + 2;
-    }
-    return out;
-  }
-  TempDir data, log;
-  FixedClock clock{fixtures::FixedNow(), std::nullopt};
+  const std::vector<fixtures::LogEntry>& Entries() const { return t.log.entries; }
+  TempDir data;
   fixtures::TestContext t;
 };
 
@@ -110,16 +98,18 @@ TEST_F(Walk, FindsCollectionsDepthFirstAndLinksThemToTheirParents) {
                                " Saving CLIP [Beta clip 2] to XML", "  Loaded [2] clips",
                                "Results: [3] clips loaded successfully, [0] clips skipped due to errors.",
                                "End of Import at 12/22/2026 14:05:30"}));
-  EXPECT_EQ(Entries(), (std::vector<std::string>{
-                           ",  1,  TMasterList.LoadFromDirectory," + data.Dir(),
-                           ", 32,  TClipColl.LoadFromFile,FileName: " + a + "_COLL.QB4",
-                           ",  1,  TMasterList.LoadFromDirectory," + a,
-                           ", 32,  TClipColl.LoadFromFile,FileName: " + b + "_COLL.QB4",
-                           ",  1,  TMasterList.LoadFromDirectory," + b,
-                           ", 32,  TMasterList.LoadFromDirectory," + b,
-                           ", 32,  TMasterList.LoadFromDirectory," + a,
-                           ", 32,  Recursive LoadDirectory Call Found Children!,",
-                           ", 32,  TMasterList.LoadFromDirectory," + data.Dir(),
+  using E = fixtures::LogEntry;
+  using enum LogLevel;
+  EXPECT_EQ(Entries(), (std::vector<E>{
+                           {Trace, log_section::kWalk, data.Dir()},
+                           {Detail, log_section::kCollectionFile, "FileName: " + a + "_COLL.QB4"},
+                           {Trace, log_section::kWalk, a},
+                           {Detail, log_section::kCollectionFile, "FileName: " + b + "_COLL.QB4"},
+                           {Trace, log_section::kWalk, b},
+                           {Detail, log_section::kWalk, b},
+                           {Detail, log_section::kWalk, a},
+                           {Detail, log_section::kWalkFoundChildren, ""},
+                           {Detail, log_section::kWalk, data.Dir()},
                        }));
 }
 
@@ -194,12 +184,12 @@ TEST_F(Walk, NothingOutsideTheDataDirectoryIsRead) {
   EXPECT_EQ(t.ctx.counters.clipsSkipped, 1);
   EXPECT_EQ(t.doc.CountNodes(t.doc.Root()), 15);  // the Inside collection only
   const auto entries = Entries();
-  EXPECT_NE(std::find(entries.begin(), entries.end(),
-                      ", 32,  TMasterList.LoadFromDirectory,Outside Data Directory: " + data.Dir() + "Linked/"),
-            entries.end());
-  EXPECT_NE(std::find(entries.begin(), entries.end(),
-                      ", 32,  SidecarFiles.Find,Outside Data Directory: " + data.Dir() + "Inside/D1.DAT"),
-            entries.end());
+  const fixtures::LogEntry linkedOut{LogLevel::Detail, log_section::kWalk,
+                                     "Outside Data Directory: " + data.Dir() + "Linked/"};
+  const fixtures::LogEntry sidecarOut{LogLevel::Detail, log_section::kSidecarFind,
+                                      "Outside Data Directory: " + data.Dir() + "Inside/D1.DAT"};
+  EXPECT_NE(std::find(entries.begin(), entries.end(), linkedOut), entries.end());
+  EXPECT_NE(std::find(entries.begin(), entries.end(), sidecarOut), entries.end());
 }
 
 TEST_F(Walk, LinksThatStayInsideTheDataDirectoryAreFollowed) {
@@ -234,7 +224,7 @@ TEST_F(Walk, HandsOverEachCollectionBeforeItsClipsWithTheirLinks) {
   fixtures::WriteCollection(data / "A" + S, Coll("Alpha", 1));
   fixtures::WriteCollection(data / "A" + S + "B" + S, beta);
   RecordingSink sink;
-  ImportContext ctx{sink, t.shell, t.clock, t.guids, t.codePage, t.formats, nullptr, {}, {}, {}};
+  ImportContext ctx{sink, t.shell, t.log, t.clock, t.guids, t.codePage, t.formats, nullptr, {}, {}, {}};
   DirectoryWalk walk(ctx);
   walk.ImportFromDirectory(data.Dir());
   EXPECT_EQ(sink.order, "CKCKK");
@@ -263,7 +253,7 @@ TEST_F(Walk, AnErrorOfTheSinkIsAnErrorOfThatCollection) {
   sink.onClip = [](const Clip& clip) {
     if (clip.title == "Alpha clip 2") throw std::runtime_error("no room for the clip");
   };
-  ImportContext ctx{sink, t.shell, t.clock, t.guids, t.codePage, t.formats, nullptr, {}, {}, {}};
+  ImportContext ctx{sink, t.shell, t.log, t.clock, t.guids, t.codePage, t.formats, nullptr, {}, {}, {}};
   DirectoryWalk walk(ctx);
   walk.ImportFromDirectory(data.Dir());
   // The rest of Alpha and its child are not read; the next collection is.
@@ -278,7 +268,7 @@ TEST_F(Walk, AStopRaisedByTheSinkEndsTheWalk) {
   fixtures::WriteCollection(data / "B" + S, Coll("Beta", 1));
   RecordingSink sink;
   sink.onClip = [](const Clip&) { throw RunAborted(); };
-  ImportContext ctx{sink, t.shell, t.clock, t.guids, t.codePage, t.formats, nullptr, {}, {}, {}};
+  ImportContext ctx{sink, t.shell, t.log, t.clock, t.guids, t.codePage, t.formats, nullptr, {}, {}, {}};
   DirectoryWalk walk(ctx);
   EXPECT_THROW(walk.ImportFromDirectory(data.Dir()), RunAborted);
   EXPECT_EQ(sink.order, "C");

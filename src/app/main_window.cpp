@@ -10,6 +10,8 @@
 #include "app/user_dialogs.h"
 #include "app/window_texts.h"
 #include "log/import_log.h"
+#include "log/log_reporter.h"
+#include "log/log_sections.h"
 #include "platform/fs.h"
 #include "run/defaults.h"
 
@@ -52,11 +54,9 @@ void MainWindow::StartUp() {
                                           [this](const std::string& message) {
                                             services_.dialogs.Message(this, QString::fromStdString(message));
                                           }));
-  try {
-    WriteLog(4, "TfrmMain.FormCreate", "Starting Up ");
-  } catch (const std::exception& e) {
-    services_.dialogs.Error(this, QString::fromStdString(e.what()));
-  }
+  ImportLogReporter startUpLog(
+      [this](const std::string& text) { services_.dialogs.Error(this, QString::fromStdString(text)); });
+  startUpLog.Report(LogLevel::Session, log_section::kStartUp, "Starting Up ");
 
   dataDirectory_ = services_.readDataDirectory ? services_.readDataDirectory() : std::string();
 

@@ -22,6 +22,11 @@ void ConsoleShell::ShowWarning(const std::string& text) {
   std::fprintf(stderr, "qb5to7: %s\n", text.c_str());
 }
 
+void ConsoleShell::ImportLogFailed(const std::string& text) {
+  ClearBar();
+  std::fprintf(stderr, "qb5to7: %s\n", text.c_str());
+}
+
 void ConsoleShell::AppendLine(const std::string& line) {
   if (pending_) Print(*pending_);
   pending_ = line;

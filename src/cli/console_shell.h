@@ -25,6 +25,7 @@ class ConsoleShell final : public RunShell {
   void EnableDone() override {}
   void ShowOpenExportDir() override {}
   void WalkProgress(const WalkStats& stats) override;
+  void ImportLogFailed(const std::string& text) override;
 
   // Prints the line still held back and clears the progress bar.
   void Finish();

@@ -7,6 +7,8 @@
 #include "common/errors.h"
 #include "common/version.h"
 #include "log/import_log.h"
+#include "log/log_reporter.h"
+#include "log/log_sections.h"
 #include "platform/codepage.h"
 #include "platform/console.h"
 #include "platform/fs.h"
@@ -57,7 +59,9 @@ int Run(const Options& opt) {
   qb::InstallAppLog(std::make_unique<qb::ImportLog>(qb::kLogMask, logPath, *clock, [](const std::string& text) {
     std::fprintf(stderr, "qb5to7: %s\n", text.c_str());
   }));
-  qb::WriteLog(4, "TfrmMain.FormCreate", "Starting Up ");
+  qb::ImportLogReporter startUpLog(
+      [](const std::string& text) { std::fprintf(stderr, "qb5to7: %s\n", text.c_str()); });
+  startUpLog.Report(qb::LogLevel::Session, qb::log_section::kStartUp, "Starting Up ");
 
   // Without DATA_DIR, the data directory the old program saved, as the window takes it.
   const std::string dataDir = opt.dataDir.empty() ? qb::platform::ReadDataDirectorySetting() : opt.dataDir;

@@ -65,15 +65,16 @@ void ImportLog::AppendText(const std::string& text) {
   }
 }
 
-void ImportLog::WriteLine(std::int32_t level, const std::string& section, const std::string& message) {
+void ImportLog::WriteLine(LogLevel level, const std::string& section, const std::string& message) {
   if (!logOpen_) return;
-  if ((level & levelMask_) == 0 && level != kRawLevel) return;
-  if (level == kRawLevel) {
+  const auto bits = static_cast<std::int32_t>(level);
+  if ((bits & levelMask_) == 0 && level != LogLevel::Raw) return;
+  if (level == LogLevel::Raw) {
     AppendText(message + "\r\n");
     return;
   }
   char lvl[16];
-  std::snprintf(lvl, sizeof lvl, "%3d", level);
+  std::snprintf(lvl, sizeof lvl, "%3d", bits);
   AppendText(Timestamp() + "," + lvl + ",  " + section + "," + message + "\r\n");
 }
 
@@ -81,7 +82,7 @@ void InstallAppLog(std::unique_ptr<ImportLog> log) { TheLog() = std::move(log); 
 
 ImportLog* AppLog() { return TheLog().get(); }
 
-void WriteLog(std::int32_t level, const std::string& section, const std::string& message) {
+void WriteLog(LogLevel level, const std::string& section, const std::string& message) {
   ImportLog* log = TheLog().get();
   if (log == nullptr || !log->IsOpen()) return;
   log->WriteLine(level, section, message);

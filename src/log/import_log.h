@@ -1,4 +1,5 @@
-// The import log: an append-only diagnostic text file, one per program, written through WriteLog.
+// The import log: an append-only diagnostic text file, one per program, written through WriteLog
+// (the run and the readers reach it through a LogReporter).
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -6,6 +7,7 @@
 #include <string>
 
 #include "common/clock.h"
+#include "log/log_level.h"
 
 namespace qb {
 
@@ -22,7 +24,7 @@ class ImportLog {
   std::int32_t LevelMask() const { return levelMask_; }
 
   // Writes one line; raises FileError when the file cannot be opened, written or flushed.
-  void WriteLine(std::int32_t level, const std::string& section, const std::string& message);
+  void WriteLine(LogLevel level, const std::string& section, const std::string& message);
 
  private:
   bool OpenLog();
@@ -39,11 +41,10 @@ class ImportLog {
 void InstallAppLog(std::unique_ptr<ImportLog> log);
 ImportLog* AppLog();
 
-// The one logging routine every part calls.
-void WriteLog(std::int32_t level, const std::string& section, const std::string& message);
+// Writes one entry into the installed log; nothing while none is installed or open. Raises
+// FileError as WriteLine does.
+void WriteLog(LogLevel level, const std::string& section, const std::string& message);
 
 inline constexpr const char* kLogFileName = "importlog.txt";
-inline constexpr std::int32_t kLogMask = 255;
-inline constexpr std::int32_t kRawLevel = 256;
 
 }  // namespace qb

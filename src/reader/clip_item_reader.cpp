@@ -7,7 +7,8 @@
 
 #include "common/errors.h"
 #include "common/le_fields.h"
-#include "log/import_log.h"
+#include "log/log_reporter.h"
+#include "log/log_sections.h"
 #include "reader/image_file.h"
 #include "reader/import_context.h"
 #include "reader/sidecar_files.h"
@@ -17,9 +18,9 @@ namespace qb {
 
 namespace {
 
-constexpr const char* kSection = "TClipData.LoadFromStream";
+constexpr const char* kSection = log_section::kItemRead;
 
-bool LoadInline(ByteStream& stream, ClipItem& item) {
+bool LoadInline(LogReporter& log, ByteStream& stream, ClipItem& item) {
   std::int32_t length = 0;
   ReadField(stream, length);
   if (length < 0) throw RangeError("Range check error");
@@ -28,7 +29,7 @@ bool LoadInline(ByteStream& stream, ClipItem& item) {
   const std::int64_t left = std::max<std::int64_t>(0, stream.Size() - stream.Position());
   const auto held = static_cast<std::size_t>(std::min<std::int64_t>(length, left));
   if (held < static_cast<std::size_t>(length)) {
-    WriteLog(32, kSection, "Payload Cut Short: " + std::to_string(length) + " bytes announced, " +
+    log.Report(LogLevel::Detail, kSection, "Payload Cut Short: " + std::to_string(length) + " bytes announced, " +
                                std::to_string(held) + " in the file For Item: " + std::to_string(item.itemNumber));
   }
   try {
@@ -46,7 +47,7 @@ bool LoadInline(ByteStream& stream, ClipItem& item) {
   return true;
 }
 
-bool LoadImage(std::uint8_t storageType, SidecarFiles& sidecars, ClipItem& item) {
+bool LoadImage(LogReporter& log, std::uint8_t storageType, SidecarFiles& sidecars, ClipItem& item) {
   const std::string base = "I" + std::to_string(item.itemNumber);
   std::optional<std::string> path;
   std::string named;
@@ -59,7 +60,7 @@ bool LoadImage(std::uint8_t storageType, SidecarFiles& sidecars, ClipItem& item)
     if (!path) path = sidecars.Find(named);
   }
   if (!path) {
-    WriteLog(32, kSection,
+    log.Report(LogLevel::Detail, kSection,
              "Missing File: " + sidecars.PathOf(named) + "For Item: " + std::to_string(item.itemNumber));
     return false;
   }
@@ -77,7 +78,7 @@ bool LoadImage(std::uint8_t storageType, SidecarFiles& sidecars, ClipItem& item)
     // An image that cannot be loaded costs this item only; the clip's other items are read on.
     item.bitmap.reset();
     item.metafile.reset();
-    WriteLog(2, kSection,
+    log.Report(LogLevel::Failure, kSection,
              "Image Load Error: " + *path + "For Item: " + std::to_string(item.itemNumber) + ", " + e.what());
     return false;
   }
@@ -109,12 +110,12 @@ bool ReadClipItem(ImportContext& ctx, ByteStream& stream, std::int32_t itemNumbe
 
   switch (storageType) {
     case 0:
-      return LoadInline(stream, item);
+      return LoadInline(ctx.log, stream, item);
     case 1:
     case 2:
-      return LoadImage(storageType, sidecars, item);
+      return LoadImage(ctx.log, storageType, sidecars, item);
     default:
-      WriteLog(32, kSection,
+      ctx.log.Report(LogLevel::Detail, kSection,
                "Bad Format_Type Encountered During Load: " + std::to_string(storageType) + "\r\nFormat Num: " +
                    std::to_string(item.format) + " Format Name: \"" + item.formatName + "\"\r\nFor Item: " +
                    std::to_string(item.itemNumber));

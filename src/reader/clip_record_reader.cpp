@@ -2,7 +2,8 @@
 
 #include "common/errors.h"
 #include "common/le_fields.h"
-#include "log/import_log.h"
+#include "log/log_reporter.h"
+#include "log/log_sections.h"
 #include "reader/clip_item_reader.h"
 #include "platform/file_stream.h"
 #include "reader/import_context.h"
@@ -62,7 +63,7 @@ bool ClipRecordReader::ReadRecord(ByteStream& stream, SidecarFiles& sidecars) {
   try {
     return ReadClipData(c.hasDataFile != 0 ? nullptr : &stream, sidecars);
   } catch (const std::exception&) {
-    WriteLog(2, "ReadClipData Failed For Item:", std::to_string(c.itemNumber) + "[" + c.title + "]");
+    ctx_.log.Report(LogLevel::Failure, log_section::kClipItemFailed, std::to_string(c.itemNumber) + "[" + c.title + "]");
     return false;
   }
 }
@@ -80,7 +81,7 @@ bool ClipRecordReader::ReadClipData(ByteStream* stream, SidecarFiles& sidecars) 
       dataFile = std::make_unique<platform::FileStream>(*path);
       stream = dataFile.get();
     } catch (const FileError& e) {
-      WriteLog(32, "ReadClipData", std::string("Stream Error: ") + e.what());
+      ctx_.log.Report(LogLevel::Detail, log_section::kClipDataFile, std::string("Stream Error: ") + e.what());
     }
   }
   if (stream != nullptr) {
@@ -105,7 +106,7 @@ void ClipRecordReader::ClearClipData() {
     try {
       clip_.items->clear();
     } catch (const std::exception& e) {
-      WriteLog(2, "TClipObj.ClearClipData", std::string("Error: ") + e.what());
+      ctx_.log.Report(LogLevel::Failure, log_section::kClipRelease, std::string("Error: ") + e.what());
     }
   }
   clip_.items.reset();

@@ -1,7 +1,8 @@
 #include "reader/collection_reader.h"
 
 #include "common/le_fields.h"
-#include "log/import_log.h"
+#include "log/log_reporter.h"
+#include "log/log_sections.h"
 #include "platform/file_stream.h"
 #include "platform/fs.h"
 #include "reader/clip_record_reader.h"
@@ -20,7 +21,7 @@ void CollectionReader::LoadFromFile(const std::string& path, const std::string& 
   if (!platform::FileExists(path)) return;
   platform::FileStream stream(path);
   ctx_.AppendLine("Importing " + platform::FileNameOf(path));
-  WriteLog(32, "TClipColl.LoadFromFile", "FileName: " + path);
+  ctx_.log.Report(LogLevel::Detail, log_section::kCollectionFile, "FileName: " + path);
   ReadCollection(stream, directory);
 }
 
@@ -78,7 +79,7 @@ void CollectionReader::ReadCollection(ByteStream& stream, const std::string& dir
   const std::int32_t clipCount = ReadHeader(stream);
   ctx_.AppendLine("Collection [" + coll_.title + "] has " + std::to_string(clipCount) + " clips");
   ctx_.sink.CollectionRead(coll_);
-  SidecarFiles sidecars(directory, ctx_.dataRoot);
+  SidecarFiles sidecars(directory, ctx_.dataRoot, &ctx_.log);
   const auto auxNumber = static_cast<std::int32_t>(static_cast<std::uint32_t>(clipCount) * 100u);
   for (std::int32_t i = 0; i < clipCount; ++i) {
     ctx_.BetweenClips();

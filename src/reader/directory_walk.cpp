@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "log/import_log.h"
+#include "log/log_reporter.h"
+#include "log/log_sections.h"
 #include "reader/collection_reader.h"
 #include "reader/import_context.h"
 #include "reader/run_aborted.h"
@@ -25,8 +26,8 @@ std::vector<std::string> ListSubdirectories(const std::string& directory) {
 
 namespace {
 // The collection file of a directory, whatever its letter case; the exact name wins.
-std::string CollectionFileIn(const std::string& dir, const std::string& root) {
-  SidecarFiles files(dir, root);
+std::string CollectionFileIn(const std::string& dir, const std::string& root, LogReporter& log) {
+  SidecarFiles files(dir, root, &log);
   const auto found = files.Find("_COLL.QB4");
   return found ? *found : std::string();
 }
@@ -34,7 +35,7 @@ std::string CollectionFileIn(const std::string& dir, const std::string& root) {
 
 bool DirectoryWalk::LoadFromDirectory(const Guid& parentId, const std::string& directory) {
   bool found = false;
-  WriteLog(1, "TMasterList.LoadFromDirectory", directory);
+  ctx_.log.Report(LogLevel::Trace, log_section::kWalk, directory);
   const auto identity = platform::IdentityOf(directory);
   if (identity) path_.push_back(*identity);
   for (const std::string& name : ListSubdirectories(directory)) {
@@ -43,10 +44,10 @@ bool DirectoryWalk::LoadFromDirectory(const Guid& parentId, const std::string& d
     const auto childId = platform::IdentityOf(collDir);
     if (childId && std::find(path_.begin(), path_.end(), *childId) != path_.end()) continue;
     if (!ctx_.dataRoot.empty() && !platform::IsInside(collDir, ctx_.dataRoot)) {
-      WriteLog(32, "TMasterList.LoadFromDirectory", "Outside Data Directory: " + collDir);
+      ctx_.log.Report(LogLevel::Detail, log_section::kWalk, "Outside Data Directory: " + collDir);
       continue;  // a link out of the store is not followed
     }
-    const std::string collFile = CollectionFileIn(collDir, ctx_.dataRoot);
+    const std::string collFile = CollectionFileIn(collDir, ctx_.dataRoot, ctx_.log);
     if (collFile.empty()) continue;
     CollectionReader coll(ctx_, parentId);
     ctx_.AppendLine("Loading collection [" + name + "]");
@@ -56,7 +57,7 @@ bool DirectoryWalk::LoadFromDirectory(const Guid& parentId, const std::string& d
       found = true;
       ctx_.AppendLine("  Loaded [" + std::to_string(coll.LoadedClipCount()) + "] clips");
       if (LoadFromDirectory(coll.Result().id, collDir)) {
-        WriteLog(32, "Recursive LoadDirectory Call Found Children!", "");
+        ctx_.log.Report(LogLevel::Detail, log_section::kWalkFoundChildren, "");
       }
     } catch (const RunAborted&) {
       throw;
@@ -65,7 +66,7 @@ bool DirectoryWalk::LoadFromDirectory(const Guid& parentId, const std::string& d
     }
   }
   if (identity) path_.pop_back();
-  WriteLog(32, "TMasterList.LoadFromDirectory", directory);
+  ctx_.log.Report(LogLevel::Detail, log_section::kWalk, directory);
   return found;
 }
 

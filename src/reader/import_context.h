@@ -7,6 +7,7 @@
 
 #include "common/clock.h"
 #include "common/guid.h"
+#include "log/log_reporter.h"
 #include "model/import_sink.h"
 #include "platform/codepage.h"
 #include "platform/system.h"
@@ -22,6 +23,7 @@ struct RunCounters {
 struct ImportContext {
   ImportSink& sink;            // receives each collection and each kept clip
   WalkProgressLog& progress;   // the progress log
+  LogReporter& log;            // the import log
   Clock& clock;
   GuidSource& guids;
   const platform::AnsiCodePage& codePage;

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "log/import_log.h"
+#include "log/log_reporter.h"
+#include "log/log_sections.h"
 #include "platform/fs.h"
 
 namespace qb {
@@ -16,7 +17,7 @@ std::string AsciiUpper(std::string s) {
 
 std::optional<std::string> SidecarFiles::Checked(std::string path) const {
   if (root_.empty() || platform::IsInside(path, root_)) return path;
-  WriteLog(32, "SidecarFiles.Find", "Outside Data Directory: " + path);
+  if (log_ != nullptr) log_->Report(LogLevel::Detail, log_section::kSidecarFind, "Outside Data Directory: " + path);
   return std::nullopt;
 }
 

@@ -11,11 +11,14 @@
 
 namespace qb {
 
+class LogReporter;
+
 class SidecarFiles {
  public:
-  // root: files whose real place lies outside it are not found (a link out of the store).
-  explicit SidecarFiles(std::string directory, std::string root = {})
-      : directory_(std::move(directory)), root_(std::move(root)) {}
+  // root: files whose real place lies outside it are not found (a link out of the store); each
+  // such file is reported to log, when given.
+  explicit SidecarFiles(std::string directory, std::string root = {}, LogReporter* log = nullptr)
+      : directory_(std::move(directory)), root_(std::move(root)), log_(log) {}
 
   const std::string& Directory() const { return directory_; }
   // The full path as named (for messages).
@@ -28,6 +31,7 @@ class SidecarFiles {
 
   std::string directory_;
   std::string root_;
+  LogReporter* log_;
   bool indexed_ = false;
   std::map<std::string, std::vector<std::string>> byUpperName_;  // names sorted by their bytes
 };

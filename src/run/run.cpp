@@ -5,7 +5,8 @@
 #include "export/encodings.h"
 #include "export/export_document.h"
 #include "export/export_sink.h"
-#include "log/import_log.h"
+#include "log/log_reporter.h"
+#include "log/log_sections.h"
 #include "platform/fs.h"
 #include "reader/import_context.h"
 #include "reader/directory_walk.h"
@@ -14,7 +15,6 @@ namespace qb {
 
 namespace {
 
-constexpr const char* kSection = "TfrmMain.cmdGoClick";
 
 long long MillisecondsOf(const CivilTime& t) {
   return static_cast<long long>(std::llround(EncodeDateTime(t) * 86400000.0));
@@ -43,10 +43,12 @@ RunOutcome RunConversion(RunServices& s, RunState& state, const std::string& dat
     s.shell.ShowWarning(kExportFolderMissing);
     return RunOutcome::ExportFolderMissing;
   }
+  ImportLogReporter importLog([&](const std::string& text) { s.shell.ImportLogFailed(text); });
+  LogReporter& log = s.log != nullptr ? *s.log : importLog;
   state.lastProgressTime = s.clock.Now();
   state.cancelled = false;
   state.progressCount = 0;
-  WriteLog(4, kSection, "User Click ");
+  log.Report(LogLevel::Session, log_section::kRun, "User Click ");
   if (!platform::DirectoryExists(dataDirectory)) {
     s.shell.ShowWarning(kDataDirMissing);
     return RunOutcome::DataDirMissing;
@@ -58,7 +60,7 @@ RunOutcome RunConversion(RunServices& s, RunState& state, const std::string& dat
 
   ExportDocument doc("Quillbox_XML");
   ExportSink sink(ExportContext{doc, s.shell, s.codePage, s.clock, s.imageThreads});
-  ImportContext ctx{sink, s.shell, s.clock, s.guids, s.codePage, s.formats, &state.abortRequested, {}, {}, {}};
+  ImportContext ctx{sink, s.shell, log, s.clock, s.guids, s.codePage, s.formats, &state.abortRequested, {}, {}, {}};
   std::exception_ptr failure;
   try {
     DirectoryWalk masterList(ctx);
@@ -89,7 +91,7 @@ RunOutcome RunConversion(RunServices& s, RunState& state, const std::string& dat
   const bool cancelled = state.cancelled;
   if (!cancelled) doc.SaveDocument(exportFile);
   s.shell.AppendLine("Operation Completed");
-  WriteLog(4, kSection, "Operation Completed");
+  log.Report(LogLevel::Session, log_section::kRun, "Operation Completed");
   s.shell.EnableDone();
   s.shell.SetProgress(0);
   s.shell.RepaintProgress();

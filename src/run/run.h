@@ -6,6 +6,7 @@
 
 #include "common/clock.h"
 #include "common/guid.h"
+#include "log/log_reporter.h"
 #include "platform/codepage.h"
 #include "platform/system.h"
 #include "reader/run_aborted.h"
@@ -22,6 +23,9 @@ struct RunServices {
   platform::ClipboardFormats& formats;
   std::string computerName;  // in the ANSI code page; empty when it cannot be had
   unsigned imageThreads = 0; // threads for PNG encoding (0: the machine's cores)
+  // Where the run's import-log entries go; none: the program's import log, whose first failed
+  // write the shell is told of (ImportLogFailed).
+  LogReporter* log = nullptr;
 };
 
 // The state a shell keeps from one run to the next.

@@ -23,6 +23,10 @@ class RunShell : public WalkProgressLog {
 
   virtual void EnableDone() = 0;
   virtual void ShowOpenExportDir() = 0;
+
+  // Told once per run when an import-log entry could not be written (the text names the cause);
+  // the run goes on. The window shows it as a line of the progress log.
+  virtual void ImportLogFailed(const std::string& text) { AppendLine(text); }
 };
 
 }  // namespace qb

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <filesystem>
+#include <stdexcept>
 
 #include "common/errors.h"
 #include "fixtures/recording_shell.h"
@@ -23,8 +24,13 @@ using fixtures::TempDir;
 class ActingShell : public fixtures::RecordingShell {
  public:
   std::function<void()> onWalk;
+  std::function<void(const std::string&)> onLine;
   void WalkProgress(const WalkStats&) override {
     if (onWalk) onWalk();
+  }
+  void AppendLine(const std::string& line) override {
+    if (onLine) onLine(line);
+    RecordingShell::AppendLine(line);
   }
 };
 
@@ -212,6 +218,18 @@ TEST_F(Run, AFailedSaveGoesOutWithoutCompletion) {
   EXPECT_NE(shell.lines.back(), "Operation Completed");
   EXPECT_FALSE(shell.doneEnabled);
   EXPECT_EQ(LogText().find("Operation Completed"), std::string::npos);
+}
+
+TEST_F(Run, AnErrorThatLeavesTheWalkSavesWhatWasReadThenGoesOut) {
+  // The walk's summary line is written after every collection was read, outside the walk's
+  // per-collection catch: an error there leaves the walk.
+  shell.onLine = [](const std::string& line) {
+    if (line.rfind("Results: ", 0) == 0) throw std::runtime_error("the shell failed");
+  };
+  EXPECT_THROW(Go(data.Dir(), out / "export.xml"), std::runtime_error);
+  EXPECT_EQ(ReadAll(out / "export.xml"), kSampleExport);  // saved with everything that was read
+  EXPECT_EQ(shell.lines.back(), "Operation Completed");
+  EXPECT_TRUE(shell.doneEnabled);
 }
 
 TEST_F(Run, ASecondRunStartsItsCountsAgainAndReplacesTheFile) {

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   qb::SequenceGuidSource guids;
   qb::platform::ClipboardFormats formats;
   qb::ExportSink sink(qb::ExportContext{doc, log, codePage, clock, 1});
-  qb::ImportContext ctx{sink, log, importLog, clock, guids, codePage, formats, nullptr, {}, {}, {}};
+  qb::ImportContext ctx{sink, log, importLog, {clock, guids, codePage, formats}, nullptr, {}, {}, {}};
   qb::MemoryStream stream(data, size);
   qb::CollectionReader coll(ctx);
   // Sidecar names point into a folder that does not exist: image and data-file items fail

@@ -224,7 +224,7 @@ TEST_F(Walk, HandsOverEachCollectionBeforeItsClipsWithTheirLinks) {
   fixtures::WriteCollection(data / "A" + S, Coll("Alpha", 1));
   fixtures::WriteCollection(data / "A" + S + "B" + S, beta);
   RecordingSink sink;
-  ImportContext ctx{sink, t.shell, t.log, t.clock, t.guids, t.codePage, t.formats, nullptr, {}, {}, {}};
+  ImportContext ctx{sink, t.shell, t.log, {t.clock, t.guids, t.codePage, t.formats}, nullptr, {}, {}, {}};
   DirectoryWalk walk(ctx);
   walk.ImportFromDirectory(data.Dir());
   EXPECT_EQ(sink.order, "CKCKK");
@@ -253,7 +253,7 @@ TEST_F(Walk, AnErrorOfTheSinkIsAnErrorOfThatCollection) {
   sink.onClip = [](const Clip& clip) {
     if (clip.title == "Alpha clip 2") throw std::runtime_error("no room for the clip");
   };
-  ImportContext ctx{sink, t.shell, t.log, t.clock, t.guids, t.codePage, t.formats, nullptr, {}, {}, {}};
+  ImportContext ctx{sink, t.shell, t.log, {t.clock, t.guids, t.codePage, t.formats}, nullptr, {}, {}, {}};
   DirectoryWalk walk(ctx);
   walk.ImportFromDirectory(data.Dir());
   // The rest of Alpha and its child are not read; the next collection is.
@@ -268,7 +268,7 @@ TEST_F(Walk, AStopRaisedByTheSinkEndsTheWalk) {
   fixtures::WriteCollection(data / "B" + S, Coll("Beta", 1));
   RecordingSink sink;
   sink.onClip = [](const Clip&) { throw RunAborted(); };
-  ImportContext ctx{sink, t.shell, t.log, t.clock, t.guids, t.codePage, t.formats, nullptr, {}, {}, {}};
+  ImportContext ctx{sink, t.shell, t.log, {t.clock, t.guids, t.codePage, t.formats}, nullptr, {}, {}, {}};
   DirectoryWalk walk(ctx);
   EXPECT_THROW(walk.ImportFromDirectory(data.Dir()), RunAborted);
   EXPECT_EQ(sink.order, "C");

@@ -100,7 +100,7 @@ bool ReadClipItem(ImportContext& ctx, ByteStream& stream, std::int32_t itemNumbe
   std::uint16_t formatNumber = 0;
   ReadField(stream, formatNumber);
   item.format = formatNumber;
-  if (item.format > 512) item.format = ctx.formats.Register(item.formatName);
+  if (item.format > 512) item.format = ctx.services.formats.Register(item.formatName);
   ReadField(stream, item.auxValue);
   if (version >= 510) {
     ReadField(stream, item.auxFlag);

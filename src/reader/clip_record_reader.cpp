@@ -16,9 +16,9 @@ ClipRecordReader::ClipRecordReader(ImportContext& ctx, const std::string& creato
                                    std::int32_t auxNumber)
     : ctx_(ctx) {
   clip_.creator = creator.substr(0, 255);
-  clip_.timestamp = EncodeDateTime(ctx.clock.Now());
+  clip_.timestamp = EncodeDateTime(ctx.services.clock.Now());
   clip_.auxNumber = auxNumber;
-  clip_.id = ctx.guids.NewGuid();
+  clip_.id = ctx.services.guids.NewGuid();
   clip_.collId = collId;
   clip_.title = ("Unknown: " + clip_.creator).substr(0, 255);
 }

@@ -13,7 +13,7 @@
 namespace qb {
 
 CollectionReader::CollectionReader(ImportContext& ctx, const Guid& parentId) : ctx_(ctx) {
-  coll_.id = ctx.guids.NewGuid();
+  coll_.id = ctx.services.guids.NewGuid();
   coll_.parentId = parentId;
 }
 

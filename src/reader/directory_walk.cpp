@@ -78,7 +78,7 @@ void DirectoryWalk::ImportFromDirectory(const std::string& directory) {
   LoadFromDirectory(kNullGuid, directory);
   ctx_.AppendLine("Results: [" + std::to_string(ctx_.counters.clipsLoaded) + "] clips loaded successfully, [" +
                   std::to_string(ctx_.counters.clipsSkipped) + "] clips skipped due to errors.");
-  const CivilTime t = ctx_.clock.Now();
+  const CivilTime t = ctx_.services.clock.Now();
   char stamp[64];
   std::snprintf(stamp, sizeof stamp, "%d/%d/%04d %d:%02d:%02d", t.month, t.day, t.year, t.hour, t.minute, t.second);
   ctx_.AppendLine(std::string("End of Import at ") + stamp);

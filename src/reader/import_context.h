@@ -20,14 +20,21 @@ struct RunCounters {
   std::int32_t clipsSkipped = 0;
 };
 
-struct ImportContext {
-  ImportSink& sink;            // receives each collection and each kept clip
-  WalkProgressLog& progress;   // the progress log
-  LogReporter& log;            // the import log
+// What the readers ask of the program: the time of new clips, new IDs, the code page of the
+// store's texts and the clipboard format numbers; replaceable in tests.
+struct ReaderServices {
   Clock& clock;
   GuidSource& guids;
   const platform::AnsiCodePage& codePage;
   platform::ClipboardFormats& formats;
+};
+
+struct ImportContext {
+  // Where what is read goes: the collections and kept clips, the progress log, the import log.
+  ImportSink& sink;
+  WalkProgressLog& progress;
+  LogReporter& log;
+  ReaderServices services;
   const std::atomic<bool>* abortRequested = nullptr;
   // The data directory, links resolved, with its separator: nothing outside it is read. Empty:
   // no such limit (tests that read streams of their own).
@@ -36,7 +43,7 @@ struct ImportContext {
   RunCounters counters;
   WalkStats stats;
 
-  void AppendLine(const std::string& ansiText) { progress.AppendLine(codePage.ToUtf8(ansiText)); }
+  void AppendLine(const std::string& ansiText) { progress.AppendLine(services.codePage.ToUtf8(ansiText)); }
   // Between clips: stop when asked to, and let the progress log show the figures.
   void BetweenClips();
 };

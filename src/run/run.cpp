@@ -60,7 +60,7 @@ RunOutcome RunConversion(RunServices& s, RunState& state, const std::string& dat
 
   ExportDocument doc("Quillbox_XML");
   ExportSink sink(ExportContext{doc, s.shell, s.codePage, s.clock, s.imageThreads});
-  ImportContext ctx{sink, s.shell, log, s.clock, s.guids, s.codePage, s.formats, &state.abortRequested, {}, {}, {}};
+  ImportContext ctx{sink, s.shell, log, {s.clock, s.guids, s.codePage, s.formats}, &state.abortRequested, {}, {}, {}};
   std::exception_ptr failure;
   try {
     DirectoryWalk masterList(ctx);

@@ -4,7 +4,6 @@
 #include <iostream>
 
 #include "cli/console_shell.h"
-#include "common/errors.h"
 #include "common/version.h"
 #include "log/import_log.h"
 #include "log/log_reporter.h"

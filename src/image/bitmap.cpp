@@ -1,6 +1,5 @@
 #include "image/bitmap.h"
 
-#include "common/errors.h"
 #include "image/bmp_header.h"
 #include "image/bmp_pixels.h"
 #include "image/bmp_rle.h"

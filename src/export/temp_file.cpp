@@ -103,6 +103,7 @@ void TempFile::StartWriteback() { files_.StartWriteback(file_); }
 
 void TempFile::Commit() {
   if (!files_.Sync(file_)) Fail("Cannot write file");
+  if (beforeRename_) beforeRename_();
   // The save replaces a regular file only: never a device, a FIFO, a socket or a folder.
   switch (platform::KindOf(target_)) {
     case platform::PathKind::Missing:

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,9 @@ class TempFile {
   // Flushes to the device, closes and renames over the target, which must be a regular file or
   // not exist.
   void Commit();
+  // Called after the flush and before the rename; what it raises ends the commit, and the
+  // temporary is removed (a run stopped while the file went to the device).
+  void CheckBeforeRename(std::function<void()> check) { beforeRename_ = std::move(check); }
 
  private:
   // "<target>.part" for the first attempt, "<target>.part<n>" after.
@@ -48,6 +52,7 @@ class TempFile {
   std::string path_;  // the temporary's name; empty while it has none
   std::FILE* file_ = nullptr;
   int keptLock_ = -1;
+  std::function<void()> beforeRename_;
   std::int64_t written_ = 0;
   bool committed_ = false;
 };

@@ -5,10 +5,12 @@
 #include "export/encodings.h"
 #include "export/export_document.h"
 #include "export/export_sink.h"
+#include "export/file_sink.h"
 #include "log/import_log.h"
 #include "platform/fs.h"
 #include "reader/import_context.h"
 #include "reader/directory_walk.h"
+#include "run/output_paths.h"
 
 namespace qb {
 
@@ -43,6 +45,11 @@ RunOutcome RunConversion(RunServices& s, RunState& state, const std::string& dat
     s.shell.ShowWarning(kExportFolderMissing);
     return RunOutcome::ExportFolderMissing;
   }
+  const ImportLog* log = AppLog();
+  if (const auto refusal = RefuseOutputPaths(dataDirectory, exportFile, log != nullptr ? log->LogFileName() : "")) {
+    s.shell.ShowWarning(*refusal);
+    return RunOutcome::OutputRefused;
+  }
   state.lastProgressTime = s.clock.Now();
   state.cancelled = false;
   state.progressCount = 0;
@@ -56,7 +63,14 @@ RunOutcome RunConversion(RunServices& s, RunState& state, const std::string& dat
   std::string dir = dataDirectory;
   if (!platform::EndsWithSeparator(dir)) dir += platform::kPathSeparator;
 
-  ExportDocument doc("Quillbox_XML");
+  // A stop asked for while the file goes to the device ends the save before the rename.
+  ExportDocument doc("Quillbox_XML", [&state](const std::string& path) {
+    auto sink = std::make_unique<FileSink>(path, SystemFileOps());
+    sink->CheckBeforeRename([&state] {
+      if (state.abortRequested.load()) throw RunAborted();
+    });
+    return sink;
+  });
   ExportSink sink(ExportContext{doc, s.shell, s.codePage, s.clock, s.imageThreads});
   ImportContext ctx{sink, s.shell, s.clock, s.guids, s.codePage, s.formats, &state.abortRequested, {}, {}, {}};
   std::exception_ptr failure;

@@ -22,15 +22,19 @@ namespace {
 using fixtures::ReadAll;
 using fixtures::TempDir;
 
-enum class Stage { None, Create, Write, Sync, Close, Replace };
+enum class Stage { None, Create, Write, Sync, Name, Close, Replace };
+
+// How the temporary is made: without a name until complete where the system allows, or named
+// from the start (as where it does not).
+enum class Temporary { Unnamed, Named };
 
 // The system's file operations with one of them made to fail, and writes that may be cut short.
 // The writer's thread and the saving thread use it one after the other, never at once; the lock
 // only makes that plain.
 class FaultyFileOps final : public FileOps {
  public:
-  FaultyFileOps(Stage stage, int error, std::uint64_t failingByte = 0)
-      : stage_(stage), error_(error), failingByte_(failingByte) {}
+  FaultyFileOps(Stage stage, int error, std::uint64_t failingByte = 0, Temporary temporary = Temporary::Unnamed)
+      : stage_(stage), error_(error), failingByte_(failingByte), temporary_(temporary) {}
 
   // How many of the bytes asked for a write takes at most (all when not set).
   void CutWrites(std::function<std::size_t(std::size_t)> take) { take_ = std::move(take); }
@@ -48,6 +52,16 @@ class FaultyFileOps final : public FileOps {
     return shortWrites_;
   }
 
+  std::FILE* CreateUnnamed(const std::string& folder) override {
+    if (temporary_ == Temporary::Named) {
+      errno = EOPNOTSUPP;
+      return nullptr;
+    }
+    if (Fire(Stage::Create)) return nullptr;
+    std::lock_guard<std::mutex> guard(lock_);
+    offset_ = 0;
+    return real_.CreateUnnamed(folder);
+  }
   std::FILE* Create(const std::string& path) override {
     if (Fire(Stage::Create)) return nullptr;
     std::lock_guard<std::mutex> guard(lock_);
@@ -77,6 +91,9 @@ class FaultyFileOps final : public FileOps {
   }
   void StartWriteback(std::FILE* file) override { real_.StartWriteback(file); }
   bool Sync(std::FILE* file) override { return !Fire(Stage::Sync) && real_.Sync(file); }
+  bool Name(std::FILE* file, const std::string& path) override {
+    return !Fire(Stage::Name) && real_.Name(file, path);
+  }
   bool Close(std::FILE* file) override {
     const bool closed = real_.Close(file);
     return !Fire(Stage::Close) && closed;
@@ -85,6 +102,7 @@ class FaultyFileOps final : public FileOps {
     return !Fire(Stage::Replace) && real_.Replace(from, to);
   }
   void Remove(const std::string& path) override { real_.Remove(path); }
+  bool RemoveIfAbandoned(const std::string& path) override { return real_.RemoveIfAbandoned(path); }
 
  private:
   bool Fire(Stage stage) {
@@ -103,6 +121,7 @@ class FaultyFileOps final : public FileOps {
   const Stage stage_;
   const int error_;
   const std::uint64_t failingByte_;
+  const Temporary temporary_;
   std::function<std::size_t(std::size_t)> take_;
   mutable std::mutex lock_;
   std::uint64_t offset_ = 0;  // bytes written into the file so far
@@ -196,6 +215,8 @@ const FaultCase kFaultCases[] = {
      "Cannot write file"},
     {"flush to the device runs out of space", false, Stage::Sync, ENOSPC, Where::Nowhere, Thread::Caller,
      "Cannot write file"},
+    {"the complete temporary cannot be named", true, Stage::Name, EACCES, Where::Nowhere, Thread::Caller,
+     "Cannot create file"},
     {"close fails", true, Stage::Close, EIO, Where::Nowhere, Thread::Caller, "Cannot write file"},
     {"rename over the export file is refused", true, Stage::Replace, EACCES, Where::Nowhere, Thread::Caller,
      "Cannot create file"},
@@ -210,13 +231,19 @@ const FaultCase kFaultCases[] = {
 TEST(ExportSaveFaults, AFailedStageLeavesNoExportFileNoTemporaryAndAnEarlierFileAsItWas) {
   const std::string earlier = std::string("earlier export\r\n\0\xff", 19) + std::string(5000, 'e');
   for (const FaultCase& c : kFaultCases) {
-    for (const bool hasEarlier : {true, false}) {
-      SCOPED_TRACE(std::string(c.name) + (hasEarlier ? ", over an earlier file" : ", no earlier file"));
+    for (const auto& [hasEarlier, temporary] : {std::pair{true, Temporary::Unnamed}, std::pair{false, Temporary::Unnamed},
+                                                std::pair{true, Temporary::Named}, std::pair{false, Temporary::Named}}) {
+      if (c.stage == Stage::Name && temporary == Temporary::Named) continue;  // a named one is never named again
+#ifdef _WIN32
+      if (c.stage == Stage::Name) continue;  // the system has no unnamed files
+#endif
+      SCOPED_TRACE(std::string(c.name) + (hasEarlier ? ", over an earlier file" : ", no earlier file") +
+                   (temporary == Temporary::Named ? ", named temporary" : ", unnamed temporary"));
       TempDir tmp;
       const std::string path = tmp / "out.xml";
       if (hasEarlier) fixtures::WriteFileText(path, earlier);
       const std::vector<std::string> before = FilesIn(tmp.Dir());
-      FaultyFileOps ops(c.stage, c.error, FailingByte(c.where));
+      FaultyFileOps ops(c.stage, c.error, FailingByte(c.where), temporary);
       {
         ExportDocument doc("R", SinksThrough(ops));
         Fill(doc, path, c.streamed);
@@ -302,18 +329,28 @@ TEST(ExportFileSink, WritesAndHandedOverChunksLandInTheOrderGiven) {
 }
 
 TEST(ExportFileSink, ASinkReleasedWithoutCommitLeavesTheEarlierFile) {
-  TempDir tmp;
-  const std::string path = tmp / "out.xml";
-  fixtures::WriteFileText(path, "earlier");
-  {
-    FileSink sink(path, SystemFileOps());
-    sink.Write("new text");
-    sink.Enqueue(ChunkOf(std::string(100000, 'n')));
-    sink.Drain();
-    EXPECT_EQ(FilesIn(tmp.Dir()).size(), 2u);  // the temporary beside the export file
+  for (const Temporary temporary : {Temporary::Unnamed, Temporary::Named}) {
+    const bool named = temporary == Temporary::Named;
+    SCOPED_TRACE(named ? "named temporary" : "unnamed temporary");
+    TempDir tmp;
+    const std::string path = tmp / "out.xml";
+    fixtures::WriteFileText(path, "earlier");
+    FaultyFileOps ops(Stage::None, 0, 0, temporary);
+    {
+      FileSink sink(path, ops);
+      sink.Write("new text");
+      sink.Enqueue(ChunkOf(std::string(100000, 'n')));
+      sink.Drain();
+#ifdef __linux__
+      // A named temporary lies beside the export file; an unnamed one is seen nowhere.
+      EXPECT_EQ(FilesIn(tmp.Dir()).size(), named ? 2u : 1u);
+#else
+      EXPECT_EQ(FilesIn(tmp.Dir()).size(), 2u);  // the system has no unnamed files
+#endif
+    }
+    EXPECT_EQ(FilesIn(tmp.Dir()), std::vector<std::string>{"out.xml"});
+    EXPECT_EQ(ReadAll(path), "earlier");
   }
-  EXPECT_EQ(FilesIn(tmp.Dir()), std::vector<std::string>{"out.xml"});
-  EXPECT_EQ(ReadAll(path), "earlier");
 }
 
 }  // namespace

@@ -4,6 +4,13 @@
 #include <chrono>
 #include <thread>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "fixtures/temp_dir.h"
+#include "platform/exit_cleanup.h"
 #include "platform/interrupt.h"
 
 namespace qb {
@@ -17,6 +24,42 @@ TEST(InterruptWatcher, CtrlCSetsTheFlagInsteadOfEndingTheProcess) {
     for (int i = 0; i < 50 && !flag.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   EXPECT_TRUE(flag.load());
+}
+
+TEST(InterruptWatcher, EachSignalThatEndsARunSetsTheFlagAndGivesItsStatus) {
+  const struct {
+    int signal;
+    int status;
+  } cases[] = {{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}, {SIGQUIT, 131}, {SIGPIPE, 141}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.signal);
+    std::atomic<bool> flag{false};
+    platform::InterruptWatcher watcher(flag);
+    EXPECT_EQ(watcher.Signal(), 0);
+    ASSERT_EQ(::kill(::getpid(), c.signal), 0);
+    for (int i = 0; i < 50 && !flag.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(flag.load());
+    EXPECT_EQ(watcher.ExitStatus(), c.status);
+  }
+}
+
+// A program that does not stop by itself is ended at the deadline with the signal's status, and
+// the files it had named are removed.
+TEST(InterruptWatcherDeathTest, AProgramThatDoesNotStopIsEndedAndLeavesNoTemporary) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  fixtures::TempDir t;
+  const std::string temporary = t / "out.xml.part";
+  EXPECT_EXIT(
+      {
+        std::atomic<bool> flag{false};
+        platform::InterruptWatcher watcher(flag);
+        std::ofstream(temporary) << "half written";
+        platform::RemoveAtAbruptEnd(temporary);
+        ::kill(::getpid(), SIGTERM);
+        std::this_thread::sleep_for(std::chrono::seconds(10));  // stuck (a write that never returns)
+      },
+      ::testing::ExitedWithCode(143), "");
+  EXPECT_FALSE(std::filesystem::exists(temporary));
 }
 
 }  // namespace

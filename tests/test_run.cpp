@@ -213,8 +213,7 @@ TEST_F(Run, AnAbortStopsTheRunAndLeavesNoFile) {
 }
 
 TEST_F(Run, AFailedSaveGoesOutWithoutCompletion) {
-  std::filesystem::create_directories(out / "export.xml");  // a folder where the file should go
-  EXPECT_THROW(Go(data.Dir(), out / "export.xml"), FileError);
+  EXPECT_THROW(Go(data.Dir(), out / (std::string(300, 'x') + ".xml")), FileError);  // a name too long to create
   EXPECT_NE(shell.lines.back(), "Operation Completed");
   EXPECT_FALSE(shell.doneEnabled);
   EXPECT_EQ(LogText().find("Operation Completed"), std::string::npos);
@@ -230,6 +229,42 @@ TEST_F(Run, AnErrorThatLeavesTheWalkSavesWhatWasReadThenGoesOut) {
   EXPECT_EQ(ReadAll(out / "export.xml"), kSampleExport);  // saved with everything that was read
   EXPECT_EQ(shell.lines.back(), "Operation Completed");
   EXPECT_TRUE(shell.doneEnabled);
+}
+
+TEST_F(Run, PathsThatWouldWriteIntoTheStoreOrAreNoFileAreRefusedBeforeAnythingIsRead) {
+  std::filesystem::create_directories(out / "folder.xml");
+  const struct {
+    const char* name;
+    std::string exportFile;
+    const char* warning;
+  } cases[] = {{"a folder as export", out / "folder.xml", "is not a regular file"},
+               {"the collection file as export", data / "Short/_COLL.QB4", "lies inside the data directory"},
+               {"a new file in the store", data / "export.xml", "lies inside the data directory"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string collection = ReadAll(data / "Short/_COLL.QB4");
+    shell.warnings.clear();
+    shell.lines.clear();
+    EXPECT_EQ(Go(data.Dir(), c.exportFile), RunOutcome::OutputRefused);
+    ASSERT_EQ(shell.warnings.size(), 1u);
+    EXPECT_NE(shell.warnings[0].find(c.warning), std::string::npos) << shell.warnings[0];
+    EXPECT_TRUE(shell.lines.empty());
+    EXPECT_EQ(LogText().find("User Click"), std::string::npos);  // nothing else happened
+    EXPECT_EQ(ReadAll(data / "Short/_COLL.QB4"), collection);
+  }
+  EXPECT_FALSE(std::filesystem::exists(data / "export.xml"));
+}
+
+TEST_F(Run, TheImportLogInTheStoreIsRefusedWhenTheRunStarts) {
+  InstallAppLog(std::make_unique<ImportLog>(kLogMask, data / "Short/importlog.txt", clock, nullptr));
+  const std::string before = ReadAll(data / "Short/importlog.txt");
+  EXPECT_EQ(Go(data.Dir(), out / "export.xml"), RunOutcome::OutputRefused);
+  ASSERT_EQ(shell.warnings.size(), 1u);
+  EXPECT_NE(shell.warnings[0].find("The import log \"" + data / "Short/importlog.txt" + "\" lies inside"),
+            std::string::npos)
+      << shell.warnings[0];
+  EXPECT_EQ(ReadAll(data / "Short/importlog.txt"), before);
+  EXPECT_FALSE(std::filesystem::exists(out / "export.xml"));
 }
 
 TEST_F(Run, ASecondRunStartsItsCountsAgainAndReplacesTheFile) {

@@ -1,19 +1,27 @@
 #include "cli/console_shell.h"
 
+#include <cerrno>
+
 namespace qb::cli {
+
+void ConsoleShell::Check(bool written) {
+  if (written || errno != EPIPE || broken_) return;
+  broken_ = true;
+  if (onBrokenOutput_) onBrokenOutput_();
+}
 
 void ConsoleShell::ClearBar() {
   if (!barShown_) return;
-  std::fputs("\r\033[K", stderr);
+  Check(std::fputs("\r\033[K", stderr) >= 0);
   barShown_ = false;
 }
 
 void ConsoleShell::Print(const std::string& line) {
   if (quiet_) return;
   ClearBar();
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
+  const bool written = std::fwrite(line.data(), 1, line.size(), stdout) == line.size() &&
+                       std::fputc('\n', stdout) != EOF && std::fflush(stdout) == 0;
+  Check(written);
 }
 
 void ConsoleShell::ShowWarning(const std::string& text) {
@@ -40,9 +48,9 @@ void ConsoleShell::RepaintProgress() {
   if (!bar_) return;
   constexpr int kWidth = 40;
   const int filled = progress_ * kWidth / 100;
-  std::fprintf(stderr, "\r\033[KWriting [%.*s%*s] %3d%%", filled, "########################################",
-               kWidth - filled, "", progress_);
-  std::fflush(stderr);
+  const int n = std::fprintf(stderr, "\r\033[KWriting [%.*s%*s] %3d%%", filled,
+                             "########################################", kWidth - filled, "", progress_);
+  Check(n >= 0 && std::fflush(stderr) == 0);
   barShown_ = true;
 }
 
@@ -51,9 +59,10 @@ void ConsoleShell::WalkProgress(const WalkStats& stats) {
   const auto now = std::chrono::steady_clock::now();
   if (now - lastBar_ < std::chrono::milliseconds(100)) return;
   lastBar_ = now;
-  std::fprintf(stderr, "\r\033[KReading: %lld collections, %lld clips, %.1f MB", static_cast<long long>(stats.collections),
-               static_cast<long long>(stats.clips), static_cast<double>(stats.storeBytes) / 1e6);
-  std::fflush(stderr);
+  const int n = std::fprintf(stderr, "\r\033[KReading: %lld collections, %lld clips, %.1f MB",
+                             static_cast<long long>(stats.collections), static_cast<long long>(stats.clips),
+                             static_cast<double>(stats.storeBytes) / 1e6);
+  Check(n >= 0 && std::fflush(stderr) == 0);
   barShown_ = true;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -12,7 +13,9 @@ namespace qb::cli {
 
 class ConsoleShell final : public RunShell {
  public:
-  ConsoleShell(bool quiet, bool progressBar) : quiet_(quiet), bar_(progressBar) {}
+  // onBrokenOutput is called once, when a write to standard output or error finds its reader gone.
+  ConsoleShell(bool quiet, bool progressBar, std::function<void()> onBrokenOutput = {})
+      : quiet_(quiet), bar_(progressBar), onBrokenOutput_(std::move(onBrokenOutput)) {}
   ~ConsoleShell() override { Finish(); }
 
   void ShowWarning(const std::string& text) override;
@@ -34,11 +37,15 @@ class ConsoleShell final : public RunShell {
  private:
   void ClearBar();
   void Print(const std::string& line);
+  // Notices a write that failed because the reader of the pipe has gone.
+  void Check(bool written);
 
   bool quiet_;
   bool bar_;
   bool warned_ = false;
   bool barShown_ = false;
+  bool broken_ = false;
+  std::function<void()> onBrokenOutput_;
   int progress_ = 0;
   // The newest line is held until the next one comes, so the line the save rewrites is printed
   // once, in its last form.

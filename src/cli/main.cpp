@@ -18,6 +18,7 @@
 #include "platform/version.h"
 #include "run/defaults.h"
 #include "run/import_log_path.h"
+#include "run/output_paths.h"
 #include "run/run.h"
 
 namespace {
@@ -54,7 +55,20 @@ int Run(const Options& opt) {
   qb::platform::ClipboardFormats formats;
   for (const char* name : qb::kStartupFormatNames) formats.Register(name);
 
+  // Without DATA_DIR, the data directory the old program saved, as the window takes it.
+  const std::string dataDir = opt.dataDir.empty() ? qb::platform::ReadDataDirectorySetting() : opt.dataDir;
+  const std::string computer = qb::platform::ComputerName();
+  const std::string exportFile =
+      opt.output.empty() ? qb::MakeExportDefaults(qb::platform::DocumentsDir(), computer, clock->Now()).fileName
+                         : opt.output;
   const std::string logPath = opt.log.empty() ? qb::DefaultImportLogPath() : opt.log;
+
+  // The store is never written, not even by the start-up entry of the log: the paths are
+  // looked at before the log is opened (the run looks again).
+  if (const auto refusal = qb::RefuseOutputPaths(dataDir, exportFile, logPath)) {
+    std::fprintf(stderr, "qb5to7: %s\n", refusal->c_str());
+    return 2;
+  }
   qb::InstallAppLog(std::make_unique<qb::ImportLog>(qb::kLogMask, logPath, *clock, [](const std::string& text) {
     std::fprintf(stderr, "qb5to7: %s\n", text.c_str());
   }));
@@ -62,15 +76,10 @@ int Run(const Options& opt) {
       [](const std::string& text) { std::fprintf(stderr, "qb5to7: %s\n", text.c_str()); });
   startUpLog.Report(qb::LogLevel::Session, qb::log_section::kStartUp, "Starting Up ");
 
-  // Without DATA_DIR, the data directory the old program saved, as the window takes it.
-  const std::string dataDir = opt.dataDir.empty() ? qb::platform::ReadDataDirectorySetting() : opt.dataDir;
-  const std::string computer = qb::platform::ComputerName();
-  const std::string exportFile =
-      opt.output.empty() ? qb::MakeExportDefaults(qb::platform::DocumentsDir(), computer, clock->Now()).fileName
-                         : opt.output;
-
   qb::platform::Utf8Console console;
-  qb::cli::ConsoleShell shell(opt.quiet, qb::platform::StandardErrorIsTerminal());
+  // Output that has nowhere to go (`qb5to7 ... | head`) ends the run as a broken pipe would.
+  qb::cli::ConsoleShell shell(opt.quiet, qb::platform::StandardErrorIsTerminal(),
+                              [&interrupts] { interrupts.Request(qb::platform::kBrokenPipeSignal); });
   qb::RunServices services{shell, *clock, *guids, *codePage, formats, computer, 0};
   try {
     const qb::RunOutcome outcome = qb::RunConversion(services, state, dataDir, exportFile);
@@ -83,7 +92,7 @@ int Run(const Options& opt) {
   } catch (const qb::RunAborted& e) {
     shell.Finish();
     std::fprintf(stderr, "qb5to7: %s\n", e.what());
-    return 130;
+    return interrupts.Signal() != 0 ? interrupts.ExitStatus() : 130;
   } catch (const std::exception& e) {
     shell.Finish();
     std::fprintf(stderr, "qb5to7: %s\n", e.what());

@@ -1,6 +1,7 @@
 #include "export/file_ops.h"
 
 #include "platform/fs.h"
+#include "platform/temp_files.h"
 
 namespace qb {
 
@@ -8,6 +9,7 @@ namespace {
 
 class SystemOps final : public FileOps {
  public:
+  std::FILE* CreateUnnamed(const std::string& folder) override { return platform::CreateUnnamedForWriting(folder); }
   std::FILE* Create(const std::string& path) override { return platform::CreateForWriting(path); }
   std::int64_t Write(std::FILE* file, const char* data, std::size_t size) override {
     const std::size_t done = std::fwrite(data, 1, size, file);
@@ -16,9 +18,11 @@ class SystemOps final : public FileOps {
   }
   void StartWriteback(std::FILE* file) override { platform::StartWriteback(file); }
   bool Sync(std::FILE* file) override { return platform::SyncFile(file); }
+  bool Name(std::FILE* file, const std::string& path) override { return platform::NameUnnamedFile(file, path); }
   bool Close(std::FILE* file) override { return std::fclose(file) == 0; }
   bool Replace(const std::string& from, const std::string& to) override { return platform::ReplaceFile(from, to); }
   void Remove(const std::string& path) override { platform::RemoveFileQuietly(path); }
+  bool RemoveIfAbandoned(const std::string& path) override { return platform::RemoveIfAbandoned(path); }
 };
 
 }  // namespace

@@ -27,6 +27,8 @@ class FileSink final : public OutputSink {
   void Drain() override;
   std::int64_t Written() const override { return handed_; }
   void Commit() override;
+  // See TempFile::CheckBeforeRename.
+  void CheckBeforeRename(std::function<void()> check) { file_.CheckBeforeRename(std::move(check)); }
 
  private:
   TempFile file_;                             // declared before the writer that writes into it

@@ -5,22 +5,84 @@
 #include <utility>
 
 #include "common/errors.h"
+#include "platform/exit_cleanup.h"
+#include "platform/fs.h"
+#include "platform/temp_files.h"
 
 namespace qb {
 
-TempFile::TempFile(const std::string& target, FileOps& files) : files_(files), target_(target) {
-  for (int attempt = 0; attempt < 100 && file_ == nullptr; ++attempt) {
-    path_ = target + ".part" + (attempt == 0 ? std::string() : std::to_string(attempt));
-    file_ = files_.Create(path_);
-    if (file_ == nullptr && errno != EEXIST) break;
+namespace {
+
+constexpr int kNameAttempts = 100;
+
+// Whether the name is the base followed by "part" and nothing or digits only.
+bool IsTemporaryName(const std::string& name, const std::string& base) {
+  const std::string prefix = base + ".part";
+  if (name.compare(0, prefix.size(), prefix) != 0 || name.size() < prefix.size()) return false;
+  for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+    if (name[i] < '0' || name[i] > '9') return false;
   }
-  if (file_ == nullptr) Fail("Cannot create file");
+  return true;
+}
+
+}  // namespace
+
+TempFile::TempFile(const std::string& target, FileOps& files) : files_(files), target_(target) {
+  RemoveAbandoned();
+  file_ = files_.CreateUnnamed(platform::FolderOf(target_));
+  if (file_ == nullptr && errno != EOPNOTSUPP) Fail("Cannot create file");
+  if (file_ == nullptr) CreateNamed();
   std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
 }
 
 TempFile::~TempFile() {
   if (file_ != nullptr) files_.Close(file_);
-  if (!committed_) files_.Remove(path_);
+  if (!path_.empty()) {
+    if (!committed_) files_.Remove(path_);
+    platform::ForgetAtAbruptEnd(path_);
+  }
+  platform::ReleaseKeptLock(keptLock_);
+}
+
+std::string TempFile::NameOfAttempt(int attempt) const {
+  return target_ + ".part" + (attempt == 0 ? std::string() : std::to_string(attempt));
+}
+
+void TempFile::RemoveAbandoned() {
+  std::string folder = platform::FolderOf(target_);
+  const std::string base = platform::FileNameOf(target_);
+  for (const platform::DirEntry& e : platform::ListDirectory(folder)) {
+    if (e.isDirectory || !IsTemporaryName(e.name, base)) continue;
+    files_.RemoveIfAbandoned(folder.empty()                       ? e.name
+                             : platform::EndsWithSeparator(folder) ? folder + e.name
+                                                                   : folder + platform::kPathSeparator + e.name);
+  }
+}
+
+void TempFile::CreateNamed() {
+  for (int attempt = 0; attempt < kNameAttempts && file_ == nullptr; ++attempt) {
+    path_ = NameOfAttempt(attempt);
+    file_ = files_.Create(path_);
+    if (file_ == nullptr && errno != EEXIST) break;
+  }
+  if (file_ == nullptr) {
+    path_.clear();
+    Fail("Cannot create file");
+  }
+  platform::RemoveAtAbruptEnd(path_);
+}
+
+void TempFile::NameUnnamed() {
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    const std::string name = NameOfAttempt(attempt);
+    if (files_.Name(file_, name)) {
+      path_ = name;
+      platform::RemoveAtAbruptEnd(path_);
+      return;
+    }
+    if (errno != EEXIST) break;
+  }
+  Fail("Cannot create file");
 }
 
 void TempFile::Write(const char* data, std::size_t size) {
@@ -41,6 +103,16 @@ void TempFile::StartWriteback() { files_.StartWriteback(file_); }
 
 void TempFile::Commit() {
   if (!files_.Sync(file_)) Fail("Cannot write file");
+  if (beforeRename_) beforeRename_();
+  // The save replaces a regular file only: never a device, a FIFO, a socket or a folder.
+  switch (platform::KindOf(target_)) {
+    case platform::PathKind::Missing:
+    case platform::PathKind::RegularFile: break;
+    case platform::PathKind::Directory: Fail("Cannot create file", std::strerror(EISDIR));
+    case platform::PathKind::Other: Fail("Cannot create file", platform::kNotRegularFile);
+  }
+  if (path_.empty()) NameUnnamed();
+  keptLock_ = platform::KeepLockPastClose(file_);  // held until the rename is done
   if (!files_.Close(std::exchange(file_, nullptr))) Fail("Cannot write file");
   if (!files_.Replace(path_, target_)) Fail("Cannot create file");
   committed_ = true;
@@ -48,7 +120,11 @@ void TempFile::Commit() {
 
 void TempFile::Fail(const char* what) {
   const int code = errno;  // taken before building the message can touch it
-  throw FileError(std::string(what) + " \"" + target_ + "\". " + std::strerror(code));
+  Fail(what, std::strerror(code));
+}
+
+void TempFile::Fail(const char* what, const std::string& reason) {
+  throw FileError(std::string(what) + " \"" + target_ + "\". " + reason);
 }
 
 }  // namespace qb

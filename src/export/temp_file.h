@@ -1,8 +1,12 @@
 // The file a save writes: a temporary beside the target, renamed over it when complete and
-// removed otherwise, so a failed or interrupted save leaves an earlier file as it was.
+// removed otherwise, so a failed or interrupted save leaves an earlier file as it was. Where the
+// system allows, the temporary has no name until it is complete, so not even a killed program
+// leaves it behind; otherwise it is named "<target>.part", "<target>.part1", ... and held by a
+// lock while written, and a run removes those of its target that no living program holds.
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,16 +30,29 @@ class TempFile {
   void StartWriteback();
   const std::string& Target() const { return target_; }
 
-  // Flushes to the device, closes and renames over the target.
+  // Flushes to the device, closes and renames over the target, which must be a regular file or
+  // not exist.
   void Commit();
+  // Called after the flush and before the rename; what it raises ends the commit, and the
+  // temporary is removed (a run stopped while the file went to the device).
+  void CheckBeforeRename(std::function<void()> check) { beforeRename_ = std::move(check); }
 
  private:
+  // "<target>.part" for the first attempt, "<target>.part<n>" after.
+  std::string NameOfAttempt(int attempt) const;
+  // Removes the temporaries of this target that a program which has ended left behind.
+  void RemoveAbandoned();
+  void CreateNamed();
+  void NameUnnamed();
   [[noreturn]] void Fail(const char* what);
+  [[noreturn]] void Fail(const char* what, const std::string& reason);
 
   FileOps& files_;
   std::string target_;
-  std::string path_;
+  std::string path_;  // the temporary's name; empty while it has none
   std::FILE* file_ = nullptr;
+  int keptLock_ = -1;
+  std::function<void()> beforeRename_;
   std::int64_t written_ = 0;
   bool committed_ = false;
 };

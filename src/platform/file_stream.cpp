@@ -10,10 +10,9 @@
 namespace qb::platform {
 
 FileStream::FileStream(const std::string& path) : path_(path) {
-  file_ = OpenForReading(path);
-  if (file_ == nullptr) {
-    throw FileError("Cannot open file \"" + path + "\". " + std::strerror(errno));
-  }
+  std::string whyNot;
+  file_ = OpenForReading(path, &whyNot);
+  if (file_ == nullptr) throw FileError("Cannot open file \"" + path + "\". " + whyNot);
   std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
   size_ = OpenFileSize(file_);
 }

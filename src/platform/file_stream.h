@@ -11,7 +11,8 @@ namespace qb::platform {
 // A file opened by path for reading only; buffered, sequential.
 class FileStream final : public ByteStream {
  public:
-  // Raises FileError naming the path and the system's reason when the file cannot be opened.
+  // Raises FileError naming the path and the system's reason when the file cannot be opened or
+  // is not a regular file (a FIFO, device or socket is never opened in a way that waits).
   explicit FileStream(const std::string& path);
   ~FileStream() override;
   FileStream(const FileStream&) = delete;

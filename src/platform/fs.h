@@ -18,8 +18,11 @@ inline bool EndsWithSeparator(const std::string& path) {
   return !path.empty() && (path.back() == kPathSeparator || path.back() == '/');
 }
 
-// A file opened for binary reading, or null with errno set.
-std::FILE* OpenForReading(const std::string& path);
+// A regular file opened for binary reading, or null with errno set and, where asked for, the
+// reason in words. Only regular files are opened (links followed): a FIFO, device, socket or folder
+// is refused ("Not a regular file", "Is a directory"), and the open itself never waits.
+inline constexpr const char* kNotRegularFile = "Not a regular file";
+std::FILE* OpenForReading(const std::string& path, std::string* whyNot = nullptr);
 std::int64_t OpenFileSize(std::FILE* file);
 bool SeekForward(std::FILE* file, std::int64_t count);
 
@@ -34,6 +37,10 @@ std::vector<DirEntry> ListDirectory(const std::string& dir);
 
 // A regular file (a directory does not count), following links.
 bool FileExists(const std::string& path);
+
+// What a path names, links followed; a path that cannot be looked at counts as missing.
+enum class PathKind { Missing, RegularFile, Directory, Other };
+PathKind KindOf(const std::string& path);
 bool DirectoryExists(const std::string& path);
 
 // Identity of a directory, to notice a link that leads back into its own path.
@@ -56,7 +63,9 @@ std::string UserStateDir();
 bool MakeDirectories(const std::string& dir);
 
 // Writing the export file: a temporary file beside the target, renamed over it when complete.
-std::FILE* CreateForWriting(const std::string& path);  // null with errno set
+// A new file, held by an exclusive lock while it is open (RemoveIfAbandoned leaves it alone);
+// null with errno set (EEXIST when the name is taken).
+std::FILE* CreateForWriting(const std::string& path);
 bool SyncFile(std::FILE* file);                        // flush to the device
 // Asks the system to start writing what the file holds so far to the device, without waiting,
 // so the final flush has less left to do. Where the system has no such call it does nothing.
@@ -68,6 +77,9 @@ void RemoveFileQuietly(const std::string& path);
 std::string CanonicalPath(const std::string& path);
 // Whether the path, links resolved, lies in the folder (given canonical, with its separator).
 bool IsInside(const std::string& path, const std::string& canonicalFolder);
+// The real path a file written at the path would have: links followed, dangling ones too, and
+// the folder resolved when the file does not exist yet; "" when the folder does not exist.
+std::string RealPathForWriting(const std::string& path);
 
 // The folder part of a path without its trailing separator ("" when there is none).
 std::string FolderOf(const std::string& path);

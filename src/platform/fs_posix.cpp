@@ -1,23 +1,55 @@
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <dirent.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/fs.h"
 
 namespace qb::platform {
 
-std::FILE* OpenForReading(const std::string& path) {
+namespace {
+
+std::FILE* Refuse(int error, const char* reason, std::string* whyNot) {
+  if (whyNot != nullptr) *whyNot = reason != nullptr ? reason : std::strerror(error);
+  errno = error;
+  return nullptr;
+}
+
+// A FIFO, device or socket is refused by its type before it is opened, and again after the open
+// (it may have been swapped in between); the open does not wait for a FIFO's writer.
+std::FILE* RefuseUnlessRegular(const struct stat& st, std::string* whyNot) {
+  if (S_ISDIR(st.st_mode)) return Refuse(EISDIR, nullptr, whyNot);
+  return Refuse(EINVAL, kNotRegularFile, whyNot);
+}
+
+}  // namespace
+
+std::FILE* OpenForReading(const std::string& path, std::string* whyNot) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    errno = EISDIR;
-    return nullptr;
+  if (::stat(path.c_str(), &st) != 0) return Refuse(errno, nullptr, whyNot);
+  if (!S_ISREG(st.st_mode)) return RefuseUnlessRegular(st, whyNot);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return Refuse(errno, nullptr, whyNot);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int error = errno;
+    ::close(fd);
+    return S_ISREG(st.st_mode) ? Refuse(error, nullptr, whyNot) : RefuseUnlessRegular(st, whyNot);
   }
-  return std::fopen(path.c_str(), "rb");
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (f == nullptr) {
+    const int error = errno;
+    ::close(fd);
+    return Refuse(error, nullptr, whyNot);
+  }
+  return f;
 }
 
 std::int64_t OpenFileSize(std::FILE* file) {
@@ -56,6 +88,13 @@ std::vector<DirEntry> ListDirectory(const std::string& dir) {
 bool FileExists(const std::string& path) {
   struct stat st {};
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+PathKind KindOf(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return PathKind::Missing;
+  if (S_ISREG(st.st_mode)) return PathKind::RegularFile;
+  return S_ISDIR(st.st_mode) ? PathKind::Directory : PathKind::Other;
 }
 
 bool DirectoryExists(const std::string& path) {
@@ -104,6 +143,17 @@ bool MakeDirectories(const std::string& dir) {
 std::FILE* CreateForWriting(const std::string& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
+  // The lock tells the next run's sweep that a living program writes this file. A sweep that took
+  // the name between the open and the lock has removed it: then the name counts as taken. Where
+  // the file system has no locks the file is written unlocked (and no sweep can remove it).
+  struct stat mine {}, named {};
+  const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  if ((!locked && errno == EWOULDBLOCK) || ::fstat(fd, &mine) != 0 || ::stat(path.c_str(), &named) != 0 ||
+      mine.st_ino != named.st_ino || mine.st_dev != named.st_dev) {
+    ::close(fd);
+    errno = EEXIST;
+    return nullptr;
+  }
   std::FILE* f = ::fdopen(fd, "wb");
   if (f == nullptr) ::close(fd);
   return f;

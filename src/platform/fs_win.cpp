@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/fs.h"
 #include "platform/win_error.h"
@@ -45,12 +46,29 @@ std::string FolderPath(int csidl) {
 
 }  // namespace
 
-std::FILE* OpenForReading(const std::string& path) {
+namespace {
+
+std::FILE* Refuse(int error, const char* reason, std::string* whyNot) {
+  if (whyNot != nullptr) *whyNot = reason != nullptr ? reason : std::strerror(error);
+  errno = error;
+  return nullptr;
+}
+
+}  // namespace
+
+std::FILE* OpenForReading(const std::string& path, std::string* whyNot) {
   if (const auto attrs = AttributesOf(path); attrs && (*attrs & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    errno = EISDIR;
-    return nullptr;
+    return Refuse(EISDIR, nullptr, whyNot);
   }
-  return std::fopen(path.c_str(), "rb");
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return Refuse(errno, nullptr, whyNot);
+  // A pipe, a console or a device opens as a handle too; only a file on a disk is read.
+  const auto h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(f)));
+  if (h == INVALID_HANDLE_VALUE || GetFileType(h) != FILE_TYPE_DISK) {
+    std::fclose(f);
+    return Refuse(EINVAL, kNotRegularFile, whyNot);
+  }
+  return f;
 }
 
 std::int64_t OpenFileSize(std::FILE* file) {
@@ -85,6 +103,19 @@ std::vector<DirEntry> ListDirectory(const std::string& dir) {
 bool FileExists(const std::string& path) {
   const auto attrs = AttributesOf(path);
   return attrs && (*attrs & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+PathKind KindOf(const std::string& path) {
+  const auto attrs = AttributesOf(path);
+  if (!attrs) return PathKind::Missing;
+  if ((*attrs & FILE_ATTRIBUTE_DIRECTORY) != 0) return PathKind::Directory;
+  // A device name ("NUL", "COM1") or a pipe shows attributes too; only a file on a disk counts.
+  HANDLE h = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return PathKind::RegularFile;  // held by another program
+  const DWORD type = GetFileType(h);
+  CloseHandle(h);
+  return type == FILE_TYPE_DISK ? PathKind::RegularFile : PathKind::Other;
 }
 
 bool DirectoryExists(const std::string& path) {

@@ -1,18 +1,34 @@
-// Ctrl-C and termination requests turned into a flag the run polls.
+// The signals that end a run (Ctrl-C, termination, hang-up, quit, a broken pipe) turned into a
+// flag the run polls, with a deadline after which the process ends anyway.
 #pragma once
 #include <atomic>
 #include <memory>
 
 namespace qb::platform {
 
-// While it lives, an interrupt (SIGINT, SIGTERM; Ctrl-C or Ctrl-Break on Windows) sets the flag
-// instead of ending the process. Create it before any other thread is started.
+// The number of the broken-pipe signal, for a shell that notices its output has gone.
+inline constexpr int kBrokenPipeSignal = 13;
+
+// While it lives, a signal that ends a run (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE; Ctrl-C,
+// Ctrl-Break and the console's close on Windows) sets the flag instead of ending the process. The
+// program then has kGraceMilliseconds to end by itself; if it has not, the watcher removes the
+// files left behind (exit_cleanup.h) and ends the process with 128 + the signal's number. A second
+// signal ends it at once. Create it before any other thread is started.
 class InterruptWatcher {
  public:
+  static constexpr int kGraceMilliseconds = 750;
+
   explicit InterruptWatcher(std::atomic<bool>& flag);
   ~InterruptWatcher();
   InterruptWatcher(const InterruptWatcher&) = delete;
   InterruptWatcher& operator=(const InterruptWatcher&) = delete;
+
+  // Asks for the stop as the signal would (a shell whose output pipe has closed).
+  void Request(int signal);
+  // The first signal taken, 0 while none has come.
+  int Signal() const;
+  // 128 + Signal(), the status a program ended by the signal reports (130 for Ctrl-C).
+  int ExitStatus() const { return 128 + Signal(); }
 
  private:
   struct Impl;

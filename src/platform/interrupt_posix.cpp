@@ -1,39 +1,72 @@
 #include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <ctime>
 #include <thread>
 
+#include "platform/exit_cleanup.h"
 #include "platform/interrupt.h"
 
 namespace qb::platform {
 
 // The signals are blocked in every thread and taken by one watcher thread with sigtimedwait, so
-// no handler and no global are needed.
+// no handler and no global are needed. A broken pipe raised by a write goes to the writing thread
+// and stays pending there; the shell notices the failed write and calls Request.
 struct InterruptWatcher::Impl {
   sigset_t set{};
   sigset_t previous{};
   std::atomic<bool> stop{false};
+  std::atomic<int> signal{0};
+  std::atomic<bool>* flag = nullptr;
   std::thread watcher;
+
+  void Take(int sig) {
+    int none = 0;
+    signal.compare_exchange_strong(none, sig);
+    flag->store(true);
+  }
+  [[noreturn]] void EndNow() {
+    RemoveFilesLeftBehind();
+    ::_exit(128 + signal.load());
+  }
+  void Watch() {
+    using Clock = std::chrono::steady_clock;
+    const timespec tick{0, 50 * 1000 * 1000};
+    Clock::time_point deadline{};
+    while (!stop.load()) {
+      const int sig = sigtimedwait(&set, nullptr, &tick);
+      if (sig > 0 && signal.load() != 0 && deadline != Clock::time_point{}) EndNow();  // a second one
+      if (sig > 0) Take(sig);
+      if (signal.load() == 0 || stop.load()) continue;
+      if (deadline == Clock::time_point{}) deadline = Clock::now() + std::chrono::milliseconds(kGraceMilliseconds);
+      if (Clock::now() >= deadline) EndNow();
+    }
+  }
 };
 
 InterruptWatcher::InterruptWatcher(std::atomic<bool>& flag) : impl_(std::make_unique<Impl>()) {
+  impl_->flag = &flag;
   sigemptyset(&impl_->set);
-  sigaddset(&impl_->set, SIGINT);
-  sigaddset(&impl_->set, SIGTERM);
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) sigaddset(&impl_->set, sig);
   pthread_sigmask(SIG_BLOCK, &impl_->set, &impl_->previous);
-  impl_->watcher = std::thread([this, &flag] {
-    const timespec tick{0, 100 * 1000 * 1000};
-    while (!impl_->stop.load()) {
-      if (sigtimedwait(&impl_->set, nullptr, &tick) > 0) flag.store(true);
-    }
-  });
+  impl_->watcher = std::thread([this] { impl_->Watch(); });
 }
 
 InterruptWatcher::~InterruptWatcher() {
   impl_->stop.store(true);
   impl_->watcher.join();
+  // What is still pending (a broken pipe of this thread's writes) is taken here, so that it does
+  // not end the process by its default action once unblocked.
+  const timespec now{0, 0};
+  while (sigtimedwait(&impl_->set, nullptr, &now) > 0) {
+  }
   pthread_sigmask(SIG_SETMASK, &impl_->previous, nullptr);
 }
+
+void InterruptWatcher::Request(int signal) { impl_->Take(signal); }
+
+int InterruptWatcher::Signal() const { return impl_->signal.load(); }
 
 }  // namespace qb::platform

@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "platform/fs.h"
 
 namespace qb::platform {
@@ -17,6 +19,26 @@ bool IsInside(const std::string& path, const std::string& canonicalFolder) {
   if (c.empty()) return false;
   if (!EndsWithSeparator(c)) c += kPathSeparator;  // so "/data/store2" is not inside "/data/store/"
   return c.compare(0, canonicalFolder.size(), canonicalFolder) == 0;
+}
+
+std::string RealPathForWriting(const std::string& path) {
+  // A link is followed even when its target does not exist yet: writing through it would create
+  // the target. The number of steps is bounded, as the system bounds it.
+  std::filesystem::path p(path);
+  for (int step = 0; step < 40; ++step) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(p, ec)) || ec) break;
+    const std::filesystem::path target = std::filesystem::read_symlink(p, ec);
+    if (ec) break;
+    p = target.is_absolute() ? target : p.parent_path() / target;
+  }
+  const std::string resolved = p.string();
+  if (std::string whole = CanonicalPath(resolved); !whole.empty()) return whole;
+  const std::string folder = FolderOf(resolved);
+  std::string real = CanonicalPath(folder.empty() ? std::string(".") : folder);
+  if (real.empty()) return {};
+  if (!EndsWithSeparator(real)) real += kPathSeparator;
+  return real + FileNameOf(resolved);
 }
 
 std::string FolderOf(const std::string& path) {

@@ -5,11 +5,14 @@
 #include "export/encodings.h"
 #include "export/export_document.h"
 #include "export/export_sink.h"
+#include "export/file_sink.h"
+#include "log/import_log.h"
 #include "log/log_reporter.h"
 #include "log/log_sections.h"
 #include "platform/fs.h"
 #include "reader/import_context.h"
 #include "reader/directory_walk.h"
+#include "run/output_paths.h"
 
 namespace qb {
 
@@ -43,6 +46,12 @@ RunOutcome RunConversion(RunServices& s, RunState& state, const std::string& dat
     s.shell.ShowWarning(kExportFolderMissing);
     return RunOutcome::ExportFolderMissing;
   }
+  const ImportLog* installedLog = AppLog();
+  if (const auto refusal = RefuseOutputPaths(dataDirectory, exportFile,
+                                             installedLog != nullptr ? installedLog->LogFileName() : "")) {
+    s.shell.ShowWarning(*refusal);
+    return RunOutcome::OutputRefused;
+  }
   ImportLogReporter importLog([&](const std::string& text) { s.shell.ImportLogFailed(text); });
   LogReporter& log = s.log != nullptr ? *s.log : importLog;
   state.lastProgressTime = s.clock.Now();
@@ -58,7 +67,14 @@ RunOutcome RunConversion(RunServices& s, RunState& state, const std::string& dat
   std::string dir = dataDirectory;
   if (!platform::EndsWithSeparator(dir)) dir += platform::kPathSeparator;
 
-  ExportDocument doc("Quillbox_XML");
+  // A stop asked for while the file goes to the device ends the save before the rename.
+  ExportDocument doc("Quillbox_XML", [&state](const std::string& path) {
+    auto sink = std::make_unique<FileSink>(path, SystemFileOps());
+    sink->CheckBeforeRename([&state] {
+      if (state.abortRequested.load()) throw RunAborted();
+    });
+    return sink;
+  });
   ExportSink sink(ExportContext{doc, s.shell, s.codePage, s.clock, s.imageThreads});
   ImportContext ctx{sink, s.shell, log, {s.clock, s.guids, s.codePage, s.formats}, &state.abortRequested, {}, {}, {}};
   std::exception_ptr failure;

@@ -41,6 +41,8 @@ struct RunState {
 
 enum class RunOutcome {
   ExportFolderMissing,  // the warning was shown; nothing else happened
+  OutputRefused,        // the export path or the import log would write into the store, or the
+                        // export path is not a regular file: the warning was shown, nothing else
   DataDirMissing,       // the warning was shown after the "User Click " entry
   Cancelled,            // the walk ran but no file was written
   Written,              // the export file was written

@@ -168,7 +168,7 @@ class RunTest : public QObject {
 
   void errorEscapingTheRun() {
     RunSetup s;
-    std::filesystem::create_directories(s.exportFile);  // a folder where the file should go
+    s.exportFile = s.t.Documents() + "/" + std::string(300, 'x') + ".XML";  // a name too long to create
     MainWindow w(s.t.services);
     s.Choose(w);
     Child<QPushButton>(w, "cmdGo")->click();

@@ -11,11 +11,14 @@
 namespace qb::platform {
 namespace {
 
-std::string EventName() { return "Local\\qb5to7-interrupt-" + std::to_string(GetCurrentProcessId()); }
+std::string EventName(const char* kind) {
+  return "Local\\qb5to7-interrupt-" + std::string(kind) + "-" + std::to_string(GetCurrentProcessId());
+}
 
-// What the console's control handler does on Ctrl-C: signal the event named after the process.
-bool SignalLikeTheConsole() {
-  HANDLE event = OpenEventA(EVENT_MODIFY_STATE, FALSE, EventName().c_str());
+// What the console's control handler does on Ctrl-C ("c"), Ctrl-Break ("break") or the console's
+// close ("close"): signal the event named after the kind and the process.
+bool SignalLikeTheConsole(const char* kind = "c") {
+  HANDLE event = OpenEventA(EVENT_MODIFY_STATE, FALSE, EventName(kind).c_str());
   if (event == nullptr) return false;
   SetEvent(event);
   CloseHandle(event);
@@ -34,6 +37,22 @@ TEST(InterruptWatcher, InterruptSetsTheFlag) {
   EXPECT_FALSE(flag.load());
   ASSERT_TRUE(SignalLikeTheConsole());
   EXPECT_TRUE(BecomesTrue(flag));
+  EXPECT_EQ(watcher.ExitStatus(), 130);
+}
+
+TEST(InterruptWatcher, EachKindOfEventGivesItsExitStatus) {
+  const struct {
+    const char* kind;
+    int status;
+  } cases[] = {{"c", 130}, {"break", 149}, {"close", 129}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    std::atomic<bool> flag{false};
+    InterruptWatcher watcher(flag);
+    ASSERT_TRUE(SignalLikeTheConsole(c.kind));
+    EXPECT_TRUE(BecomesTrue(flag));
+    EXPECT_EQ(watcher.ExitStatus(), c.status);
+  }
 }
 
 TEST(InterruptWatcher, NothingIsLeftWhenItEnds) {

@@ -52,9 +52,10 @@ TEST(InterruptWatcherDeathTest, AProgramThatDoesNotStopIsEndedAndLeavesNoTempora
   EXPECT_EXIT(
       {
         std::atomic<bool> flag{false};
-        platform::InterruptWatcher watcher(flag);
+        platform::FilesLeftBehind leftBehind;
+        platform::InterruptWatcher watcher(flag, &leftBehind);
         std::ofstream(temporary) << "half written";
-        platform::RemoveAtAbruptEnd(temporary);
+        leftBehind.Add(temporary);
         ::kill(::getpid(), SIGTERM);
         std::this_thread::sleep_for(std::chrono::seconds(10));  // stuck (a write that never returns)
       },

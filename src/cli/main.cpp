@@ -41,7 +41,8 @@ std::string VersionText() {
 
 int Run(const Options& opt) {
   qb::RunState state;
-  qb::platform::InterruptWatcher interrupts(state.abortRequested);
+  qb::platform::FilesLeftBehind leftBehind;
+  qb::platform::InterruptWatcher interrupts(state.abortRequested, &leftBehind);
 
   std::unique_ptr<qb::platform::AnsiCodePage> codePage;
   try {
@@ -81,6 +82,7 @@ int Run(const Options& opt) {
   qb::cli::ConsoleShell shell(opt.quiet, qb::platform::StandardErrorIsTerminal(),
                               [&interrupts] { interrupts.Request(qb::platform::kBrokenPipeSignal); });
   qb::RunServices services{shell, *clock, *guids, *codePage, formats, computer, 0};
+  services.leftBehind = &leftBehind;
   try {
     const qb::RunOutcome outcome = qb::RunConversion(services, state, dataDir, exportFile);
     shell.Finish();

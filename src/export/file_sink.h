@@ -16,7 +16,7 @@ namespace qb {
 class FileSink final : public OutputSink {
  public:
   // Creates the temporary file; raises FileError naming the path. The operations outlive the sink.
-  FileSink(const std::string& path, FileOps& files);
+  FileSink(const std::string& path, FileOps& files, platform::FilesLeftBehind* leftBehind = nullptr);
   ~FileSink() override = default;  // the writer stops before the temporary is removed
   FileSink(const FileSink&) = delete;
   FileSink& operator=(const FileSink&) = delete;

@@ -27,7 +27,8 @@ bool IsTemporaryName(const std::string& name, const std::string& base) {
 
 }  // namespace
 
-TempFile::TempFile(const std::string& target, FileOps& files) : files_(files), target_(target) {
+TempFile::TempFile(const std::string& target, FileOps& files, platform::FilesLeftBehind* leftBehind)
+    : files_(files), leftBehind_(leftBehind), target_(target) {
   RemoveAbandoned();
   file_ = files_.CreateUnnamed(platform::FolderOf(target_));
   if (file_ == nullptr && errno != EOPNOTSUPP) Fail("Cannot create file");
@@ -39,7 +40,7 @@ TempFile::~TempFile() {
   if (file_ != nullptr) files_.Close(file_);
   if (!path_.empty()) {
     if (!committed_) files_.Remove(path_);
-    platform::ForgetAtAbruptEnd(path_);
+    if (leftBehind_ != nullptr) leftBehind_->Forget(path_);
   }
   platform::ReleaseKeptLock(keptLock_);
 }
@@ -69,7 +70,7 @@ void TempFile::CreateNamed() {
     path_.clear();
     Fail("Cannot create file");
   }
-  platform::RemoveAtAbruptEnd(path_);
+  if (leftBehind_ != nullptr) leftBehind_->Add(path_);
 }
 
 void TempFile::NameUnnamed() {
@@ -77,7 +78,7 @@ void TempFile::NameUnnamed() {
     const std::string name = NameOfAttempt(attempt);
     if (files_.Name(file_, name)) {
       path_ = name;
-      platform::RemoveAtAbruptEnd(path_);
+      if (leftBehind_ != nullptr) leftBehind_->Add(path_);
       return;
     }
     if (errno != EEXIST) break;

@@ -11,13 +11,16 @@
 #include <string_view>
 
 #include "export/file_ops.h"
+#include "platform/exit_cleanup.h"
 
 namespace qb {
 
 class TempFile {
  public:
   // Raises FileError naming the target and the system's reason. The operations outlive the file.
-  TempFile(const std::string& target, FileOps& files);
+  // leftBehind: where a named temporary is listed while it exists, so that a signal that ends the
+  // program abruptly removes it (none: not listed).
+  TempFile(const std::string& target, FileOps& files, platform::FilesLeftBehind* leftBehind = nullptr);
   ~TempFile();
   TempFile(const TempFile&) = delete;
   TempFile& operator=(const TempFile&) = delete;
@@ -48,6 +51,7 @@ class TempFile {
   [[noreturn]] void Fail(const char* what, const std::string& reason);
 
   FileOps& files_;
+  platform::FilesLeftBehind* leftBehind_;
   std::string target_;
   std::string path_;  // the temporary's name; empty while it has none
   std::FILE* file_ = nullptr;

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <memory>
 
+#include "platform/exit_cleanup.h"
+
 namespace qb::platform {
 
 // The number of the broken-pipe signal, for a shell that notices its output has gone.
@@ -12,13 +14,13 @@ inline constexpr int kBrokenPipeSignal = 13;
 // While it lives, a signal that ends a run (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE; Ctrl-C,
 // Ctrl-Break and the console's close on Windows) sets the flag instead of ending the process. The
 // program then has kGraceMilliseconds to end by itself; if it has not, the watcher removes the
-// files left behind (exit_cleanup.h) and ends the process with 128 + the signal's number. A second
+// files left behind (the list given, if any) and ends the process with 128 + the signal's number. A second
 // signal ends it at once. Create it before any other thread is started.
 class InterruptWatcher {
  public:
   static constexpr int kGraceMilliseconds = 750;
 
-  explicit InterruptWatcher(std::atomic<bool>& flag);
+  explicit InterruptWatcher(std::atomic<bool>& flag, FilesLeftBehind* leftBehind = nullptr);
   ~InterruptWatcher();
   InterruptWatcher(const InterruptWatcher&) = delete;
   InterruptWatcher& operator=(const InterruptWatcher&) = delete;

@@ -20,6 +20,7 @@ struct InterruptWatcher::Impl {
   std::atomic<bool> stop{false};
   std::atomic<int> signal{0};
   std::atomic<bool>* flag = nullptr;
+  FilesLeftBehind* leftBehind = nullptr;
   std::thread watcher;
 
   void Take(int sig) {
@@ -28,7 +29,7 @@ struct InterruptWatcher::Impl {
     flag->store(true);
   }
   [[noreturn]] void EndNow() {
-    RemoveFilesLeftBehind();
+    if (leftBehind != nullptr) leftBehind->RemoveAll();
     ::_exit(128 + signal.load());
   }
   void Watch() {
@@ -46,8 +47,10 @@ struct InterruptWatcher::Impl {
   }
 };
 
-InterruptWatcher::InterruptWatcher(std::atomic<bool>& flag) : impl_(std::make_unique<Impl>()) {
+InterruptWatcher::InterruptWatcher(std::atomic<bool>& flag, FilesLeftBehind* leftBehind)
+    : impl_(std::make_unique<Impl>()) {
   impl_->flag = &flag;
+  impl_->leftBehind = leftBehind;
   sigemptyset(&impl_->set);
   for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) sigaddset(&impl_->set, sig);
   pthread_sigmask(SIG_BLOCK, &impl_->set, &impl_->previous);

@@ -48,6 +48,7 @@ struct InterruptWatcher::Impl {
   HANDLE stop = nullptr;
   std::atomic<int> signal{0};
   std::atomic<bool>* flag = nullptr;
+  FilesLeftBehind* leftBehind = nullptr;
   std::thread watcher;
 
   void Take(int sig) {
@@ -56,7 +57,7 @@ struct InterruptWatcher::Impl {
     flag->store(true);
   }
   [[noreturn]] void EndNow() {
-    RemoveFilesLeftBehind();
+    if (leftBehind != nullptr) leftBehind->RemoveAll();
     _exit(128 + signal.load());
   }
   void Watch() {
@@ -80,8 +81,10 @@ struct InterruptWatcher::Impl {
   }
 };
 
-InterruptWatcher::InterruptWatcher(std::atomic<bool>& flag) : impl_(std::make_unique<Impl>()) {
+InterruptWatcher::InterruptWatcher(std::atomic<bool>& flag, FilesLeftBehind* leftBehind)
+    : impl_(std::make_unique<Impl>()) {
   impl_->flag = &flag;
+  impl_->leftBehind = leftBehind;
   for (int i = 0; i < 3; ++i) impl_->events[i] = CreateEventA(nullptr, FALSE, FALSE, EventName(kKinds[i]).c_str());
   impl_->stop = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   for (const HANDLE h : impl_->events) {

@@ -68,8 +68,8 @@ RunOutcome RunConversion(RunServices& s, RunState& state, const std::string& dat
   if (!platform::EndsWithSeparator(dir)) dir += platform::kPathSeparator;
 
   // A stop asked for while the file goes to the device ends the save before the rename.
-  ExportDocument doc("Quillbox_XML", [&state](const std::string& path) {
-    auto sink = std::make_unique<FileSink>(path, SystemFileOps());
+  ExportDocument doc("Quillbox_XML", [&state, &s](const std::string& path) {
+    auto sink = std::make_unique<FileSink>(path, SystemFileOps(), s.leftBehind);
     sink->CheckBeforeRename([&state] {
       if (state.abortRequested.load()) throw RunAborted();
     });

@@ -8,6 +8,7 @@
 #include "common/guid.h"
 #include "log/log_reporter.h"
 #include "platform/codepage.h"
+#include "platform/exit_cleanup.h"
 #include "platform/system.h"
 #include "reader/run_aborted.h"
 #include "run/run_shell.h"
@@ -26,6 +27,8 @@ struct RunServices {
   // Where the run's import-log entries go; none: the program's import log, whose first failed
   // write the shell is told of (ImportLogFailed).
   LogReporter* log = nullptr;
+  // Where the save lists its named temporary for the interrupt watcher (none: not listed).
+  platform::FilesLeftBehind* leftBehind = nullptr;
 };
 
 // The state a shell keeps from one run to the next.

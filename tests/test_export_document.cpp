@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string_view>
 
 #include "common/errors.h"
+#include "export/element_ends.h"
 #include "export/export_document.h"
 #include "fixtures/temp_dir.h"
 
@@ -96,6 +98,82 @@ TEST(ExportDocument, ABegunFileIsTheSameAsOneWrittenAtTheSave) {
   ASSERT_GT(whole.first.size(), 2 * ChunkedBuffer::kChunkSize);
   EXPECT_TRUE(whole.first == streamed.first);
   EXPECT_EQ(whole.second, streamed.second);
+}
+
+constexpr std::uint64_t kChunk = ElementEnds::kChunkSize;
+
+struct EndsCase {
+  const char* name;
+  std::vector<std::uint64_t> ends;
+  std::vector<std::uint64_t> reported;
+};
+
+TEST(ElementEnds, EarlierChunksReportTheirEndAndTheLastChunkItsElementsOwnEnds) {
+  const EndsCase cases[] = {
+      {"one chunk", {10, 20, 35}, {10, 20, 35}},
+      {"two chunks", {10, kChunk - 1, kChunk + 5, kChunk + 9}, {kChunk, kChunk, kChunk + 5, kChunk + 9}},
+      {"an end on the boundary belongs to the chunk before", {kChunk, kChunk + 1}, {kChunk, kChunk + 1}},
+      {"chunks without an end in between", {7, 3 * kChunk + 2}, {kChunk, 3 * kChunk + 2}},
+      {"the last end on a boundary", {5, kChunk + 4, 2 * kChunk}, {kChunk, kChunk + 4, 2 * kChunk}},
+  };
+  for (const EndsCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ElementEnds ends;
+    for (const std::uint64_t e : c.ends) ends.Add(e);
+    EXPECT_EQ(ends.Count(), c.ends.size());
+    std::vector<std::uint64_t> reported;
+    ends.ReportUpTo(c.ends.back(), [&](std::uint64_t offset) { reported.push_back(offset); });
+    EXPECT_EQ(reported, c.reported);
+    ends.ReportUpTo(c.ends.back() + kChunk, [&](std::uint64_t offset) { reported.push_back(offset); });
+    EXPECT_EQ(reported.size(), c.ends.size()) << "an element is reported once";
+  }
+}
+
+TEST(ElementEnds, ReportsOnlyWhatTheWrittenBytesHold) {
+  ElementEnds ends;
+  for (const std::uint64_t e : {std::uint64_t{10}, kChunk + 3, 2 * kChunk + 1, 2 * kChunk + 8}) ends.Add(e);
+  const std::pair<std::uint64_t, std::vector<std::uint64_t>> steps[] = {
+      {kChunk - 1, {}}, {kChunk, {kChunk}}, {2 * kChunk, {2 * kChunk}}, {2 * kChunk + 5, {2 * kChunk + 1}},
+      {2 * kChunk + 8, {2 * kChunk + 8}}};
+  for (const auto& [written, expected] : steps) {
+    SCOPED_TRACE(written);
+    std::vector<std::uint64_t> reported;
+    ends.ReportUpTo(written, [&](std::uint64_t offset) { reported.push_back(offset); });
+    EXPECT_EQ(reported, expected);
+  }
+}
+
+// The body offsets where the elements below the root end, found in the text of the file: after
+// each short form and each end tag, the root's own end tag left out.
+std::vector<std::uint64_t> ElementEndsIn(const std::string& file, std::size_t bodyStart) {
+  std::vector<std::uint64_t> out;
+  for (std::size_t i = file.find('>', bodyStart); i != std::string::npos; i = file.find('>', i + 1)) {
+    const std::size_t open = file.rfind('<', i);
+    if (file[i - 1] == '/' || file[open + 1] == '/') out.push_back(i + 1 - bodyStart);
+  }
+  out.pop_back();
+  return out;
+}
+
+TEST(ExportDocument, ElementsOfAFullChunkReportTheChunksEndAndThoseOfTheLastTheirOwn) {
+  TempDir tmp;
+  for (const bool stream : {false, true}) {
+    SCOPED_TRACE(stream ? "begun while it grows" : "written at the save");
+    const auto [file, events] = BuildAndSave(tmp / (stream ? "streamed.xml" : "whole.xml"), stream);
+    const std::size_t bodyStart = file.find("\r\n", file.find("<R")) + 2;
+    const std::vector<std::uint64_t> ends = ElementEndsIn(file, bodyStart);
+    ASSERT_EQ(ends.size(), 600u);
+    const std::uint64_t lastChunk = (ends.back() - 1) / kChunk;
+    ASSERT_GE(lastChunk, 2u);
+    std::vector<std::int64_t> expected = {0, static_cast<std::int64_t>(file.find("?>") + 2)};
+    for (const std::uint64_t end : ends) {
+      const std::uint64_t chunk = (end - 1) / kChunk;
+      expected.push_back(static_cast<std::int64_t>(bodyStart + (chunk < lastChunk ? (chunk + 1) * kChunk : end)));
+    }
+    expected.push_back(static_cast<std::int64_t>(file.rfind("</R>") + 4));
+    expected.push_back(static_cast<std::int64_t>(file.size()));
+    EXPECT_EQ(events, expected);
+  }
 }
 
 TEST(ExportDocument, ABegunFileIsRemovedWhenTheDocumentIsNotSaved) {

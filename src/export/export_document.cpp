@@ -50,8 +50,8 @@ void ExportDocument::Raise(std::int64_t bytes) {
   if (progress_) progress_(*this, bytes);
 }
 
-void ExportDocument::RaiseElementEvents(std::int64_t base) {
-  for (const std::uint64_t end : serializer_.Ends()) Raise(base + static_cast<std::int64_t>(end));
+void ExportDocument::RaiseElementEvents(std::int64_t base, std::uint64_t written) {
+  serializer_.Ends().ReportUpTo(written, [&](std::uint64_t end) { Raise(base + static_cast<std::int64_t>(end)); });
 }
 
 void ExportDocument::SaveDocument(const std::string& path) {
@@ -82,7 +82,7 @@ void ExportDocument::Save(const std::string& path) {
     out = std::move(stream_);
     Raise(0);
     Raise(declaration);
-    RaiseElementEvents(static_cast<std::int64_t>(prefix.size()));
+    RaiseElementEvents(static_cast<std::int64_t>(prefix.size()), serializer_.Size());
   } else {
     out = openSink_(path);
     Raise(0);
@@ -91,13 +91,11 @@ void ExportDocument::Save(const std::string& path) {
     out->Write(prefix.substr(static_cast<std::size_t>(declaration)));
     // The body goes out piece by piece; each element's event comes once its end is written.
     const std::int64_t base = out->Written();
-    const auto& ends = serializer_.Ends();
-    auto next = ends.begin();
     std::uint64_t done = 0;
     for (const auto& chunk : serializer_.TakeAll()) {
       out->Write(chunk.data.get(), chunk.size);
       done += chunk.size;
-      for (; next != ends.end() && *next <= done; ++next) Raise(base + static_cast<std::int64_t>(*next));
+      RaiseElementEvents(base, done);
     }
   }
   out->Write(XmlSerializer::EndTag(tree_.Root()));

@@ -2,9 +2,10 @@
 // sink they go to, put together, and the save with its progress events.
 //
 // Only the newest element below the root is held as a tree. When the next one is added, the
-// earlier one is serialised into the document body, with the byte offset at which each of its
-// elements ends (for the progress events of the save). So memory follows the size of the export
-// text, and an element is never changed after a later sibling below the root was added.
+// earlier one is serialised into the document body, and where its elements end is noted in a
+// record that does not grow with their number (for the progress events of the save: see
+// ElementEnds). So memory follows the size of the export text, and an element is never changed
+// after a later sibling below the root was added.
 #pragma once
 #include <cstdint>
 #include <exception>
@@ -22,7 +23,9 @@ namespace qb {
 
 class ExportDocument final : private ElementSealer {
  public:
-  // bytes: how many bytes of the file were written when the event is raised.
+  // bytes: how many bytes of the file are written by the event: up to the declaration's or the
+  // element's end, or for an element ending in a body chunk before the last, up to that chunk's
+  // end (see ElementEnds).
   using ProgressHandler = std::function<void(ExportDocument&, std::int64_t bytes)>;
   // Opens the sink the export file at the path is written into; raises FileError.
   using SinkFactory = std::function<std::unique_ptr<OutputSink>(const std::string& path)>;
@@ -74,7 +77,8 @@ class ExportDocument final : private ElementSealer {
   void Save(const std::string& path);
   void Raise(std::int64_t bytes);
   void Flush(bool all);
-  void RaiseElementEvents(std::int64_t base);
+  // The events of the elements written once the first `written` bytes of the body are.
+  void RaiseElementEvents(std::int64_t base, std::uint64_t written);
 
   XmlTree tree_;
   XmlSerializer serializer_;  // each sealed root child, followed by CR LF

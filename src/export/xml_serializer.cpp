@@ -46,7 +46,7 @@ void XmlSerializer::Serialise(const XmlElement& e, int level) {
   } else {
     body_.Append("/>");
   }
-  ends_.push_back(body_.Size());
+  ends_.Add(body_.Size());
 }
 
 std::string XmlSerializer::Prefix(const XmlElement& root, std::string_view encoding, bool hasChildren) {

@@ -1,15 +1,14 @@
 // The writer of the export text: the exact bytes of each sealed element (two spaces of indent a
 // level, CR LF line ends, the short form of an empty element, entities for special characters),
-// appended to the body, with the body offset at which each element ends for the save's progress
-// events.
+// appended to the body, with a record of where the elements end for the save's progress events.
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "export/chunked_buffer.h"
+#include "export/element_ends.h"
 #include "export/xml_tree.h"
 
 namespace qb {
@@ -23,8 +22,8 @@ class XmlSerializer {
   std::size_t Size() const { return body_.Size(); }
   std::vector<ChunkedBuffer::Chunk> TakeFilled() { return body_.TakeFilled(); }
   std::vector<ChunkedBuffer::Chunk> TakeAll() { return body_.TakeAll(); }
-  // The body offset where each appended element ends, in the order of the file.
-  const std::deque<std::uint64_t>& Ends() const { return ends_; }
+  // Where the appended elements end, in the order of the file.
+  ElementEnds& Ends() { return ends_; }
 
   // The declaration, its CR LF and the root's start tag with its text, and a CR LF after that
   // when the root has children.
@@ -35,7 +34,7 @@ class XmlSerializer {
   void Serialise(const XmlElement& e, int level);
 
   ChunkedBuffer body_;
-  std::deque<std::uint64_t> ends_;
+  ElementEnds ends_;
 };
 
 }  // namespace qb

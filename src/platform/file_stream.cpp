@@ -15,6 +15,24 @@ FileStream::FileStream(const std::string& path) : path_(path) {
   if (file_ == nullptr) throw FileError("Cannot open file \"" + path + "\". " + whyNot);
   std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
   size_ = OpenFileSize(file_);
+  if (size_ == 0) ProbeFirstRead();
+}
+
+void FileStream::ProbeFirstRead() {
+  // A file that states no size (the system's own folders) may still hold bytes, or fail to read:
+  // one byte is read and put back, so a failing read shows at the open instead of as an empty file.
+  const int c = std::fgetc(file_);
+  if (c != EOF) {
+    std::ungetc(c, file_);
+    return;
+  }
+  if (std::ferror(file_)) {
+    const int err = errno;
+    std::fclose(file_);
+    file_ = nullptr;
+    throw InOutError("Read error on \"" + path_ + "\". " + std::strerror(err));
+  }
+  std::clearerr(file_);
 }
 
 FileStream::~FileStream() {

@@ -5,14 +5,17 @@
 #include <cstring>
 
 #include "common/errors.h"
+#include "platform/dir_handle.h"
 #include "platform/fs.h"
 
 namespace qb::platform {
 
-FileStream::FileStream(const std::string& path) : path_(path) {
+FileStream::FileStream(const std::string& path) : FileStream(FileRef{nullptr, {}, path}) {}
+
+FileStream::FileStream(const FileRef& file) : path_(file.path) {
   std::string whyNot;
-  file_ = OpenForReading(path, &whyNot);
-  if (file_ == nullptr) throw FileError("Cannot open file \"" + path + "\". " + whyNot);
+  file_ = file.dir != nullptr ? file.dir->OpenFile(file.name, &whyNot) : OpenForReading(file.path, &whyNot);
+  if (file_ == nullptr) throw FileError("Cannot open file \"" + path_ + "\". " + whyNot);
   std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
   size_ = OpenFileSize(file_);
   if (size_ == 0) ProbeFirstRead();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/byte_stream.h"
+#include "platform/file_ref.h"
 
 namespace qb::platform {
 
@@ -15,6 +16,8 @@ class FileStream final : public ByteStream {
   // is not a regular file (a FIFO, device or socket is never opened in a way that waits), and
   // InOutError when a file that states no size fails its first read.
   explicit FileStream(const std::string& path);
+  // The same, opened through the directory handle where the reference holds one.
+  explicit FileStream(const FileRef& file);
   ~FileStream() override;
   FileStream(const FileStream&) = delete;
   FileStream& operator=(const FileStream&) = delete;

@@ -78,7 +78,7 @@ bool ClipRecordReader::ReadClipData(ByteStream* stream, SidecarFiles& sidecars) 
     try {
       const auto path = sidecars.Find(name);
       if (!path) throw FileError("Cannot open file \"" + sidecars.PathOf(name) + "\". No such file or directory");
-      dataFile = std::make_unique<platform::FileStream>(*path);
+      dataFile = std::make_unique<platform::FileStream>(sidecars.RefOf(*path));
       stream = dataFile.get();
     } catch (const FileError& e) {
       ctx_.log.Report(LogLevel::Detail, log_section::kClipDataFile, std::string("Stream Error: ") + e.what());

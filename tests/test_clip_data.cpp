@@ -189,6 +189,7 @@ TEST_F(ClipDataTest, AnImageThatCannotBeLoadedCostsOnlyItsItem) {
   EXPECT_EQ(Entries()[0].message.rfind("Image Load Error: " + dir + "I17.bmpFor Item: 17, ", 0), 0u) << Entries()[0];
 }
 
+#ifdef __linux__
 TEST_F(ClipDataTest, AnImageFileThatFailsToReadCostsItsItemWithALine) {
   // /proc/self/mem fails its first read with EIO, as a failing disk would.
   const struct {
@@ -216,6 +217,7 @@ TEST_F(ClipDataTest, AnImageFileThatFailsToReadCostsItsItemWithALine) {
     Entries().clear();
   }
 }
+#endif
 
 }  // namespace
 }  // namespace qb

@@ -129,6 +129,7 @@ TEST_F(ClipRecord, AMissingDataFileIsOneStreamErrorAndNoClip) {
   EXPECT_NE(Entries()[0].message.find("D17.DAT"), std::string::npos);
 }
 
+#ifdef __linux__
 TEST_F(ClipRecord, ADataFileThatFailsToReadIsOneStreamErrorAndNoClip) {
   // /proc/self/mem fails its first read with EIO, as a failing disk would.
   ClipSpec spec;
@@ -148,6 +149,7 @@ TEST_F(ClipRecord, ADataFileThatFailsToReadIsOneStreamErrorAndNoClip) {
   EXPECT_EQ(Entries()[0].message.rfind("Stream Error: Read error on \"" + tmp.Dir() + "D17.DAT\"", 0), 0u)
       << Entries()[0];
 }
+#endif
 
 TEST_F(ClipRecord, SidecarNamesAreFoundWhateverTheirLetterCase) {
   ClipSpec spec;

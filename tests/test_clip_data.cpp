@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "common/errors.h"
 #include "fixtures/temp_dir.h"
 #include "fixtures/test_context.h"
@@ -186,6 +188,36 @@ TEST_F(ClipDataTest, AnImageThatCannotBeLoadedCostsOnlyItsItem) {
   EXPECT_EQ(Entries()[0].section, log_section::kItemRead);
   EXPECT_EQ(Entries()[0].message.rfind("Image Load Error: " + dir + "I17.bmpFor Item: 17, ", 0), 0u) << Entries()[0];
 }
+
+#ifdef __linux__
+TEST_F(ClipDataTest, AnImageFileThatFailsToReadCostsItsItemWithALine) {
+  // /proc/self/mem fails its first read with EIO, as a failing disk would.
+  const struct {
+    std::uint32_t storageType;
+    const char* file;
+  } cases[] = {{1, "I17.bmp"}, {2, "I17.emf"}, {2, "I17.wmf"}};
+  for (const auto& c : cases) {
+    TempDir own;
+    std::filesystem::create_symlink("/proc/self/mem", own / c.file);
+    ItemSpec spec;
+    spec.storageType = c.storageType;
+    spec.format = c.storageType == 1 ? 2 : 3;
+    auto bytes = fixtures::ItemRecord(spec);
+    MemoryStream s(bytes);
+    SidecarFiles side(own.Dir());
+    ClipItem item(17);
+    EXPECT_FALSE(ReadClipItem(t.ctx, s, 17, side, item)) << c.file;
+    EXPECT_FALSE(item.bitmap) << c.file;
+    EXPECT_FALSE(item.metafile) << c.file;
+    ASSERT_EQ(Entries().size(), 1u) << c.file;
+    EXPECT_EQ(Entries()[0].level, LogLevel::Failure);
+    EXPECT_EQ(Entries()[0].section, log_section::kItemRead);
+    EXPECT_EQ(Entries()[0].message.rfind("Image Load Error: " + own.Dir() + c.file + "For Item: 17, Read error", 0), 0u)
+        << Entries()[0];
+    Entries().clear();
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace qb

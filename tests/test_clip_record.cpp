@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "fixtures/temp_dir.h"
 #include "fixtures/test_context.h"
 #include "fixtures/v5_writer.h"
@@ -126,6 +128,28 @@ TEST_F(ClipRecord, AMissingDataFileIsOneStreamErrorAndNoClip) {
   EXPECT_EQ(Entries()[0].message.rfind("Stream Error: ", 0), 0u) << Entries()[0];
   EXPECT_NE(Entries()[0].message.find("D17.DAT"), std::string::npos);
 }
+
+#ifdef __linux__
+TEST_F(ClipRecord, ADataFileThatFailsToReadIsOneStreamErrorAndNoClip) {
+  // /proc/self/mem fails its first read with EIO, as a failing disk would.
+  ClipSpec spec;
+  spec.itemNumber = 17;
+  spec.hasDataFile = 1;
+  spec.items = {Text("one")};
+  std::filesystem::create_symlink("/proc/self/mem", tmp / "D17.DAT");
+  const auto bytes = fixtures::ClipRecord(spec);
+  MemoryStream s(bytes);
+  SidecarFiles side(tmp.Dir());
+  ClipRecordReader reader(t.ctx, "Import", kNullGuid, 0);
+  EXPECT_FALSE(reader.ReadRecord(s, side));
+  EXPECT_TRUE(reader.Result().items->empty());
+  ASSERT_EQ(Entries().size(), 1u);
+  EXPECT_EQ(Entries()[0].level, LogLevel::Failure);
+  EXPECT_EQ(Entries()[0].section, log_section::kClipDataFile);
+  EXPECT_EQ(Entries()[0].message.rfind("Stream Error: Read error on \"" + tmp.Dir() + "D17.DAT\"", 0), 0u)
+      << Entries()[0];
+}
+#endif
 
 TEST_F(ClipRecord, SidecarNamesAreFoundWhateverTheirLetterCase) {
   ClipSpec spec;

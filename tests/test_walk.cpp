@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 #endif
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
@@ -277,3 +281,120 @@ TEST_F(Walk, AStopRaisedByTheSinkEndsTheWalk) {
 
 }  // namespace
 }  // namespace qb
+
+#ifndef _WIN32
+namespace qb {
+namespace {
+
+// A chain of nested collections, each of one clip whose item lies in its clip data file, in
+// folders named by nameLength letters; the deepest clip has a bitmap item too. Written from
+// inside each folder, so the chain may be deeper than any whole path the system takes.
+void WriteChain(const std::string& root, int levels, std::size_t nameLength) {
+  const int back = ::open(".", O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(back, 0);
+  ASSERT_EQ(::chdir(root.c_str()), 0);
+  for (int level = 0; level < levels; ++level) {
+    std::string name = "L" + std::to_string(level);
+    name += std::string(nameLength > name.size() ? nameLength - name.size() : 0, 'x');
+    ASSERT_EQ(::mkdir(name.c_str(), 0755), 0) << level;
+    ASSERT_EQ(::chdir(name.c_str()), 0) << level;
+    CollSpec c = Coll("Level " + std::to_string(level), 1);
+    c.clips[0].hasDataFile = 1;
+    if (level == levels - 1) {
+      fixtures::ItemSpec bitmap;
+      bitmap.storageType = 1;
+      bitmap.format = 2;
+      c.clips[0].items.push_back(bitmap);
+      fixtures::WriteFile("./I1.bmp", fixtures::Bmp24(2, 2, [](int x, int y) { return std::uint32_t(x + y); }));
+    }
+    fixtures::WriteCollection("./", c);
+  }
+  ASSERT_EQ(::fchdir(back), 0);
+  ::close(back);
+}
+
+// Counts what the sink is handed: collections, and the deepest clip's items.
+class CountingSink final : public ImportSink {
+ public:
+  void CollectionRead(const Collection&) override { ++collections; }
+  void ClipRead(const Clip& clip) override {
+    ++clips;
+    lastItems = clip.items ? clip.items->size() : 0;
+    lastHasBitmap = clip.items && clip.items->size() > 1 && clip.items->at(1)->bitmap != nullptr;
+  }
+  int collections = 0;
+  int clips = 0;
+  std::size_t lastItems = 0;
+  bool lastHasBitmap = false;
+};
+
+TEST_F(Walk, DeepAndLongStoresAreReadWhole) {
+  const struct {
+    int levels;
+    std::size_t nameLength;
+  } cases[] = {{300, 3}, {20, 250}};  // 20 levels of 250-byte names: paths beyond 4096 bytes
+  for (const auto& c : cases) {
+    TempDir store;
+    WriteChain(store.Dir(), c.levels, c.nameLength);
+    CountingSink sink;
+    fixtures::TestContext local;
+    ImportContext ctx{sink, local.shell, local.log, local.ctx.services, nullptr, {}, {}, {}};
+    DirectoryWalk walk(ctx);
+    walk.ImportFromDirectory(store.Dir());
+    EXPECT_EQ(sink.collections, c.levels) << c.levels;
+    EXPECT_EQ(sink.clips, c.levels) << c.levels;
+    EXPECT_EQ(ctx.counters.clipsLoaded, c.levels) << c.levels;
+    EXPECT_EQ(ctx.counters.clipsSkipped, 0) << c.levels;
+    EXPECT_EQ(sink.lastItems, 2u) << c.levels;  // the data file's item and the bitmap
+    EXPECT_TRUE(sink.lastHasBitmap) << c.levels;
+    for (const auto& e : local.log.entries) EXPECT_NE(e.level, LogLevel::Failure) << e;
+  }
+}
+
+TEST_F(Walk, AFolderThatCannotBeOpenedGetsItsLine) {
+  if (::geteuid() == 0) GTEST_SKIP() << "as root every folder opens";
+  const std::string a = data / "A" + S, b = a + "B" + S;
+  fixtures::WriteCollection(a, Coll("Alpha", 1));
+  fixtures::WriteCollection(b, Coll("Beta", 1));
+  ASSERT_EQ(::chmod(b.c_str(), 0), 0);
+  DirectoryWalk walk(t.ctx);
+  walk.ImportFromDirectory(data.Dir());
+  ::chmod(b.c_str(), 0755);
+  EXPECT_EQ(t.ctx.counters.clipsLoaded, 1);
+  const fixtures::LogEntry line{LogLevel::Failure, log_section::kWalk,
+                                "Cannot Open Directory: " + b + ", " + std::strerror(EACCES)};
+  EXPECT_NE(std::find(Entries().begin(), Entries().end(), line), Entries().end());
+}
+
+TEST_F(Walk, AFolderThatCannotBeListedGetsItsLine) {
+  // The data directory opens with the last descriptor the process may have; listing it needs one
+  // more, so the listing fails, as it would for a folder that denies it (also to root).
+  fixtures::WriteCollection(data / "A" + S, Coll("Alpha", 1));
+  int highest = 0;
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+    highest = std::max(highest, std::stoi(e.path().filename().string()));
+  }
+  std::vector<int> held;
+  do {  // every descriptor up to the highest in use is taken, so the next free one is known
+    const int fd = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(fd, 0);
+    held.push_back(fd);
+  } while (held.back() <= highest);
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+  rlimit tight = before;
+  tight.rlim_cur = static_cast<rlim_t>(held.back() + 2);  // room for one descriptor more
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+  DirectoryWalk walk(t.ctx);
+  walk.ImportFromDirectory(data.Dir());
+  ::setrlimit(RLIMIT_NOFILE, &before);
+  for (int fd : held) ::close(fd);
+  EXPECT_EQ(t.ctx.counters.clipsLoaded, 0);
+  const fixtures::LogEntry line{LogLevel::Failure, log_section::kWalk,
+                                "Cannot List Directory: " + data.Dir() + ", " + std::strerror(EMFILE)};
+  EXPECT_NE(std::find(Entries().begin(), Entries().end(), line), Entries().end());
+}
+
+}  // namespace
+}  // namespace qb
+#endif

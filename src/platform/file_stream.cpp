@@ -5,16 +5,37 @@
 #include <cstring>
 
 #include "common/errors.h"
+#include "platform/dir_handle.h"
 #include "platform/fs.h"
 
 namespace qb::platform {
 
-FileStream::FileStream(const std::string& path) : path_(path) {
+FileStream::FileStream(const std::string& path) : FileStream(FileRef{nullptr, {}, path}) {}
+
+FileStream::FileStream(const FileRef& file) : path_(file.path) {
   std::string whyNot;
-  file_ = OpenForReading(path, &whyNot);
-  if (file_ == nullptr) throw FileError("Cannot open file \"" + path + "\". " + whyNot);
+  file_ = file.dir != nullptr ? file.dir->OpenFile(file.name, &whyNot) : OpenForReading(file.path, &whyNot);
+  if (file_ == nullptr) throw FileError("Cannot open file \"" + path_ + "\". " + whyNot);
   std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
   size_ = OpenFileSize(file_);
+  if (size_ == 0) ProbeFirstRead();
+}
+
+void FileStream::ProbeFirstRead() {
+  // A file that states no size (the system's own folders) may still hold bytes, or fail to read:
+  // one byte is read and put back, so a failing read shows at the open instead of as an empty file.
+  const int c = std::fgetc(file_);
+  if (c != EOF) {
+    std::ungetc(c, file_);
+    return;
+  }
+  if (std::ferror(file_)) {
+    const int err = errno;
+    std::fclose(file_);
+    file_ = nullptr;
+    throw InOutError("Read error on \"" + path_ + "\". " + std::strerror(err));
+  }
+  std::clearerr(file_);
 }
 
 FileStream::~FileStream() {

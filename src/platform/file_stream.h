@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/byte_stream.h"
+#include "platform/file_ref.h"
 
 namespace qb::platform {
 
@@ -12,8 +13,11 @@ namespace qb::platform {
 class FileStream final : public ByteStream {
  public:
   // Raises FileError naming the path and the system's reason when the file cannot be opened or
-  // is not a regular file (a FIFO, device or socket is never opened in a way that waits).
+  // is not a regular file (a FIFO, device or socket is never opened in a way that waits), and
+  // InOutError when a file that states no size fails its first read.
   explicit FileStream(const std::string& path);
+  // The same, opened through the directory handle where the reference holds one.
+  explicit FileStream(const FileRef& file);
   ~FileStream() override;
   FileStream(const FileStream&) = delete;
   FileStream& operator=(const FileStream&) = delete;
@@ -24,6 +28,8 @@ class FileStream final : public ByteStream {
   std::int64_t Skip(std::int64_t count) override;
 
  private:
+  void ProbeFirstRead();
+
   std::FILE* file_ = nullptr;
   std::string path_;
   std::int64_t position_ = 0;

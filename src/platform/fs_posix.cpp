@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "platform/fs.h"
+#include "platform/open_at_posix.h"
 
 namespace qb::platform {
 
@@ -30,11 +31,11 @@ std::FILE* RefuseUnlessRegular(const struct stat& st, std::string* whyNot) {
 
 }  // namespace
 
-std::FILE* OpenForReading(const std::string& path, std::string* whyNot) {
+std::FILE* OpenForReadingAt(int dirFd, const std::string& name, std::string* whyNot) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return Refuse(errno, nullptr, whyNot);
+  if (::fstatat(dirFd, name.c_str(), &st, 0) != 0) return Refuse(errno, nullptr, whyNot);
   if (!S_ISREG(st.st_mode)) return RefuseUnlessRegular(st, whyNot);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return Refuse(errno, nullptr, whyNot);
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     const int error = errno;
@@ -50,6 +51,10 @@ std::FILE* OpenForReading(const std::string& path, std::string* whyNot) {
     return Refuse(error, nullptr, whyNot);
   }
   return f;
+}
+
+std::FILE* OpenForReading(const std::string& path, std::string* whyNot) {
+  return OpenForReadingAt(AT_FDCWD, path, whyNot);
 }
 
 std::int64_t OpenFileSize(std::FILE* file) {

@@ -7,7 +7,11 @@
 namespace qb::platform {
 
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, std::int64_t maxBytes) {
-  FileStream stream(path);
+  return ReadWholeFile(FileRef{nullptr, {}, path}, maxBytes);
+}
+
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const FileRef& file, std::int64_t maxBytes) {
+  FileStream stream(file);
   if (stream.Size() > maxBytes) return std::nullopt;
   // The stated size is a hint only: the file is read to its end (files of the system's own
   // folders state no size).

@@ -66,16 +66,13 @@ bool LoadImage(LogReporter& log, std::uint8_t storageType, SidecarFiles& sidecar
   }
   try {
     if (storageType == 1) {
-      item.bitmap = std::make_unique<image::Bitmap>(LoadBitmapFromFile(*path));
+      item.bitmap = std::make_unique<image::Bitmap>(LoadBitmapFromFile(sidecars.RefOf(*path)));
     } else {
-      item.metafile = std::make_unique<image::Metafile>(LoadMetafileFromFile(*path));
+      item.metafile = std::make_unique<image::Metafile>(LoadMetafileFromFile(sidecars.RefOf(*path)));
     }
-  } catch (const InOutError&) {
-    // A read failure of the system: the item counts as read and goes out without data.
-    item.bitmap.reset();
-    item.metafile.reset();
   } catch (const std::exception& e) {
-    // An image that cannot be loaded costs this item only; the clip's other items are read on.
+    // An image that cannot be loaded or read (a read the system fails too) costs this item only;
+    // the clip's other items are read on.
     item.bitmap.reset();
     item.metafile.reset();
     log.Report(LogLevel::Failure, kSection,

@@ -78,22 +78,32 @@ bool ClipRecordReader::ReadClipData(ByteStream* stream, SidecarFiles& sidecars) 
     try {
       const auto path = sidecars.Find(name);
       if (!path) throw FileError("Cannot open file \"" + sidecars.PathOf(name) + "\". No such file or directory");
-      dataFile = std::make_unique<platform::FileStream>(*path);
+      dataFile = std::make_unique<platform::FileStream>(sidecars.RefOf(*path));
       stream = dataFile.get();
     } catch (const FileError& e) {
       ctx_.log.Report(LogLevel::Detail, log_section::kClipDataFile, std::string("Stream Error: ") + e.what());
+    } catch (const InOutError& e) {
+      ctx_.log.Report(LogLevel::Failure, log_section::kClipDataFile, std::string("Stream Error: ") + e.what());
     }
   }
   if (stream != nullptr) {
-    for (std::int32_t i = 0; i < clip_.clipDataCount; ++i) {
-      // At least 11 bytes must remain; otherwise no later pass reads anything either.
-      if (stream->Position() >= stream->Size() - 10) break;
-      auto item = std::make_unique<ClipItem>(clip_.itemNumber);
-      result = ReadClipItem(ctx_, *stream, clip_.itemNumber, sidecars, *item);
-      if (result) {
-        anyLoaded = true;
-        clip_.items->push_back(std::move(item));
+    try {
+      for (std::int32_t i = 0; i < clip_.clipDataCount; ++i) {
+        // At least 11 bytes must remain; otherwise no later pass reads anything either.
+        if (stream->Position() >= stream->Size() - 10) break;
+        auto item = std::make_unique<ClipItem>(clip_.itemNumber);
+        result = ReadClipItem(ctx_, *stream, clip_.itemNumber, sidecars, *item);
+        if (result) {
+          anyLoaded = true;
+          clip_.items->push_back(std::move(item));
+        }
       }
+    } catch (const InOutError& e) {
+      // The data file fails to read: the item being read is left out with a line, the items read
+      // before it stay. A failing collection file is the collection's matter and goes on up.
+      if (!dataFile) throw;
+      ctx_.log.Report(LogLevel::Failure, log_section::kClipDataFile, std::string("Stream Error: ") + e.what());
+      result = false;
     }
     if (dataFile) ctx_.stats.storeBytes += dataFile->Position();
   }

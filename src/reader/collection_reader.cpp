@@ -3,6 +3,7 @@
 #include "common/le_fields.h"
 #include "log/log_reporter.h"
 #include "log/log_sections.h"
+#include "platform/dir_handle.h"
 #include "platform/file_stream.h"
 #include "platform/fs.h"
 #include "reader/clip_record_reader.h"
@@ -23,6 +24,17 @@ void CollectionReader::LoadFromFile(const std::string& path, const std::string& 
   ctx_.AppendLine("Importing " + platform::FileNameOf(path));
   ctx_.log.Report(LogLevel::Detail, log_section::kCollectionFile, "FileName: " + path);
   ReadCollection(stream, directory);
+}
+
+void CollectionReader::LoadFromFile(const std::string& path, const std::string& directory,
+                                    const platform::DirHandle& handle, const platform::DirRoot* root) {
+  const std::string name = path.substr(directory.size());
+  if (!handle.FileExists(name)) return;
+  platform::FileStream stream(platform::FileRef{&handle, name, path});
+  ctx_.AppendLine("Importing " + platform::FileNameOf(path));
+  ctx_.log.Report(LogLevel::Detail, log_section::kCollectionFile, "FileName: " + path);
+  SidecarFiles sidecars(directory, handle, root, &ctx_.log);
+  ReadCollection(stream, sidecars);
 }
 
 std::int32_t CollectionReader::ReadHeader(ByteStream& s) {
@@ -76,10 +88,14 @@ std::int32_t CollectionReader::ReadHeader(ByteStream& s) {
 }
 
 void CollectionReader::ReadCollection(ByteStream& stream, const std::string& directory) {
+  SidecarFiles sidecars(directory, ctx_.dataRoot, &ctx_.log);
+  ReadCollection(stream, sidecars);
+}
+
+void CollectionReader::ReadCollection(ByteStream& stream, SidecarFiles& sidecars) {
   const std::int32_t clipCount = ReadHeader(stream);
   ctx_.AppendLine("Collection [" + coll_.title + "] has " + std::to_string(clipCount) + " clips");
   ctx_.sink.CollectionRead(coll_);
-  SidecarFiles sidecars(directory, ctx_.dataRoot, &ctx_.log);
   const auto auxNumber = static_cast<std::int32_t>(static_cast<std::uint32_t>(clipCount) * 100u);
   for (std::int32_t i = 0; i < clipCount; ++i) {
     ctx_.BetweenClips();

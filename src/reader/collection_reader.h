@@ -10,6 +10,11 @@
 namespace qb {
 
 struct ImportContext;
+class SidecarFiles;
+namespace platform {
+class DirHandle;
+struct DirRoot;
+}  // namespace platform
 
 class CollectionReader {
  public:
@@ -20,6 +25,11 @@ class CollectionReader {
   // then reads, hands on and releases its clips one at a time. Errors of opening, reading or of
   // the sink go on to the caller after the file is closed. No file at the path: nothing happens.
   void LoadFromFile(const std::string& path, const std::string& directory);
+  // The same for a collection file of the directory the walk holds open (path = directory +
+  // its name): the file and its sidecar files are opened through the handle; links among them
+  // are followed only into root.
+  void LoadFromFile(const std::string& path, const std::string& directory, const platform::DirHandle& handle,
+                    const platform::DirRoot* root);
   void ReadCollection(ByteStream& stream, const std::string& directory);
 
   const Collection& Result() const { return coll_; }
@@ -28,6 +38,7 @@ class CollectionReader {
 
  private:
   std::int32_t ReadHeader(ByteStream& stream);  // gives ClipCount
+  void ReadCollection(ByteStream& stream, SidecarFiles& sidecars);
   ImportContext& ctx_;
   Collection coll_;
   std::int32_t loadedClipCount_ = 0;

@@ -12,9 +12,9 @@
 
 namespace qb {
 
-std::vector<std::string> ListSubdirectories(const std::string& directory) {
+std::vector<std::string> SubdirectoryNames(std::vector<platform::DirEntry> entries) {
   std::vector<std::string> names;
-  for (auto& e : platform::ListDirectory(directory)) {
+  for (auto& e : entries) {
     if (e.isDirectory && e.name.find('.') == std::string::npos) names.push_back(std::move(e.name));
   }
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
@@ -24,39 +24,75 @@ std::vector<std::string> ListSubdirectories(const std::string& directory) {
   return names;
 }
 
+std::vector<std::string> ListSubdirectories(const std::string& directory) {
+  return SubdirectoryNames(platform::ListDirectory(directory));
+}
+
 namespace {
 // The collection file of a directory, whatever its letter case; the exact name wins.
-std::string CollectionFileIn(const std::string& dir, const std::string& root, LogReporter& log) {
-  SidecarFiles files(dir, root, &log);
+std::string CollectionFileIn(const std::string& dir, const platform::DirHandle& handle,
+                             const platform::DirRoot* root, LogReporter& log) {
+  SidecarFiles files(dir, handle, root, &log);
   const auto found = files.Find("_COLL.QB4");
   return found ? *found : std::string();
 }
 }  // namespace
 
 bool DirectoryWalk::LoadFromDirectory(const Guid& parentId, const std::string& directory) {
+  std::string whyNot;
+  const auto handle = platform::DirHandle::Open(directory, &whyNot);
+  if (handle) return LoadFromHandle(parentId, directory, *handle);
+  ctx_.log.Report(LogLevel::Trace, log_section::kWalk, directory);
+  ctx_.log.Report(LogLevel::Failure, log_section::kWalk, "Cannot Open Directory: " + directory + ", " + whyNot);
+  ctx_.log.Report(LogLevel::Detail, log_section::kWalk, directory);
+  return false;
+}
+
+std::optional<platform::DirHandle> DirectoryWalk::Enter(const platform::DirHandle& parent, const std::string& name,
+                                                        const std::string& path) {
+  std::string whyNot;
+  auto child = parent.OpenChild(name, &whyNot);
+  if (!child) {
+    ctx_.log.Report(LogLevel::Failure, log_section::kWalk, "Cannot Open Directory: " + path + ", " + whyNot);
+    return std::nullopt;
+  }
+  // A directory already on the path (a link back up the tree) is not entered again.
+  const auto childId = child->Identity();
+  if (childId && std::find(path_.begin(), path_.end(), *childId) != path_.end()) return std::nullopt;
+  // Only a link can lead out of the store; its target is resolved only then.
+  if (root_ && parent.IsLink(name) && !parent.LeadsInto(name, *root_)) {
+    ctx_.log.Report(LogLevel::Detail, log_section::kWalk, "Outside Data Directory: " + path);
+    return std::nullopt;
+  }
+  return child;
+}
+
+bool DirectoryWalk::LoadFromHandle(const Guid& parentId, const std::string& directory,
+                                   const platform::DirHandle& handle) {
   bool found = false;
   ctx_.log.Report(LogLevel::Trace, log_section::kWalk, directory);
-  const auto identity = platform::IdentityOf(directory);
+  const auto identity = handle.Identity();
   if (identity) path_.push_back(*identity);
-  for (const std::string& name : ListSubdirectories(directory)) {
+  std::vector<platform::DirEntry> entries;
+  std::string whyNot;
+  if (!handle.List(entries, &whyNot)) {
+    ctx_.log.Report(LogLevel::Failure, log_section::kWalk, "Cannot List Directory: " + directory + ", " + whyNot);
+  }
+  const platform::DirRoot* root = root_ ? &*root_ : nullptr;
+  for (const std::string& name : SubdirectoryNames(std::move(entries))) {
     const std::string collDir = directory + name + platform::kPathSeparator;
-    // A directory already on the path (a link back up the tree) is not entered again.
-    const auto childId = platform::IdentityOf(collDir);
-    if (childId && std::find(path_.begin(), path_.end(), *childId) != path_.end()) continue;
-    if (!ctx_.dataRoot.empty() && !platform::IsInside(collDir, ctx_.dataRoot)) {
-      ctx_.log.Report(LogLevel::Detail, log_section::kWalk, "Outside Data Directory: " + collDir);
-      continue;  // a link out of the store is not followed
-    }
-    const std::string collFile = CollectionFileIn(collDir, ctx_.dataRoot, ctx_.log);
+    const auto child = Enter(handle, name, collDir);
+    if (!child) continue;
+    const std::string collFile = CollectionFileIn(collDir, *child, root, ctx_.log);
     if (collFile.empty()) continue;
     CollectionReader coll(ctx_, parentId);
     ctx_.AppendLine("Loading collection [" + name + "]");
     try {
-      coll.LoadFromFile(collFile, collDir);
+      coll.LoadFromFile(collFile, collDir, *child, root);
       ++ctx_.stats.collections;
       found = true;
       ctx_.AppendLine("  Loaded [" + std::to_string(coll.LoadedClipCount()) + "] clips");
-      if (LoadFromDirectory(coll.Result().id, collDir)) {
+      if (LoadFromHandle(coll.Result().id, collDir, *child)) {
         ctx_.log.Report(LogLevel::Detail, log_section::kWalkFoundChildren, "");
       }
     } catch (const RunAborted&) {
@@ -75,6 +111,7 @@ void DirectoryWalk::ImportFromDirectory(const std::string& directory) {
   path_.clear();
   ctx_.dataRoot = platform::CanonicalPath(directory);
   if (!ctx_.dataRoot.empty() && !platform::EndsWithSeparator(ctx_.dataRoot)) ctx_.dataRoot += platform::kPathSeparator;
+  root_ = platform::RootOf(directory);
   LoadFromDirectory(kNullGuid, directory);
   ctx_.AppendLine("Results: [" + std::to_string(ctx_.counters.clipsLoaded) + "] clips loaded successfully, [" +
                   std::to_string(ctx_.counters.clipsSkipped) + "] clips skipped due to errors.");

@@ -6,6 +6,7 @@
 
 #include "image/bitmap.h"
 #include "image/metafile.h"
+#include "platform/file_ref.h"
 
 namespace qb {
 
@@ -17,5 +18,8 @@ inline constexpr std::int64_t kMaxImageFileBytes = std::int64_t{1} << 30;
 // kMaxImageFileBytes or its data is not a valid image (the message then names the file).
 image::Bitmap LoadBitmapFromFile(const std::string& path);
 image::Metafile LoadMetafileFromFile(const std::string& path);
+// The same, opened through the directory handle where the reference holds one.
+image::Bitmap LoadBitmapFromFile(const platform::FileRef& file);
+image::Metafile LoadMetafileFromFile(const platform::FileRef& file);
 
 }  // namespace qb

@@ -9,9 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_ref.h"
+
 namespace qb {
 
 class LogReporter;
+namespace platform {
+class DirHandle;
+struct DirRoot;
+}  // namespace platform
 
 class SidecarFiles {
  public:
@@ -19,19 +25,30 @@ class SidecarFiles {
   // such file is reported to log, when given.
   explicit SidecarFiles(std::string directory, std::string root = {}, LogReporter* log = nullptr)
       : directory_(std::move(directory)), root_(std::move(root)), log_(log) {}
+  // The files of the directory the walk holds open, looked up and opened through its handle; a
+  // link among them is followed only where it leads into root (when given).
+  SidecarFiles(std::string directory, const platform::DirHandle& handle, const platform::DirRoot* root,
+               LogReporter* log)
+      : directory_(std::move(directory)), log_(log), handle_(&handle), dirRoot_(root) {}
 
   const std::string& Directory() const { return directory_; }
   // The full path as named (for messages).
   std::string PathOf(const std::string& name) const { return directory_ + name; }
   // The path of the existing regular file of that name, or none.
   std::optional<std::string> Find(const std::string& name);
+  // How to open a path that Find gave.
+  platform::FileRef RefOf(const std::string& foundPath) const;
 
  private:
   std::optional<std::string> Checked(std::string path) const;
+  bool Exists(const std::string& name) const;
+  std::vector<std::string> FileNames() const;
 
   std::string directory_;
   std::string root_;
   LogReporter* log_;
+  const platform::DirHandle* handle_ = nullptr;
+  const platform::DirRoot* dirRoot_ = nullptr;
   bool indexed_ = false;
   std::map<std::string, std::vector<std::string>> byUpperName_;  // names sorted by their bytes
 };

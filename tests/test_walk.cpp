@@ -366,6 +366,21 @@ TEST_F(Walk, AFolderThatCannotBeOpenedGetsItsLine) {
   EXPECT_NE(std::find(Entries().begin(), Entries().end(), line), Entries().end());
 }
 
+TEST_F(Walk, AFolderThatMayBeSearchedButNotReadStillGivesItsCollection) {
+  if (::geteuid() == 0) GTEST_SKIP() << "as root every folder opens";
+  const std::string a = data / "A" + S, b = a + "B" + S;
+  fixtures::WriteCollection(a, Coll("Alpha", 1));
+  fixtures::WriteCollection(b, Coll("Beta", 1));
+  ASSERT_EQ(::chmod(b.c_str(), 0111), 0);  // its files open by name; it cannot be listed
+  DirectoryWalk walk(t.ctx);
+  walk.ImportFromDirectory(data.Dir());
+  ::chmod(b.c_str(), 0755);
+  EXPECT_EQ(t.ctx.counters.clipsLoaded, 2);
+  const fixtures::LogEntry line{LogLevel::Failure, log_section::kWalk,
+                                "Cannot List Directory: " + b + ", " + std::strerror(EACCES)};
+  EXPECT_NE(std::find(Entries().begin(), Entries().end(), line), Entries().end());
+}
+
 TEST_F(Walk, AFolderThatCannotBeListedGetsItsLine) {
   // The data directory opens with the last descriptor the process may have; listing it needs one
   // more, so the listing fails, as it would for a folder that denies it (also to root).

@@ -54,10 +54,22 @@ bool AncestorsInclude(int fd, const DirIdentity& root) {
   return found;
 }
 
+// Opens the directory for listing; one that may be searched but not read (its files can be
+// opened by name, it cannot be listed) opens for looking only, so its collection is still read.
+int OpenDirectoryAt(int at, const char* name) {
+  const int fd = ::openat(at, name, kDirFlags);
+  if (fd >= 0 || errno != EACCES || kLookFlags == kDirFlags) return fd;
+  if (::faccessat(at, name, X_OK, AT_EACCESS) != 0) {
+    errno = EACCES;
+    return -1;
+  }
+  return ::openat(at, name, kLookFlags);
+}
+
 }  // namespace
 
 std::optional<DirHandle> DirHandle::Open(const std::string& path, std::string* whyNot) {
-  const int fd = ::open(path.empty() ? "." : path.c_str(), kDirFlags);
+  const int fd = OpenDirectoryAt(AT_FDCWD, path.empty() ? "." : path.c_str());
   if (fd < 0) {
     Why(whyNot, errno);
     return std::nullopt;
@@ -66,7 +78,7 @@ std::optional<DirHandle> DirHandle::Open(const std::string& path, std::string* w
 }
 
 std::optional<DirHandle> DirHandle::OpenChild(const std::string& name, std::string* whyNot) const {
-  const int fd = ::openat(fd_, name.c_str(), kDirFlags);
+  const int fd = OpenDirectoryAt(fd_, name.c_str());
   if (fd < 0) {
     Why(whyNot, errno);
     return std::nullopt;

@@ -7,6 +7,7 @@
 #include "app/user_dialogs.h"
 #include "common/guid.h"
 #include "platform/fs.h"
+#include "platform/process_limits.h"
 #include "platform/settings.h"
 #include "run/import_log_path.h"
 
@@ -35,6 +36,7 @@ class Application final : public QApplication {
 }  // namespace
 
 int main(int argc, char** argv) {
+  qb::platform::RaiseOpenFileLimit();
   qb::gui::QtUserDialogs dialogs;
   Application app(argc, argv, dialogs);
   QApplication::setApplicationName(QStringLiteral("qb5to7"));

@@ -13,6 +13,7 @@
 #include "platform/fs.h"
 #include "platform/interrupt.h"
 #include "platform/memory.h"
+#include "platform/process_limits.h"
 #include "platform/settings.h"
 #include "platform/system.h"
 #include "platform/version.h"
@@ -106,6 +107,7 @@ int Run(const Options& opt) {
 
 int main(int argc, char** argv) {
   qb::platform::TuneAllocatorForLargeBlocks();
+  qb::platform::RaiseOpenFileLimit();
   Options opt;
   CLI::App app{"Converts a version-5 data directory into an XML export file for version 7.1 or later."};
   app.name("qb5to7");

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/dir_handle.h"
 #include "platform/fs.h"
 #include "platform/open_at_posix.h"
 
@@ -69,24 +70,7 @@ bool SeekForward(std::FILE* file, std::int64_t count) {
 
 std::vector<DirEntry> ListDirectory(const std::string& dir) {
   std::vector<DirEntry> out;
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (d == nullptr) return out;
-  while (const dirent* e = ::readdir(d)) {
-    const std::string name = e->d_name;
-    if (name == "." || name == "..") continue;
-    DirEntry entry{name, false};
-    if (e->d_type == DT_DIR) {
-      entry.isDirectory = true;
-    } else if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
-      std::string full = dir;
-      if (!full.empty() && !EndsWithSeparator(full)) full += kPathSeparator;
-      full += name;
-      struct stat st {};
-      entry.isDirectory = ::stat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-    }
-    out.push_back(std::move(entry));
-  }
-  ::closedir(d);
+  if (const auto handle = DirHandle::Open(dir, nullptr)) handle->List(out, nullptr);
   return out;
 }
 

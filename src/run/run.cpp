@@ -79,7 +79,7 @@ RunOutcome RunConversion(RunServices& s, RunState& state, const std::string& dat
   ImportContext ctx{sink, s.shell, log, {s.clock, s.guids, s.codePage, s.formats}, &state.abortRequested, {}, {}, {}};
   std::exception_ptr failure;
   try {
-    DirectoryWalk masterList(ctx);
+    DirectoryWalk walk(ctx);
     doc.SetProgressHandler([&](ExportDocument&, std::int64_t) {
       if (state.abortRequested.load()) throw RunAborted();
       XmlProgress(s, state);
@@ -92,7 +92,7 @@ RunOutcome RunConversion(RunServices& s, RunState& state, const std::string& dat
     // read; a cancelled or stopped run removes it again.
     doc.SetEncoding("UTF-8");
     doc.StreamTo(exportFile);
-    masterList.ImportFromDirectory(dir);
+    walk.ImportFromDirectory(dir);
   } catch (const RunAborted&) {
     throw;  // a stopped run writes nothing and finishes nothing
   } catch (...) {

@@ -30,4 +30,16 @@ fi
 if "$(dirname "$wine")/wineserver" -p60 </dev/null >/dev/null 2>&1; then
   "$wine" cmd /c exit </dev/null >/dev/null 2>&1 || true
 fi
-exec "$wine" "$@"
+# Under load Wine now and then fails to start a program at all: it ends at once, non-zero, having
+# written nothing. Such a start is tried again (twice at most); a program that ran always writes
+# something (the test programs their banner, the converter its messages).
+out=$(mktemp) err=$(mktemp)
+trap 'rm -f "$out" "$err"' EXIT
+for attempt in 1 2 3; do
+  rc=0
+  "$wine" "$@" >"$out" 2>"$err" || rc=$?
+  if [ "$rc" -eq 0 ] || [ -s "$out" ] || [ -s "$err" ]; then break; fi
+done
+cat "$out"
+cat "$err" >&2
+exit "$rc"

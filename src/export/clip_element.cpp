@@ -1,27 +1,73 @@
 #include "export/clip_element.h"
 
-#include <cstring>
+#include <memory>
 
 #include "export/encodings.h"
 #include "export/export_context.h"
+#include "export/item_data.h"
 #include "image/images.h"
 #include "model/clip.h"
 
 namespace qb {
 
-std::string TextItemData(const DataBlock& block) {
-  // The text ends at the first byte 0, or with the block.
-  const auto* first = block.bytes.data();
-  const void* nul = block.bytes.empty() ? nullptr : std::memchr(first, 0, block.bytes.size());
-  const std::size_t n = nul != nullptr ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - first)
-                                       : block.bytes.size();
-  return PercentEncode(std::string_view(reinterpret_cast<const char*>(first), n));
+namespace {
+
+std::unique_ptr<XmlElement> TextElement(std::string name, std::string text) {
+  auto e = std::make_unique<XmlElement>();
+  e->name = std::move(name);
+  e->text = std::move(text);
+  return e;
 }
 
-std::string BinaryItemData(const DataBlock& block) {
-  // The exact bytes, zeros included: replacing them would corrupt every binary format.
-  return Base64Encode(block.bytes.data(), block.bytes.size());
+// The DATA text of an image item (held whole: the image is converted at once), empty when the
+// item has no image of the kind its format selects.
+std::string ImageItemData(const ExportContext& ctx, const ClipItem& item) {
+  if (item.format == kFormatBitmap && item.bitmap) {
+    const auto png = image::BitmapToPng(*item.bitmap, ctx.imageThreads);
+    return Base64Encode(png.data(), png.size());
+  }
+  if (item.format == kFormatMetafilePict && item.metafile) {
+    const auto bytes = image::MetafileToBytes(*item.metafile);
+    return Base64Encode(bytes.data(), bytes.size());
+  }
+  return {};
 }
+
+// One ClipData element, written into the open Clip element. An error of an image conversion
+// leaves the ClipData written with its FORMATNAME and an empty DATA, and goes on.
+void WriteClipData(ExportContext& ctx, const ClipItem& item) {
+  ExportDocument& doc = ctx.doc;
+  XmlElement d;
+  d.name = "ClipData";
+  d.children.push_back(TextElement(
+      "FORMATNAME", item.formatName == "BITMAP" ? std::string("PNG") : ctx.codePage.ToUtf8(item.formatName)));
+  const bool imageFormat = item.format == kFormatBitmap || item.format == kFormatMetafilePict;
+  if (!imageFormat && item.dataBlock) {
+    const DataBlock& block = *item.dataBlock;
+    doc.OpenWritten(static_cast<const XmlElement&>(d));
+    doc.WriteProducedChild("DATA", [&](const TextPieceEmit& emit) {
+      if (item.format == kFormatText) {
+        ProduceTextItemData(block, emit);
+      } else {
+        ProduceBinaryItemData(block, emit);
+      }
+    });
+    doc.CloseWritten();
+    return;
+  }
+  std::string data;
+  try {
+    data = ImageItemData(ctx, item);
+  } catch (...) {
+    d.children.push_back(TextElement("DATA", {}));
+    doc.WriteChild(d);
+    throw;
+  }
+  d.children.push_back(TextElement("DATA", std::move(data)));
+  doc.WriteChild(d);
+}
+
+}  // namespace
 
 void SaveClipToXML(ExportContext& ctx, const Clip& clip) {
   ctx.AppendLine(" Saving CLIP [" + clip.title + "] to XML");
@@ -35,34 +81,17 @@ void SaveClipToXML(ExportContext& ctx, const Clip& clip) {
   doc.SetTextChild(c, "SOURCEURL", PercentEncode(clip.sourceUrl));
   doc.SetIntegerChild(c, "LOCALE", clip.locale);
   doc.SetIntegerChild(c, "ICONS", clip.icons);
-  if (!clip.items) return;
-  for (const auto& item : *clip.items) {
-    XmlElement& d = doc.AddElement(c, "ClipData");
-    doc.SetTextChild(d, "FORMATNAME", item->formatName == "BITMAP" ? std::string("PNG") : ctx.codePage.ToUtf8(item->formatName));
-    doc.AddElement(d, "DATA");
-    std::string data;
-    switch (item->format) {
-      case kFormatText:
-        if (item->dataBlock) data = TextItemData(*item->dataBlock);
-        break;
-      case kFormatBitmap:
-        if (item->bitmap) {
-          const auto png = image::BitmapToPng(*item->bitmap, ctx.imageThreads);
-          data = Base64Encode(png.data(), png.size());
-        }
-        break;
-      case kFormatMetafilePict:
-        if (item->metafile) {
-          const auto bytes = image::MetafileToBytes(*item->metafile);
-          data = Base64Encode(bytes.data(), bytes.size());
-        }
-        break;
-      default:
-        if (item->dataBlock) data = BinaryItemData(*item->dataBlock);
-        break;
-    }
-    if (!data.empty()) doc.SetTextChild(d, "DATA", std::move(data));
+  if (!clip.items || clip.items->empty()) return;
+  // The ClipData elements are written one by one and never held as a tree together.
+  doc.OpenWritten(c);
+  try {
+    for (const auto& item : *clip.items) WriteClipData(ctx, *item);
+  } catch (...) {
+    // What was written stays, as a complete element: the Clip is ended where the error came.
+    while (doc.WritingOpen()) doc.CloseWritten();
+    throw;
   }
+  doc.CloseWritten();
 }
 
 }  // namespace qb

@@ -1,17 +1,13 @@
 // The Clip element: a clip's values and one ClipData element per clipboard format.
 #pragma once
-#include <string>
 
 namespace qb {
 
 struct ExportContext;
 struct Clip;
-struct DataBlock;
 
+// The Clip element of a clip with items is written out before this returns, one ClipData at a
+// time, so the items may be released as soon as it does.
 void SaveClipToXML(ExportContext& ctx, const Clip& clip);
-
-// The DATA text of an item by its format (empty when the item has no data of that kind).
-std::string TextItemData(const DataBlock& block);
-std::string BinaryItemData(const DataBlock& block);
 
 }  // namespace qb

@@ -20,7 +20,58 @@ std::unique_ptr<OutputSink> OpenFileSink(const std::string& path) {
 ExportDocument::ExportDocument(std::string rootName) : ExportDocument(std::move(rootName), OpenFileSink) {}
 
 ExportDocument::ExportDocument(std::string rootName, SinkFactory openSink)
-    : tree_(std::move(rootName), *this), openSink_(std::move(openSink)) {}
+    : tree_(std::move(rootName), *this), openSink_(std::move(openSink)) {
+  serializer_.SetPieceHandler([this] {
+    if (!streamPath_.empty()) Flush(false);
+  });
+}
+
+namespace {
+std::int64_t NodesOf(const XmlElement& e) {
+  std::int64_t n = 1;
+  for (const auto& c : e.children) n += NodesOf(*c);
+  return n;
+}
+}  // namespace
+
+void ExportDocument::OpenWritten(XmlElement& newestBelowRoot) {
+  if (WritingOpen()) throw std::logic_error("an element is open for writing already");
+  if (tree_.Root().children.empty() || tree_.Root().children.back().get() != &newestBelowRoot) {
+    throw std::logic_error("only the newest element below the root can be written open");
+  }
+  const std::unique_ptr<XmlElement> element = tree_.DetachNewest();
+  OpenWritten(static_cast<const XmlElement&>(*element));
+}
+
+void ExportDocument::OpenWritten(const XmlElement& child) {
+  if (child.children.empty()) throw std::logic_error("an element written open needs children");
+  serializer_.OpenElement(child, static_cast<int>(openNames_.size()) + 1);
+  openNames_.push_back(child.name);
+  writtenNodes_ += NodesOf(child);
+  if (!streamPath_.empty()) Flush(false);
+}
+
+void ExportDocument::WriteChild(const XmlElement& child) {
+  if (!WritingOpen()) throw std::logic_error("no element is open for writing");
+  serializer_.AppendElement(child, static_cast<int>(openNames_.size()) + 1);
+  writtenNodes_ += NodesOf(child);
+  if (!streamPath_.empty()) Flush(false);
+}
+
+void ExportDocument::WriteProducedChild(std::string_view name, const TextProducer& produce) {
+  if (!WritingOpen()) throw std::logic_error("no element is open for writing");
+  serializer_.AppendProducedElement(name, static_cast<int>(openNames_.size()) + 1, produce);
+  writtenNodes_ += 1;
+  if (!streamPath_.empty()) Flush(false);
+}
+
+void ExportDocument::CloseWritten() {
+  if (!WritingOpen()) throw std::logic_error("no element is open for writing");
+  const std::string name = std::move(openNames_.back());
+  openNames_.pop_back();
+  serializer_.CloseElement(name, static_cast<int>(openNames_.size()) + 1);
+  if (!streamPath_.empty()) Flush(false);
+}
 
 ExportDocument::~ExportDocument() = default;
 
@@ -67,8 +118,9 @@ void ExportDocument::SaveDocument(const std::string& path) {
 }
 
 void ExportDocument::Save(const std::string& path) {
+  if (WritingOpen()) throw std::logic_error("an element is still open for writing");
   tree_.SealNewest();
-  const std::string prefix = XmlSerializer::Prefix(tree_.Root(), encoding_, tree_.HasSealed());
+  const std::string prefix = XmlSerializer::Prefix(tree_.Root(), encoding_, tree_.HasSealed() || writtenNodes_ > 0);
   const auto declaration = static_cast<std::int64_t>(prefix.find("?>") + 2);
   std::unique_ptr<OutputSink> out;
   if (!streamPath_.empty()) {

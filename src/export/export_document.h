@@ -11,9 +11,11 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "export/output_sink.h"
 #include "export/xml_serializer.h"
@@ -43,7 +45,10 @@ class ExportDocument final : private ElementSealer {
   void AddAttribute(XmlElement& element, std::string name, std::string text) {
     tree_.AddAttribute(element, std::move(name), std::move(text));
   }
-  XmlElement& AddElement(XmlElement& parent, std::string name) { return tree_.AddElement(parent, std::move(name)); }
+  XmlElement& AddElement(XmlElement& parent, std::string name) {
+    if (&parent == &tree_.Root() && WritingOpen()) throw std::logic_error("an element is still open for writing");
+    return tree_.AddElement(parent, std::move(name));
+  }
   // Sets the text of the parent's first child of that name (ASCII letter case aside), appending
   // the child when there is none.
   void SetTextChild(XmlElement& parent, std::string_view name, std::string text) {
@@ -55,7 +60,23 @@ class ExportDocument final : private ElementSealer {
   void SetEncoding(std::string encoding) { encoding_ = std::move(encoding); }
 
   // All elements below the given one, at every depth (the serialised ones too, for the root).
-  std::int32_t CountNodes(const XmlElement& element) const { return tree_.CountNodes(element); }
+  std::int32_t CountNodes(const XmlElement& element) const {
+    return static_cast<std::int32_t>(tree_.CountNodes(element) + (&element == &tree_.Root() ? writtenNodes_ : 0));
+  }
+
+  // Writing an element below the root while its later children are made, so that they never have
+  // to be held all at once. OpenWritten takes the newest element below the root as it stands (it
+  // must have children) out of the tree and writes its start tag and children; then each
+  // WriteChild, WriteProducedChild and nested OpenWritten / CloseWritten goes into the element
+  // open last, and CloseWritten ends it. The bytes are those the tree would have given.
+  void OpenWritten(XmlElement& newestBelowRoot);
+  void OpenWritten(const XmlElement& child);
+  void WriteChild(const XmlElement& child);
+  // A child without children whose text comes in pieces; its short form when they hold nothing.
+  void WriteProducedChild(std::string_view name, const TextProducer& produce);
+  void CloseWritten();
+  // Whether an element is open for writing.
+  bool WritingOpen() const { return !openNames_.empty(); }
 
   // Begins the export file while the document grows: each filled part of the text goes to a
   // temporary file beside the path at once, on a thread of its own, and is freed. The declaration
@@ -85,6 +106,8 @@ class ExportDocument final : private ElementSealer {
   SinkFactory openSink_;
   std::string encoding_;
   ProgressHandler progress_;
+  std::vector<std::string> openNames_;  // the elements open for writing, outermost first
+  std::int64_t writtenNodes_ = 0;       // elements written by OpenWritten & co.
 
   std::string streamPath_;
   std::string streamedPrefix_;

@@ -13,6 +13,60 @@ void XmlSerializer::AppendRootChild(const XmlElement& element) {
   body_.Append(kCrLf);
 }
 
+void XmlSerializer::OpenElement(const XmlElement& e, int level) {
+  body_.Append(std::string(static_cast<std::size_t>(2 * level), ' '));
+  body_.Append('<');
+  body_.Append(e.name);
+  for (const auto& [name, value] : e.attributes) {
+    body_.Append(' ');
+    body_.Append(name);
+    body_.Append("=\"");
+    AppendEscaped(body_, value);
+    body_.Append('"');
+  }
+  body_.Append('>');
+  AppendEscaped(body_, e.text);
+  body_.Append(kCrLf);
+  for (const auto& c : e.children) AppendElement(*c, level + 1);
+}
+
+void XmlSerializer::AppendElement(const XmlElement& element, int level) {
+  Serialise(element, level);
+  body_.Append(kCrLf);
+}
+
+void XmlSerializer::AppendProducedElement(std::string_view name, int level, const TextProducer& produce) {
+  body_.Append(std::string(static_cast<std::size_t>(2 * level), ' '));
+  body_.Append('<');
+  body_.Append(name);
+  bool started = false;
+  produce([&](std::string_view piece) {
+    if (piece.empty()) return;
+    if (!started) body_.Append('>');
+    started = true;
+    AppendEscaped(body_, piece);
+    if (onPiece_) onPiece_();
+  });
+  if (started) {
+    body_.Append("</");
+    body_.Append(name);
+    body_.Append('>');
+  } else {
+    body_.Append("/>");
+  }
+  ends_.Add(body_.Size());
+  body_.Append(kCrLf);
+}
+
+void XmlSerializer::CloseElement(std::string_view name, int level) {
+  body_.Append(std::string(static_cast<std::size_t>(2 * level), ' '));
+  body_.Append("</");
+  body_.Append(name);
+  body_.Append('>');
+  ends_.Add(body_.Size());
+  body_.Append(kCrLf);
+}
+
 void XmlSerializer::Serialise(const XmlElement& e, int level) {
   const std::string indent(static_cast<std::size_t>(2 * level), ' ');
   body_.Append(indent);

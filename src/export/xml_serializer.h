@@ -3,6 +3,7 @@
 // appended to the body, with a record of where the elements end for the save's progress events.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,10 +14,28 @@
 
 namespace qb {
 
+// A text made in pieces: calls emit with each piece, in order.
+using TextProducer = std::function<void(const std::function<void(std::string_view)>& emit)>;
+
 class XmlSerializer {
  public:
   // Appends an element below the root and the CR LF after it.
   void AppendRootChild(const XmlElement& element);
+
+  // An element written while its children are still coming, at its level (1: below the root):
+  // its start tag, its text and the children it holds now, each with the CR LF after it. It must
+  // have children, and ends with CloseElement.
+  void OpenElement(const XmlElement& element, int level);
+  // A complete element and the CR LF after it.
+  void AppendElement(const XmlElement& element, int level);
+  // An element without children whose text comes in pieces (escaped as they come), and the CR LF
+  // after it; the short form when no piece holds a byte.
+  void AppendProducedElement(std::string_view name, int level, const TextProducer& produce);
+  // The end tag of an open element and the CR LF after it.
+  void CloseElement(std::string_view name, int level);
+  // Called after each piece of a produced text, so filled chunks can be handed on while a long
+  // text is still being made.
+  void SetPieceHandler(std::function<void()> handler) { onPiece_ = std::move(handler); }
 
   // Every byte the body ever held, taken chunks included.
   std::size_t Size() const { return body_.Size(); }
@@ -35,6 +54,7 @@ class XmlSerializer {
 
   ChunkedBuffer body_;
   ElementEnds ends_;
+  std::function<void()> onPiece_;
 };
 
 }  // namespace qb

@@ -60,4 +60,11 @@ void XmlTree::SealNewest() {
   sealer_.Seal(*newest);
 }
 
+std::unique_ptr<XmlElement> XmlTree::DetachNewest() {
+  if (root_.children.empty()) return nullptr;
+  std::unique_ptr<XmlElement> newest = std::move(root_.children.back());
+  root_.children.clear();
+  return newest;
+}
+
 }  // namespace qb

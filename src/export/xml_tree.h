@@ -52,6 +52,9 @@ class XmlTree {
 
   // Hands the newest element below the root to the sealer and lets it go.
   void SealNewest();
+  // Takes the newest element below the root out of the tree without sealing it (it is written by
+  // other means, and its nodes are counted there).
+  std::unique_ptr<XmlElement> DetachNewest();
 
  private:
   XmlElement root_;

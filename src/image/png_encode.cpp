@@ -9,6 +9,7 @@
 #include "image/png_chunks.h"
 #include "image/png_idat.h"
 #include "image/png_rows.h"
+#include "image/stored_rows.h"
 
 namespace qb::image {
 namespace {
@@ -23,6 +24,15 @@ void Check(const Bitmap& b) {
     Unusable(std::to_string(bpp) + " bits per pixel");
   }
   if (b.width <= 0 || b.height <= 0) Unusable("its size is " + std::to_string(b.width) + " x " + std::to_string(b.height));
+  if (b.storedRows) {
+    // Rows decoded from the file always fit the bitmap's size and bit depth.
+    const BmpLayout& stored = b.storedRows->Layout();
+    if (!b.pixels.empty() || stored.width != b.width || stored.height != b.height ||
+        static_cast<int>(stored.bitsPerPixel) != bpp) {
+      Unusable("its fields do not match the rows in its file");
+    }
+    return;
+  }
   const std::size_t channels = bpp <= 8 ? 1 : 3;
   const std::uint64_t expected = std::uint64_t(b.width) * std::uint64_t(b.height) * channels;
   if (b.pixels.size() != expected) Unusable("it holds " + std::to_string(b.pixels.size()) + " pixel bytes, not " + std::to_string(expected));

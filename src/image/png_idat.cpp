@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "image/checksums.h"
+#include "image/stored_rows.h"
 
 namespace qb::image::png {
 namespace {
@@ -17,11 +18,42 @@ struct Segment {
   StreamPiece piece;
 };
 
+// What one worker keeps from segment to segment.
+struct WorkerBuffers {
+  std::vector<std::uint8_t> scanlines;
+  std::vector<std::uint8_t> stored, decoded;  // rows decoded from the file
+};
+
+// Rows in the form of Bitmap::pixels, from row firstRow of the image on.
+struct RowsAt {
+  const std::uint8_t* data = nullptr;
+  std::size_t firstRow = 0;
+};
+
+// The rows of the segment with the row above the first where there is one: the bitmap's pixels,
+// or those rows decoded from its file into the worker's buffers.
+RowsAt SegmentRows(const Bitmap& bitmap, const Segment& s, WorkerBuffers& w) {
+  if (!bitmap.storedRows) return {bitmap.pixels.data(), 0};
+  const StoredRows& stored = *bitmap.storedRows;
+  const std::size_t from = s.firstRow == 0 ? 0 : s.firstRow - 1;
+  w.decoded.resize((s.firstRow + s.rows - from) * stored.DecodedRowBytes());
+  stored.Decode(from, s.firstRow + s.rows - from, w.stored, w.decoded.data());
+  return {w.decoded.data(), from};
+}
+
 void CompressSegment(const Bitmap& bitmap, const RowFormat& format, bool first, bool last,
-                     deflate::SegmentCompressor& compressor, std::vector<std::uint8_t>& scanlines, Segment& s) {
+                     deflate::SegmentCompressor& compressor, WorkerBuffers& w, Segment& s) {
   const std::size_t lineBytes = format.rowBytes + 1;
+  const auto width = static_cast<std::size_t>(bitmap.width);
+  const std::size_t rowBytes = format.indexed ? width : width * 3;
+  const RowsAt rows = SegmentRows(bitmap, s, w);
+  std::vector<std::uint8_t>& scanlines = w.scanlines;
   scanlines.resize(s.rows * lineBytes);
-  for (std::size_t r = 0; r < s.rows; ++r) WriteScanline(bitmap, format, s.firstRow + r, scanlines.data() + r * lineBytes);
+  for (std::size_t r = 0; r < s.rows; ++r) {
+    const std::size_t y = s.firstRow + r;
+    const std::uint8_t* row = rows.data + (y - rows.firstRow) * rowBytes;
+    WriteScanline(format, width, row, y == 0 ? nullptr : row - rowBytes, scanlines.data() + r * lineBytes);
+  }
   s.adler = checksum::Adler32(1, scanlines.data(), scanlines.size());
   if (first) s.piece.bytes.assign(std::begin(deflate::kZlibHeader), std::end(deflate::kZlibHeader));
   compressor.Compress(scanlines.data(), scanlines.size(), last, s.piece.bytes);
@@ -48,9 +80,9 @@ std::vector<StreamPiece> CompressImageData(const Bitmap& bitmap, const RowFormat
   const auto work = [&] {
     try {
       const auto compressor = deflate::MakeSegmentCompressor(backend);
-      std::vector<std::uint8_t> scanlines;
+      WorkerBuffers buffers;
       for (std::size_t i = next++; i < segments.size(); i = next++) {
-        CompressSegment(bitmap, format, i == 0, i + 1 == segments.size(), *compressor, scanlines, segments[i]);
+        CompressSegment(bitmap, format, i == 0, i + 1 == segments.size(), *compressor, buffers, segments[i]);
       }
     } catch (...) {
       const std::lock_guard<std::mutex> hold(failureLock);

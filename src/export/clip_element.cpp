@@ -4,6 +4,7 @@
 
 #include "export/encodings.h"
 #include "export/export_context.h"
+#include "export/png_text.h"
 #include "image/images.h"
 #include "model/clip.h"
 
@@ -46,10 +47,7 @@ void SaveClipToXML(ExportContext& ctx, const Clip& clip) {
         if (item->dataBlock) data = TextItemData(*item->dataBlock);
         break;
       case kFormatBitmap:
-        if (item->bitmap) {
-          const auto png = image::BitmapToPng(*item->bitmap, ctx.imageThreads);
-          data = Base64Encode(png.data(), png.size());
-        }
+        if (item->bitmap) data = BitmapToPngBase64(*item->bitmap, ctx.imageThreads);
         break;
       case kFormatMetafilePict:
         if (item->metafile) {

@@ -20,7 +20,12 @@ std::unique_ptr<OutputSink> OpenFileSink(const std::string& path) {
 ExportDocument::ExportDocument(std::string rootName) : ExportDocument(std::move(rootName), OpenFileSink) {}
 
 ExportDocument::ExportDocument(std::string rootName, SinkFactory openSink)
-    : tree_(std::move(rootName), *this), openSink_(std::move(openSink)) {}
+    : tree_(std::move(rootName), *this), openSink_(std::move(openSink)) {
+  // A long text (a large image's DATA) is written as it is appended, not copied whole first.
+  serializer_.OnLongTextProgress([this] {
+    if (!streamPath_.empty()) Flush(false);
+  });
+}
 
 ExportDocument::~ExportDocument() = default;
 

@@ -3,6 +3,7 @@
 // appended to the body, with a record of where the elements end for the save's progress events.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,9 @@ class XmlSerializer {
  public:
   // Appends an element below the root and the CR LF after it.
   void AppendRootChild(const XmlElement& element);
+  // Called after each chunk's worth of a text longer than a chunk, so that the filled chunks can
+  // be taken and written while the rest of the text is appended.
+  void OnLongTextProgress(std::function<void()> hook) { onLongText_ = std::move(hook); }
 
   // Every byte the body ever held, taken chunks included.
   std::size_t Size() const { return body_.Size(); }
@@ -32,9 +36,11 @@ class XmlSerializer {
 
  private:
   void Serialise(const XmlElement& e, int level);
+  void AppendText(std::string_view text);
 
   ChunkedBuffer body_;
   ElementEnds ends_;
+  std::function<void()> onLongText_;
 };
 
 }  // namespace qb

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -62,18 +63,65 @@ void CompressSegment(const Bitmap& bitmap, const RowFormat& format, bool first, 
 
 }  // namespace
 
-std::vector<StreamPiece> CompressImageData(const Bitmap& bitmap, const RowFormat& format, unsigned threads,
-                                           deflate::Backend backend) {
+void CompressImageData(const Bitmap& bitmap, const RowFormat& format, unsigned threads, deflate::Backend backend,
+                       const PieceConsumer& consume) {
   const auto height = static_cast<std::size_t>(bitmap.height);
-  const std::size_t rowsPerSegment = std::max<std::size_t>(1, kSegmentBytes / (format.rowBytes + 1));
+  const std::size_t lineBytes = format.rowBytes + 1;
+  const std::size_t rowsPerSegment = std::max<std::size_t>(1, kSegmentBytes / lineBytes);
   std::vector<Segment> segments((height + rowsPerSegment - 1) / rowsPerSegment);
   for (std::size_t i = 0; i < segments.size(); ++i) {
     segments[i].firstRow = i * rowsPerSegment;
     segments[i].rows = std::min(rowsPerSegment, height - segments[i].firstRow);
   }
 
+  // The pieces leave in order: whoever finishes the segment the stream waits for hands it on,
+  // with every later one that is done already. The stream ends with the Adler-32 of all
+  // scanlines, most significant byte first.
+  std::mutex orderLock;
+  std::condition_variable handedOn;
+  std::vector<char> done(segments.size(), 0);
+  std::size_t nextOut = 0;
+  bool stopped = false;  // a worker failed: nothing more is handed on
+  std::uint32_t adler = 1;
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
   const std::size_t workers = std::min<std::size_t>(threads, segments.size());
+  // A worker starts a segment only this far ahead of the one the stream waits for, so that the
+  // pieces done but not yet handed on stay few even when one segment is slow.
+  const std::size_t window = 2 * workers + 2;
+  const auto mayStart = [&](std::size_t i) {
+    std::unique_lock<std::mutex> hold(orderLock);
+    handedOn.wait(hold, [&] { return stopped || i < nextOut + window; });
+    return !stopped;
+  };
+  const auto stop = [&] {
+    const std::lock_guard<std::mutex> hold(orderLock);
+    stopped = true;
+    handedOn.notify_all();
+  };
+  const auto handOn = [&](std::size_t finished) {
+    const std::lock_guard<std::mutex> hold(orderLock);
+    done[finished] = 1;
+    for (; !stopped && nextOut < segments.size() && done[nextOut] != 0; ++nextOut) {
+      Segment& s = segments[nextOut];
+      adler = nextOut == 0 ? s.adler : checksum::Adler32Combine(adler, s.adler, s.rows * lineBytes);
+      if (nextOut + 1 == segments.size()) {
+        const std::uint8_t trailer[4] = {static_cast<std::uint8_t>(adler >> 24), static_cast<std::uint8_t>(adler >> 16),
+                                         static_cast<std::uint8_t>(adler >> 8), static_cast<std::uint8_t>(adler)};
+        s.piece.bytes.insert(s.piece.bytes.end(), std::begin(trailer), std::end(trailer));
+        s.piece.crc = checksum::Crc32(s.piece.crc, trailer, 4);
+      }
+      try {
+        consume(s.piece);
+      } catch (...) {
+        stopped = true;
+        handedOn.notify_all();
+        throw;
+      }
+      std::vector<std::uint8_t>().swap(s.piece.bytes);
+    }
+    handedOn.notify_all();
+  };
+
   std::atomic<std::size_t> next{0};
   std::exception_ptr failure;
   std::mutex failureLock;
@@ -81,13 +129,17 @@ std::vector<StreamPiece> CompressImageData(const Bitmap& bitmap, const RowFormat
     try {
       const auto compressor = deflate::MakeSegmentCompressor(backend);
       WorkerBuffers buffers;
-      for (std::size_t i = next++; i < segments.size(); i = next++) {
+      for (std::size_t i = next++; i < segments.size() && mayStart(i); i = next++) {
         CompressSegment(bitmap, format, i == 0, i + 1 == segments.size(), *compressor, buffers, segments[i]);
+        handOn(i);
       }
     } catch (...) {
-      const std::lock_guard<std::mutex> hold(failureLock);
-      if (!failure) failure = std::current_exception();
-      next = segments.size();
+      {
+        const std::lock_guard<std::mutex> hold(failureLock);
+        if (!failure) failure = std::current_exception();
+        next = segments.size();
+      }
+      stop();
     }
   };
   {
@@ -96,22 +148,6 @@ std::vector<StreamPiece> CompressImageData(const Bitmap& bitmap, const RowFormat
     work();
   }
   if (failure) std::rethrow_exception(failure);
-
-  // The stream ends with the Adler-32 of all scanlines, most significant byte first.
-  std::uint32_t adler = segments[0].adler;
-  for (std::size_t i = 1; i < segments.size(); ++i) {
-    adler = checksum::Adler32Combine(adler, segments[i].adler, segments[i].rows * (format.rowBytes + 1));
-  }
-  StreamPiece& tail = segments.back().piece;
-  const std::uint8_t trailer[4] = {static_cast<std::uint8_t>(adler >> 24), static_cast<std::uint8_t>(adler >> 16),
-                                   static_cast<std::uint8_t>(adler >> 8), static_cast<std::uint8_t>(adler)};
-  tail.bytes.insert(tail.bytes.end(), std::begin(trailer), std::end(trailer));
-  tail.crc = checksum::Crc32(tail.crc, trailer, 4);
-
-  std::vector<StreamPiece> pieces;
-  pieces.reserve(segments.size());
-  for (Segment& s : segments) pieces.push_back(std::move(s.piece));
-  return pieces;
 }
 
 }  // namespace qb::image::png

@@ -100,6 +100,30 @@ TEST(ExportDocument, ABegunFileIsTheSameAsOneWrittenAtTheSave) {
   EXPECT_EQ(whole.second, streamed.second);
 }
 
+// Texts longer than a chunk are written while they are appended; the bytes are the same, with
+// special characters on either side of every cut.
+TEST(ExportDocument, TextsLongerThanAChunkGiveTheSameBytesBegunOrWrittenAtTheSave) {
+  TempDir tmp;
+  const std::size_t chunk = ChunkedBuffer::kChunkSize;
+  std::string text(2 * chunk + chunk / 2, 'Q');
+  for (const std::size_t at : {chunk - 1, chunk, 2 * chunk - 1, 2 * chunk, 2 * chunk + 1}) text[at] = at % 2 == 0 ? '&' : '<';
+  std::string escaped;
+  for (const char c : text) escaped += c == '&' ? std::string("&amp;") : c == '<' ? std::string("&lt;") : std::string(1, c);
+  std::vector<std::string> files;
+  for (const bool stream : {false, true}) {
+    const std::string path = tmp / (stream ? "streamed.xml" : "whole.xml");
+    ExportDocument doc("R");
+    doc.SetEncoding("UTF-8");
+    if (stream) doc.StreamTo(path);
+    for (int i = 0; i < 2; ++i) doc.SetTextChild(doc.AddElement(doc.Root(), "Clip"), "DATA", text);
+    doc.SaveDocument(path);
+    files.push_back(ReadAll(path));
+  }
+  const std::string clip = "  <Clip>\r\n    <DATA>" + escaped + "</DATA>\r\n  </Clip>\r\n";
+  EXPECT_TRUE(files[0] == "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<R>\r\n" + clip + clip + "</R>\r\n");
+  EXPECT_TRUE(files[1] == files[0]);
+}
+
 constexpr std::uint64_t kChunk = ElementEnds::kChunkSize;
 
 struct EndsCase {

@@ -5,6 +5,7 @@
 #include "export/encodings.h"
 #include "export/export_context.h"
 #include "export/item_data.h"
+#include "export/png_text.h"
 #include "image/images.h"
 #include "model/clip.h"
 
@@ -23,8 +24,7 @@ std::unique_ptr<XmlElement> TextElement(std::string name, std::string text) {
 // item has no image of the kind its format selects.
 std::string ImageItemData(const ExportContext& ctx, const ClipItem& item) {
   if (item.format == kFormatBitmap && item.bitmap) {
-    const auto png = image::BitmapToPng(*item.bitmap, ctx.imageThreads);
-    return Base64Encode(png.data(), png.size());
+    return BitmapToPngBase64(*item.bitmap, ctx.imageThreads);
   }
   if (item.format == kFormatMetafilePict && item.metafile) {
     const auto bytes = image::MetafileToBytes(*item.metafile);

@@ -24,6 +24,10 @@ ExportDocument::ExportDocument(std::string rootName, SinkFactory openSink)
   serializer_.SetPieceHandler([this] {
     if (!streamPath_.empty()) Flush(false);
   });
+  // A long text (a large image's DATA) is written as it is appended, not copied whole first.
+  serializer_.OnLongTextProgress([this] {
+    if (!streamPath_.empty()) Flush(false);
+  });
 }
 
 namespace {

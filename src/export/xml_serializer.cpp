@@ -81,7 +81,7 @@ void XmlSerializer::Serialise(const XmlElement& e, int level) {
   }
   if (!e.children.empty()) {
     body_.Append('>');
-    AppendEscaped(body_, e.text);
+    AppendText(e.text);
     body_.Append(kCrLf);
     for (const auto& c : e.children) {
       Serialise(*c, level + 1);
@@ -93,7 +93,7 @@ void XmlSerializer::Serialise(const XmlElement& e, int level) {
     body_.Append('>');
   } else if (!e.text.empty()) {
     body_.Append('>');
-    AppendEscaped(body_, e.text);
+    AppendText(e.text);
     body_.Append("</");
     body_.Append(e.name);
     body_.Append('>');
@@ -101,6 +101,16 @@ void XmlSerializer::Serialise(const XmlElement& e, int level) {
     body_.Append("/>");
   }
   ends_.Add(body_.Size());
+}
+
+void XmlSerializer::AppendText(std::string_view text) {
+  // Escaping looks at one byte at a time, so a text cut anywhere gives the same bytes.
+  while (text.size() > ChunkedBuffer::kChunkSize) {
+    AppendEscaped(body_, text.substr(0, ChunkedBuffer::kChunkSize));
+    text.remove_prefix(ChunkedBuffer::kChunkSize);
+    if (onLongText_) onLongText_();
+  }
+  AppendEscaped(body_, text);
 }
 
 std::string XmlSerializer::Prefix(const XmlElement& root, std::string_view encoding, bool hasChildren) {

@@ -21,6 +21,9 @@ class XmlSerializer {
  public:
   // Appends an element below the root and the CR LF after it.
   void AppendRootChild(const XmlElement& element);
+  // Called after each chunk's worth of a text longer than a chunk, so that the filled chunks can
+  // be taken and written while the rest of the text is appended.
+  void OnLongTextProgress(std::function<void()> hook) { onLongText_ = std::move(hook); }
 
   // An element written while its children are still coming, at its level (1: below the root):
   // its start tag, its text and the children it holds now, each with the CR LF after it. It must
@@ -51,10 +54,12 @@ class XmlSerializer {
 
  private:
   void Serialise(const XmlElement& e, int level);
+  void AppendText(std::string_view text);
 
   ChunkedBuffer body_;
   ElementEnds ends_;
   std::function<void()> onPiece_;
+  std::function<void()> onLongText_;
 };
 
 }  // namespace qb

@@ -2,9 +2,12 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace qb::image {
+
+class StoredRows;
 
 struct RgbQuad {
   std::uint8_t blue = 0, green = 0, red = 0, reserved = 0;
@@ -18,7 +21,9 @@ struct Bitmap {
   std::vector<RgbQuad> colorTable;  // the stored entries (may be fewer than 2^bpp)
   // Top-down rows, no padding: one palette index per pixel for 1, 4 and 8 bits per pixel;
   // R, G, B (3 bytes) per pixel for 16 bits and more.
+  // Empty when storedRows is set: the rows are then decoded from the file as they are needed.
   std::vector<std::uint8_t> pixels;
+  std::shared_ptr<const StoredRows> storedRows;
   bool transparent = false;  // never set for a loaded file
   RgbQuad transparentColor;
 };

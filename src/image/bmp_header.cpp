@@ -102,13 +102,15 @@ std::uint64_t BmpStride(std::int32_t width, unsigned bitsPerPixel) {
   return (static_cast<std::uint64_t>(width) * bitsPerPixel + 31) / 32 * 4;
 }
 
-BmpLayout ParseBmpHeaders(const LeSpan& file) {
+BmpLayout ParseBmpHeaders(const LeSpan& file) { return ParseBmpHeaders(file, file.size()); }
+
+BmpLayout ParseBmpHeaders(const LeSpan& file, std::uint64_t fileBytes) {
   if (!file.Holds(0, kFileHeaderSize + 4)) Invalid("the file is too short for its headers");
   if (file.data()[0] != 'B' || file.data()[1] != 'M') Invalid("the file does not begin with \"BM\"");
   const auto fileSize = file.At<std::uint32_t>(2);
   const auto pixelOffset = file.At<std::uint32_t>(10);
   const auto headerSize = file.At<std::uint32_t>(14);
-  if (fileSize > file.size()) Invalid("the file is shorter than its header states");
+  if (fileSize > fileBytes) Invalid("the file is shorter than its header states");
 
   const bool core = headerSize == 12;
   if (!core && headerSize != 40 && headerSize != 52 && headerSize != 56 && headerSize != 108 &&
@@ -164,9 +166,9 @@ BmpLayout ParseBmpHeaders(const LeSpan& file) {
 
   const std::size_t tableStart = ReadCompression(file, headerSize, compression, b);
   if (pixelOffset < tableStart) Invalid("the pixel data offset lies inside the headers");
-  if (pixelOffset > file.size()) Invalid("the pixel data offset lies beyond the end of the file");
+  if (pixelOffset > fileBytes) Invalid("the pixel data offset lies beyond the end of the file");
   b.pixelOffset = pixelOffset;
-  if (imageSize > file.size() - pixelOffset) Invalid("the stated image size exceeds the data in the file");
+  if (imageSize > fileBytes - pixelOffset) Invalid("the stated image size exceeds the data in the file");
 
   if (bpp <= 8) ReadColorTable(file, core, colorsUsed, tableStart, b);
 
@@ -174,7 +176,7 @@ BmpLayout ParseBmpHeaders(const LeSpan& file) {
     // The last row may lack its padding; every pixel must be there.
     const std::uint64_t lastRow = (static_cast<std::uint64_t>(b.width) * bpp + 7) / 8;
     const std::uint64_t needed = BmpStride(b.width, bpp) * static_cast<std::uint64_t>(b.height - 1) + lastRow;
-    if (needed > file.size() - pixelOffset) Invalid("the pixel data is truncated");
+    if (needed > fileBytes - pixelOffset) Invalid("the pixel data is truncated");
   }
   return b;
 }

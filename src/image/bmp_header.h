@@ -37,6 +37,11 @@ struct BmpLayout {
 
 // Checks the headers of a whole BMP file; raises InvalidImageError saying what is wrong.
 BmpLayout ParseBmpHeaders(const LeSpan& file);
+// The bytes at the start of a file that hold all its headers and colour table.
+inline constexpr std::size_t kBmpHeadBytes = 2048;
+// The same from the first bytes of the file only: at least kBmpHeadBytes of them, or all of a
+// shorter file.
+BmpLayout ParseBmpHeaders(const LeSpan& head, std::uint64_t fileSize);
 
 // Bytes of one stored row of an uncompressed bitmap (padded to a multiple of four).
 std::uint64_t BmpStride(std::int32_t width, unsigned bitsPerPixel);

@@ -1,6 +1,5 @@
 #include "image/bmp_pixels.h"
 
-#include <optional>
 #include <string>
 
 #include "common/errors.h"
@@ -50,54 +49,68 @@ std::uint8_t WidenChannel(std::uint32_t value, unsigned bits) {
   return static_cast<std::uint8_t>(wide >> (have - 8));
 }
 
-std::vector<std::uint8_t> DecodeBmpRows(const BmpLayout& b, const LeSpan& file) {
-  const auto width = static_cast<std::size_t>(b.width);
-  const auto height = static_cast<std::size_t>(b.height);
-  const std::size_t stride = static_cast<std::size_t>(BmpStride(b.width, b.bitsPerPixel));
-  const std::size_t channels = b.bitsPerPixel <= 8 ? 1 : 3;
-  std::vector<std::uint8_t> out(width * height * channels);
-  const std::uint8_t* data = file.data() + b.pixelOffset;
+class BmpRowDecoder::Channels {
+ public:
+  explicit Channels(const BmpLayout& b) : red(b.red), green(b.green), blue(b.blue) {}
+  ChannelTable red, green, blue;
+};
 
-  std::optional<ChannelTable> red, green, blue;
-  if (b.bitsPerPixel == 16 || b.bitsPerPixel == 32) {
-    red.emplace(b.red);
-    green.emplace(b.green);
-    blue.emplace(b.blue);
-  }
-  for (std::size_t row = 0; row < height; ++row) {
-    const std::uint8_t* src = data + (b.topDown ? row : height - 1 - row) * stride;
-    std::uint8_t* dst = out.data() + row * width * channels;
-    switch (b.bitsPerPixel) {
-      case 1:
-      case 4:
-      case 8:
-        IndexRow(src, b.bitsPerPixel, b.width, dst);
-        for (std::size_t x = 0; x < width; ++x) {
-          if (dst[x] >= b.colorTable.size()) {
-            throw InvalidImageError("Invalid bitmap: pixel index " + std::to_string(dst[x]) +
-                                " is not in the colour table of " + std::to_string(b.colorTable.size()) +
-                                " entries.");
-          }
-        }
-        break;
-      case 24:
-        for (std::size_t x = 0; x < width; ++x) {
-          dst[3 * x] = src[3 * x + 2];
-          dst[3 * x + 1] = src[3 * x + 1];
-          dst[3 * x + 2] = src[3 * x];
-        }
-        break;
-      default: {
-        const std::size_t bytes = b.bitsPerPixel / 8;
-        for (std::size_t x = 0; x < width; ++x) {
-          const std::uint32_t pixel = bytes == 2 ? FromLittleEndian<std::uint16_t>(src + 2 * x)
-                                                 : FromLittleEndian<std::uint32_t>(src + 4 * x);
-          dst[3 * x] = (*red)(pixel);
-          dst[3 * x + 1] = (*green)(pixel);
-          dst[3 * x + 2] = (*blue)(pixel);
+BmpRowDecoder::BmpRowDecoder(const BmpLayout& layout) : layout_(layout) {
+  if (layout.bitsPerPixel == 16 || layout.bitsPerPixel == 32) channels_ = std::make_unique<const Channels>(layout);
+}
+
+BmpRowDecoder::~BmpRowDecoder() = default;
+
+std::size_t BmpRowDecoder::DecodedRowBytes() const {
+  return static_cast<std::size_t>(layout_.width) * (layout_.bitsPerPixel <= 8 ? 1 : 3);
+}
+
+void BmpRowDecoder::Decode(const std::uint8_t* src, std::uint8_t* dst) const {
+  const BmpLayout& b = layout_;
+  const auto width = static_cast<std::size_t>(b.width);
+  switch (b.bitsPerPixel) {
+    case 1:
+    case 4:
+    case 8:
+      IndexRow(src, b.bitsPerPixel, b.width, dst);
+      for (std::size_t x = 0; x < width; ++x) {
+        if (dst[x] >= b.colorTable.size()) {
+          throw InvalidImageError("Invalid bitmap: pixel index " + std::to_string(dst[x]) +
+                                  " is not in the colour table of " + std::to_string(b.colorTable.size()) +
+                                  " entries.");
         }
       }
+      break;
+    case 24:
+      for (std::size_t x = 0; x < width; ++x) {
+        dst[3 * x] = src[3 * x + 2];
+        dst[3 * x + 1] = src[3 * x + 1];
+        dst[3 * x + 2] = src[3 * x];
+      }
+      break;
+    default: {
+      const std::size_t bytes = b.bitsPerPixel / 8;
+      const Channels& c = *channels_;
+      for (std::size_t x = 0; x < width; ++x) {
+        const std::uint32_t pixel = bytes == 2 ? FromLittleEndian<std::uint16_t>(src + 2 * x)
+                                               : FromLittleEndian<std::uint32_t>(src + 4 * x);
+        dst[3 * x] = c.red(pixel);
+        dst[3 * x + 1] = c.green(pixel);
+        dst[3 * x + 2] = c.blue(pixel);
+      }
     }
+  }
+}
+
+std::vector<std::uint8_t> DecodeBmpRows(const BmpLayout& b, const LeSpan& file) {
+  const auto height = static_cast<std::size_t>(b.height);
+  const std::size_t stride = static_cast<std::size_t>(BmpStride(b.width, b.bitsPerPixel));
+  const BmpRowDecoder decoder(b);
+  const std::size_t rowBytes = decoder.DecodedRowBytes();
+  std::vector<std::uint8_t> out(rowBytes * height);
+  const std::uint8_t* data = file.data() + b.pixelOffset;
+  for (std::size_t row = 0; row < height; ++row) {
+    decoder.Decode(data + (b.topDown ? row : height - 1 - row) * stride, out.data() + row * rowBytes);
   }
   return out;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "image/bitmap.h"
+#include "image/byte_sink.h"
 #include "image/metafile.h"
 
 namespace qb::image {
@@ -12,6 +13,10 @@ namespace qb::image {
 // threads: how many threads may deflate segments of a large image (0: the machine's cores).
 // The bytes are the same whatever the number of threads.
 std::vector<std::uint8_t> BitmapToPng(const Bitmap& bitmap, unsigned threads = 0);
+// The same bytes into the sink, a piece at a time, so that they need not be held whole.
+void BitmapToPng(const Bitmap& bitmap, unsigned threads, ByteSink& sink);
+// At least as many bytes as the bitmap's PNG file holds, to reserve room for it or its text.
+std::uint64_t PngBytesBound(const Bitmap& bitmap);
 std::vector<std::uint8_t> MetafileToBytes(const Metafile& metafile);
 
 }  // namespace qb::image

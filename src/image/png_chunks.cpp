@@ -18,6 +18,20 @@ void PutBig32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 
 }  // namespace
 
+std::array<std::uint8_t, 8> ChunkHead(const char (&type)[5], std::size_t size) {
+  const auto n = static_cast<std::uint32_t>(size);
+  return {static_cast<std::uint8_t>(n >> 24), static_cast<std::uint8_t>(n >> 16), static_cast<std::uint8_t>(n >> 8),
+          static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(type[0]), static_cast<std::uint8_t>(type[1]),
+          static_cast<std::uint8_t>(type[2]), static_cast<std::uint8_t>(type[3])};
+}
+
+std::array<std::uint8_t, 4> ChunkTail(const char (&type)[5], std::size_t size, std::uint32_t dataCrc) {
+  const std::uint32_t typeCrc = checksum::Crc32(0, reinterpret_cast<const std::uint8_t*>(type), 4);
+  const std::uint32_t crc = checksum::Crc32Combine(typeCrc, dataCrc, size);
+  return {static_cast<std::uint8_t>(crc >> 24), static_cast<std::uint8_t>(crc >> 16), static_cast<std::uint8_t>(crc >> 8),
+          static_cast<std::uint8_t>(crc)};
+}
+
 ChunkWriter::ChunkWriter(std::vector<std::uint8_t>& out) : out_(out) {
   out_.insert(out_.end(), kSignature.begin(), kSignature.end());
 }

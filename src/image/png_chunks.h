@@ -1,5 +1,6 @@
 // The chunk layer of a PNG file: signature, length, type, data and CRC of each chunk.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -12,6 +13,11 @@ struct Header {
   std::uint8_t bitDepth = 8;
   std::uint8_t colorType = 2;  // 2 truecolour, 3 indexed colour
 };
+
+// The 8 bytes before a chunk's data (length and type) and the 4 after it (the CRC-32 of type and
+// data), for a chunk whose data is written on its own.
+std::array<std::uint8_t, 8> ChunkHead(const char (&type)[5], std::size_t size);
+std::array<std::uint8_t, 4> ChunkTail(const char (&type)[5], std::size_t size, std::uint32_t dataCrc);
 
 class ChunkWriter {
  public:

@@ -9,6 +9,7 @@
 #include "image/png_chunks.h"
 #include "image/png_idat.h"
 #include "image/png_rows.h"
+#include "image/stored_rows.h"
 
 namespace qb::image {
 namespace {
@@ -23,6 +24,15 @@ void Check(const Bitmap& b) {
     Unusable(std::to_string(bpp) + " bits per pixel");
   }
   if (b.width <= 0 || b.height <= 0) Unusable("its size is " + std::to_string(b.width) + " x " + std::to_string(b.height));
+  if (b.storedRows) {
+    // Rows decoded from the file always fit the bitmap's size and bit depth.
+    const BmpLayout& stored = b.storedRows->Layout();
+    if (!b.pixels.empty() || stored.width != b.width || stored.height != b.height ||
+        static_cast<int>(stored.bitsPerPixel) != bpp) {
+      Unusable("its fields do not match the rows in its file");
+    }
+    return;
+  }
   const std::size_t channels = bpp <= 8 ? 1 : 3;
   const std::uint64_t expected = std::uint64_t(b.width) * std::uint64_t(b.height) * channels;
   if (b.pixels.size() != expected) Unusable("it holds " + std::to_string(b.pixels.size()) + " pixel bytes, not " + std::to_string(expected));
@@ -61,33 +71,61 @@ std::vector<std::uint8_t> Transparency(const Bitmap& b, const std::vector<std::u
   return alpha;
 }
 
+// Bytes into a vector.
+class VectorSink final : public ByteSink {
+ public:
+  explicit VectorSink(std::vector<std::uint8_t>& out) : out_(out) {}
+  void Append(const std::uint8_t* data, std::size_t size) override { out_.insert(out_.end(), data, data + size); }
+
+ private:
+  std::vector<std::uint8_t>& out_;
+};
+
+// Scanline bytes of the whole image.
+std::uint64_t ScanlineBytes(const Bitmap& b, const png::RowFormat& f) {
+  return std::uint64_t(b.height) * (f.rowBytes + 1);
+}
+
 }  // namespace
 
 namespace png {
 
-std::vector<std::uint8_t> Encode(const Bitmap& bitmap, unsigned threads, deflate::Backend backend) {
+void Encode(const Bitmap& bitmap, unsigned threads, deflate::Backend backend, ByteSink& sink) {
   Check(bitmap);
   const RowFormat format = RowFormatOf(bitmap);
-  const std::vector<StreamPiece> stream = CompressImageData(bitmap, format, threads, backend);
-  std::size_t streamBytes = 0;
-  for (const StreamPiece& p : stream) streamBytes += p.bytes.size() + 12;
+  {
+    std::vector<std::uint8_t> head;
+    ChunkWriter writer(head);
+    writer.Ihdr({static_cast<std::uint32_t>(bitmap.width), static_cast<std::uint32_t>(bitmap.height),
+                 static_cast<std::uint8_t>(format.bitDepth), static_cast<std::uint8_t>(format.indexed ? 3 : 2)});
+    std::vector<std::uint8_t> plte;
+    if (format.indexed) {
+      plte = Palette(bitmap);
+      writer.Chunk("PLTE", plte.data(), plte.size());
+    }
+    if (bitmap.transparent) {
+      const std::vector<std::uint8_t> trns = Transparency(bitmap, plte);
+      if (!trns.empty()) writer.Chunk("tRNS", trns.data(), trns.size());
+    }
+    sink.Append(head.data(), head.size());
+  }
+  CompressImageData(bitmap, format, threads, backend, [&sink](const StreamPiece& p) {
+    const auto head = ChunkHead("IDAT", p.bytes.size());
+    const auto tail = ChunkTail("IDAT", p.bytes.size(), p.crc);
+    sink.Append(head.data(), head.size());
+    sink.Append(p.bytes.data(), p.bytes.size());
+    sink.Append(tail.data(), tail.size());
+  });
+  const auto iendHead = ChunkHead("IEND", 0);
+  const auto iendTail = ChunkTail("IEND", 0, 0);
+  sink.Append(iendHead.data(), iendHead.size());
+  sink.Append(iendTail.data(), iendTail.size());
+}
 
+std::vector<std::uint8_t> Encode(const Bitmap& bitmap, unsigned threads, deflate::Backend backend) {
   std::vector<std::uint8_t> out;
-  out.reserve(streamBytes + 1024);
-  ChunkWriter writer(out);
-  writer.Ihdr({static_cast<std::uint32_t>(bitmap.width), static_cast<std::uint32_t>(bitmap.height),
-            static_cast<std::uint8_t>(format.bitDepth), static_cast<std::uint8_t>(format.indexed ? 3 : 2)});
-  std::vector<std::uint8_t> plte;
-  if (format.indexed) {
-    plte = Palette(bitmap);
-    writer.Chunk("PLTE", plte.data(), plte.size());
-  }
-  if (bitmap.transparent) {
-    const std::vector<std::uint8_t> trns = Transparency(bitmap, plte);
-    if (!trns.empty()) writer.Chunk("tRNS", trns.data(), trns.size());
-  }
-  for (const StreamPiece& p : stream) writer.Chunk("IDAT", p.bytes.data(), p.bytes.size(), p.crc);
-  writer.Iend();
+  VectorSink sink(out);
+  Encode(bitmap, threads, backend, sink);
   return out;
 }
 
@@ -95,6 +133,19 @@ std::vector<std::uint8_t> Encode(const Bitmap& bitmap, unsigned threads, deflate
 
 std::vector<std::uint8_t> BitmapToPng(const Bitmap& bitmap, unsigned threads) {
   return png::Encode(bitmap, threads, deflate::Backend::Fastest);
+}
+
+void BitmapToPng(const Bitmap& bitmap, unsigned threads, ByteSink& sink) {
+  png::Encode(bitmap, threads, deflate::Backend::Fastest, sink);
+}
+
+std::uint64_t PngBytesBound(const Bitmap& bitmap) {
+  // Deflate never grows data by more than a few bytes per block of stored bytes; an eighth more,
+  // a little per segment and the other chunks are room to spare.
+  const png::RowFormat format = png::RowFormatOf(bitmap);
+  const std::uint64_t scanlines = ScanlineBytes(bitmap, format);
+  const std::uint64_t segments = scanlines / png::kSegmentBytes + 1;
+  return scanlines + scanlines / 8 + 64 * segments + 2048;
 }
 
 }  // namespace qb::image

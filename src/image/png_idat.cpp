@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <thread>
 
 #include "image/checksums.h"
+#include "image/stored_rows.h"
 
 namespace qb::image::png {
 namespace {
@@ -17,11 +19,42 @@ struct Segment {
   StreamPiece piece;
 };
 
+// What one worker keeps from segment to segment.
+struct WorkerBuffers {
+  std::vector<std::uint8_t> scanlines;
+  std::vector<std::uint8_t> stored, decoded;  // rows decoded from the file
+};
+
+// Rows in the form of Bitmap::pixels, from row firstRow of the image on.
+struct RowsAt {
+  const std::uint8_t* data = nullptr;
+  std::size_t firstRow = 0;
+};
+
+// The rows of the segment with the row above the first where there is one: the bitmap's pixels,
+// or those rows decoded from its file into the worker's buffers.
+RowsAt SegmentRows(const Bitmap& bitmap, const Segment& s, WorkerBuffers& w) {
+  if (!bitmap.storedRows) return {bitmap.pixels.data(), 0};
+  const StoredRows& stored = *bitmap.storedRows;
+  const std::size_t from = s.firstRow == 0 ? 0 : s.firstRow - 1;
+  w.decoded.resize((s.firstRow + s.rows - from) * stored.DecodedRowBytes());
+  stored.Decode(from, s.firstRow + s.rows - from, w.stored, w.decoded.data());
+  return {w.decoded.data(), from};
+}
+
 void CompressSegment(const Bitmap& bitmap, const RowFormat& format, bool first, bool last,
-                     deflate::SegmentCompressor& compressor, std::vector<std::uint8_t>& scanlines, Segment& s) {
+                     deflate::SegmentCompressor& compressor, WorkerBuffers& w, Segment& s) {
   const std::size_t lineBytes = format.rowBytes + 1;
+  const auto width = static_cast<std::size_t>(bitmap.width);
+  const std::size_t rowBytes = format.indexed ? width : width * 3;
+  const RowsAt rows = SegmentRows(bitmap, s, w);
+  std::vector<std::uint8_t>& scanlines = w.scanlines;
   scanlines.resize(s.rows * lineBytes);
-  for (std::size_t r = 0; r < s.rows; ++r) WriteScanline(bitmap, format, s.firstRow + r, scanlines.data() + r * lineBytes);
+  for (std::size_t r = 0; r < s.rows; ++r) {
+    const std::size_t y = s.firstRow + r;
+    const std::uint8_t* row = rows.data + (y - rows.firstRow) * rowBytes;
+    WriteScanline(format, width, row, y == 0 ? nullptr : row - rowBytes, scanlines.data() + r * lineBytes);
+  }
   s.adler = checksum::Adler32(1, scanlines.data(), scanlines.size());
   if (first) s.piece.bytes.assign(std::begin(deflate::kZlibHeader), std::end(deflate::kZlibHeader));
   compressor.Compress(scanlines.data(), scanlines.size(), last, s.piece.bytes);
@@ -30,32 +63,83 @@ void CompressSegment(const Bitmap& bitmap, const RowFormat& format, bool first, 
 
 }  // namespace
 
-std::vector<StreamPiece> CompressImageData(const Bitmap& bitmap, const RowFormat& format, unsigned threads,
-                                           deflate::Backend backend) {
+void CompressImageData(const Bitmap& bitmap, const RowFormat& format, unsigned threads, deflate::Backend backend,
+                       const PieceConsumer& consume) {
   const auto height = static_cast<std::size_t>(bitmap.height);
-  const std::size_t rowsPerSegment = std::max<std::size_t>(1, kSegmentBytes / (format.rowBytes + 1));
+  const std::size_t lineBytes = format.rowBytes + 1;
+  const std::size_t rowsPerSegment = std::max<std::size_t>(1, kSegmentBytes / lineBytes);
   std::vector<Segment> segments((height + rowsPerSegment - 1) / rowsPerSegment);
   for (std::size_t i = 0; i < segments.size(); ++i) {
     segments[i].firstRow = i * rowsPerSegment;
     segments[i].rows = std::min(rowsPerSegment, height - segments[i].firstRow);
   }
 
+  // The pieces leave in order: whoever finishes the segment the stream waits for hands it on,
+  // with every later one that is done already. The stream ends with the Adler-32 of all
+  // scanlines, most significant byte first.
+  std::mutex orderLock;
+  std::condition_variable handedOn;
+  std::vector<char> done(segments.size(), 0);
+  std::size_t nextOut = 0;
+  bool stopped = false;  // a worker failed: nothing more is handed on
+  std::uint32_t adler = 1;
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
   const std::size_t workers = std::min<std::size_t>(threads, segments.size());
+  // A worker starts a segment only this far ahead of the one the stream waits for, so that the
+  // pieces done but not yet handed on stay few even when one segment is slow.
+  const std::size_t window = 2 * workers + 2;
+  const auto mayStart = [&](std::size_t i) {
+    std::unique_lock<std::mutex> hold(orderLock);
+    handedOn.wait(hold, [&] { return stopped || i < nextOut + window; });
+    return !stopped;
+  };
+  const auto stop = [&] {
+    const std::lock_guard<std::mutex> hold(orderLock);
+    stopped = true;
+    handedOn.notify_all();
+  };
+  const auto handOn = [&](std::size_t finished) {
+    const std::lock_guard<std::mutex> hold(orderLock);
+    done[finished] = 1;
+    for (; !stopped && nextOut < segments.size() && done[nextOut] != 0; ++nextOut) {
+      Segment& s = segments[nextOut];
+      adler = nextOut == 0 ? s.adler : checksum::Adler32Combine(adler, s.adler, s.rows * lineBytes);
+      if (nextOut + 1 == segments.size()) {
+        const std::uint8_t trailer[4] = {static_cast<std::uint8_t>(adler >> 24), static_cast<std::uint8_t>(adler >> 16),
+                                         static_cast<std::uint8_t>(adler >> 8), static_cast<std::uint8_t>(adler)};
+        s.piece.bytes.insert(s.piece.bytes.end(), std::begin(trailer), std::end(trailer));
+        s.piece.crc = checksum::Crc32(s.piece.crc, trailer, 4);
+      }
+      try {
+        consume(s.piece);
+      } catch (...) {
+        stopped = true;
+        handedOn.notify_all();
+        throw;
+      }
+      std::vector<std::uint8_t>().swap(s.piece.bytes);
+    }
+    handedOn.notify_all();
+  };
+
   std::atomic<std::size_t> next{0};
   std::exception_ptr failure;
   std::mutex failureLock;
   const auto work = [&] {
     try {
       const auto compressor = deflate::MakeSegmentCompressor(backend);
-      std::vector<std::uint8_t> scanlines;
-      for (std::size_t i = next++; i < segments.size(); i = next++) {
-        CompressSegment(bitmap, format, i == 0, i + 1 == segments.size(), *compressor, scanlines, segments[i]);
+      WorkerBuffers buffers;
+      for (std::size_t i = next++; i < segments.size() && mayStart(i); i = next++) {
+        CompressSegment(bitmap, format, i == 0, i + 1 == segments.size(), *compressor, buffers, segments[i]);
+        handOn(i);
       }
     } catch (...) {
-      const std::lock_guard<std::mutex> hold(failureLock);
-      if (!failure) failure = std::current_exception();
-      next = segments.size();
+      {
+        const std::lock_guard<std::mutex> hold(failureLock);
+        if (!failure) failure = std::current_exception();
+        next = segments.size();
+      }
+      stop();
     }
   };
   {
@@ -64,22 +148,6 @@ std::vector<StreamPiece> CompressImageData(const Bitmap& bitmap, const RowFormat
     work();
   }
   if (failure) std::rethrow_exception(failure);
-
-  // The stream ends with the Adler-32 of all scanlines, most significant byte first.
-  std::uint32_t adler = segments[0].adler;
-  for (std::size_t i = 1; i < segments.size(); ++i) {
-    adler = checksum::Adler32Combine(adler, segments[i].adler, segments[i].rows * (format.rowBytes + 1));
-  }
-  StreamPiece& tail = segments.back().piece;
-  const std::uint8_t trailer[4] = {static_cast<std::uint8_t>(adler >> 24), static_cast<std::uint8_t>(adler >> 16),
-                                   static_cast<std::uint8_t>(adler >> 8), static_cast<std::uint8_t>(adler)};
-  tail.bytes.insert(tail.bytes.end(), std::begin(trailer), std::end(trailer));
-  tail.crc = checksum::Crc32(tail.crc, trailer, 4);
-
-  std::vector<StreamPiece> pieces;
-  pieces.reserve(segments.size());
-  for (Segment& s : segments) pieces.push_back(std::move(s.piece));
-  return pieces;
 }
 
 }  // namespace qb::image::png

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "image/bitmap.h"
@@ -22,8 +23,12 @@ struct StreamPiece {
   std::uint32_t crc = 0;
 };
 
-// threads: how many threads may work (0: the machine's cores).
-std::vector<StreamPiece> CompressImageData(const Bitmap& bitmap, const RowFormat& format, unsigned threads,
-                                           deflate::Backend backend);
+// Takes the pieces in stream order, one at a time; a piece's bytes are released once it returns.
+using PieceConsumer = std::function<void(const StreamPiece&)>;
+
+// threads: how many threads may work (0: the machine's cores). Each piece goes to consume as soon
+// as it and every piece before it are done, so only the pieces in progress are held.
+void CompressImageData(const Bitmap& bitmap, const RowFormat& format, unsigned threads, deflate::Backend backend,
+                       const PieceConsumer& consume);
 
 }  // namespace qb::image::png

@@ -47,22 +47,21 @@ RowFormat RowFormatOf(const Bitmap& b) {
   return f;
 }
 
-void WriteScanline(const Bitmap& b, const RowFormat& f, std::size_t y, std::uint8_t* out) {
-  const auto width = static_cast<std::size_t>(b.width);
+void WriteScanline(const RowFormat& f, std::size_t width, const std::uint8_t* row, const std::uint8_t* above,
+                   std::uint8_t* out) {
   std::uint8_t* o = out + 1;
   if (!f.indexed) {
-    const std::uint8_t* row = b.pixels.data() + y * f.rowBytes;
-    if (y == 0) {
+    if (above == nullptr) {
       out[0] = kFilterSub;
       SubFilter(row, f.rowBytes, o);
     } else {
       out[0] = kFilterPaeth;
-      PaethFilter(row, row - f.rowBytes, f.rowBytes, o);
+      PaethFilter(row, above, f.rowBytes, o);
     }
     return;
   }
   out[0] = kFilterNone;
-  const std::uint8_t* src = b.pixels.data() + y * width;
+  const std::uint8_t* src = row;
   if (f.bitDepth == 8) {
     std::memcpy(o, src, width);
     return;

@@ -21,7 +21,9 @@ struct RowFormat {
 
 RowFormat RowFormatOf(const Bitmap& bitmap);
 
-// Writes row y as a scanline: the filter byte and rowBytes filtered bytes.
-void WriteScanline(const Bitmap& bitmap, const RowFormat& format, std::size_t y, std::uint8_t* out);
+// Writes a row in the form of Bitmap::pixels as a scanline: the filter byte and rowBytes
+// filtered bytes. above: the row above it, null for the top row.
+void WriteScanline(const RowFormat& format, std::size_t width, const std::uint8_t* row, const std::uint8_t* above,
+                   std::uint8_t* out);
 
 }  // namespace qb::image::png

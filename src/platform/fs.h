@@ -25,6 +25,7 @@ inline constexpr const char* kNotRegularFile = "Not a regular file";
 std::FILE* OpenForReading(const std::string& path, std::string* whyNot = nullptr);
 std::int64_t OpenFileSize(std::FILE* file);
 bool SeekForward(std::FILE* file, std::int64_t count);
+bool SeekTo(std::FILE* file, std::int64_t offset);  // from the start of the file
 
 struct DirEntry {
   std::string name;

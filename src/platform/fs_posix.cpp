@@ -67,6 +67,10 @@ bool SeekForward(std::FILE* file, std::int64_t count) {
   return ::fseeko(file, static_cast<off_t>(count), SEEK_CUR) == 0;
 }
 
+bool SeekTo(std::FILE* file, std::int64_t offset) {
+  return ::fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
+}
+
 std::vector<DirEntry> ListDirectory(const std::string& dir) {
   std::vector<DirEntry> out;
   if (const auto handle = DirHandle::Open(dir, nullptr)) handle->List(out, nullptr);

@@ -80,6 +80,8 @@ std::int64_t OpenFileSize(std::FILE* file) {
 
 bool SeekForward(std::FILE* file, std::int64_t count) { return _fseeki64(file, count, SEEK_CUR) == 0; }
 
+bool SeekTo(std::FILE* file, std::int64_t offset) { return _fseeki64(file, offset, SEEK_SET) == 0; }
+
 std::vector<DirEntry> ListDirectory(const std::string& dir) {
   std::vector<DirEntry> out;
   const std::string pattern = WithSeparator(dir) + "*";

@@ -1,9 +1,12 @@
 #include "reader/image_file.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "common/errors.h"
+#include "image/stored_rows.h"
+#include "platform/block_file.h"
 #include "platform/whole_file.h"
 
 namespace qb {
@@ -31,6 +34,20 @@ auto LoadNamingFile(const platform::FileRef& file, Load load) {
   }
 }
 
+// The bytes of an open image file, for the rows a bitmap leaves there.
+class OpenImageFile final : public image::FileBytes {
+ public:
+  explicit OpenImageFile(const platform::FileRef& file) : file_(file) {}
+  std::int64_t StatedSize() const { return file_.Size(); }
+  std::uint64_t Size() const override { return static_cast<std::uint64_t>(file_.Size()); }
+  std::size_t ReadAt(std::uint64_t offset, std::uint8_t* out, std::size_t count) const override {
+    return file_.ReadAt(static_cast<std::int64_t>(offset), out, count);
+  }
+
+ private:
+  platform::BlockFile file_;
+};
+
 }  // namespace
 
 image::Bitmap LoadBitmapFromFile(const std::string& path) {
@@ -42,6 +59,20 @@ image::Metafile LoadMetafileFromFile(const std::string& path) {
 }
 
 image::Bitmap LoadBitmapFromFile(const platform::FileRef& file) {
+  {
+    auto open = std::make_shared<OpenImageFile>(file);
+    if (open->StatedSize() > kMaxImageFileBytes) {
+      throw InvalidImageError("The image file \"" + file.path + "\" is larger than " +
+                              std::to_string(kMaxImageFileBytes) + " bytes.");
+    }
+    if (open->StatedSize() >= kStoredRowsFileBytes) {
+      try {
+        return image::LoadBitmapFromFileBytes(std::move(open));
+      } catch (const InvalidImageError& e) {
+        throw InvalidImageError(std::string(e.what()) + " File: \"" + file.path + "\"");
+      }
+    }
+  }
   return LoadNamingFile(file, [](const std::vector<std::uint8_t>& bytes) {
     return image::LoadBitmapFromMemory(bytes.data(), bytes.size());
   });

@@ -12,6 +12,9 @@ namespace qb {
 
 // The largest image file the loaders take (bigger ones are invalid image data, not read).
 inline constexpr std::int64_t kMaxImageFileBytes = std::int64_t{1} << 30;
+// A bitmap file of at least this size keeps its file open and its uncompressed rows there, to be
+// decoded segment by segment when its PNG is made; a smaller one is read whole and decoded.
+inline constexpr std::int64_t kStoredRowsFileBytes = std::int64_t{1} << 22;
 
 // Load a BMP file or a metafile. Raise FileError when the file cannot be opened, InOutError
 // for a read failure of the operating system, InvalidImageError when it is larger than

@@ -1,0 +1,48 @@
+// The pixel rows of an uncompressed bitmap left in its file: the PNG encoder decodes the rows of
+// one segment at a time from there, so a large image is never held whole in memory.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "image/bmp_header.h"
+#include "image/bmp_pixels.h"
+
+namespace qb::image {
+
+// The bytes of the file a bitmap was loaded from. Safe to call from several threads at once.
+class FileBytes {
+ public:
+  virtual ~FileBytes() = default;
+  virtual std::uint64_t Size() const = 0;
+  // Reads up to count bytes at offset and returns how many were read (fewer only at the end of
+  // the file). Raises the platform's error when the read fails.
+  virtual std::size_t ReadAt(std::uint64_t offset, std::uint8_t* out, std::size_t count) const = 0;
+};
+
+class StoredRows {
+ public:
+  // layout: the checked headers of an uncompressed or bit-field bitmap.
+  StoredRows(BmpLayout layout, std::shared_ptr<const FileBytes> file);
+
+  const BmpLayout& Layout() const { return layout_; }
+  std::size_t DecodedRowBytes() const { return decoder_.DecodedRowBytes(); }
+  // Decodes `count` rows from top-down row `first` into out (DecodedRowBytes() each), in the
+  // form of Bitmap::pixels; stored holds the file's bytes of those rows meanwhile. Raises
+  // InvalidImageError when the file no longer holds them or holds an index the colour table lacks.
+  void Decode(std::size_t first, std::size_t count, std::vector<std::uint8_t>& stored, std::uint8_t* out) const;
+
+ private:
+  BmpLayout layout_;
+  BmpRowDecoder decoder_;
+  std::shared_ptr<const FileBytes> file_;
+};
+
+// Loads a BMP file through its bytes. Uncompressed and bit-field pixels stay in the file (the
+// bitmap's storedRows), after one pass that checks every index against the colour table;
+// run-length data is decoded whole (at most 2^26 one-byte indices). Raises InvalidImageError as
+// LoadBitmapFromMemory does, with the same messages.
+Bitmap LoadBitmapFromFileBytes(std::shared_ptr<const FileBytes> file);
+
+}  // namespace qb::image

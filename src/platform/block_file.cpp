@@ -1,0 +1,40 @@
+#include "platform/block_file.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "common/errors.h"
+#include "platform/dir_handle.h"
+#include "platform/fs.h"
+
+namespace qb::platform {
+
+BlockFile::BlockFile(const FileRef& file) : path_(file.path) {
+  std::string whyNot;
+  file_ = file.dir != nullptr ? file.dir->OpenFile(file.name, &whyNot) : OpenForReading(file.path, &whyNot);
+  if (file_ == nullptr) throw FileError("Cannot open file \"" + path_ + "\". " + whyNot);
+  size_ = OpenFileSize(file_);
+}
+
+BlockFile::~BlockFile() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+std::size_t BlockFile::ReadAt(std::int64_t offset, void* buffer, std::size_t count) const {
+  if (count == 0) return 0;
+  const std::lock_guard<std::mutex> hold(lock_);
+  if (!SeekTo(file_, offset)) {
+    const int err = errno;
+    throw InOutError("Read error on \"" + path_ + "\". " + std::strerror(err));
+  }
+  const std::size_t got = std::fread(buffer, 1, count, file_);
+  if (got < count && std::ferror(file_)) {
+    const int err = errno;
+    std::clearerr(file_);
+    throw InOutError("Read error on \"" + path_ + "\". " + std::strerror(err));
+  }
+  std::clearerr(file_);
+  return got;
+}
+
+}  // namespace qb::platform

@@ -13,8 +13,8 @@ void XmlSerializer::AppendRootChild(const XmlElement& element) {
   body_.Append(kCrLf);
 }
 
-void XmlSerializer::OpenElement(const XmlElement& e, int level) {
-  body_.Append(std::string(static_cast<std::size_t>(2 * level), ' '));
+void XmlSerializer::AppendStartTagOpen(const XmlElement& e, const std::string& indent) {
+  body_.Append(indent);
   body_.Append('<');
   body_.Append(e.name);
   for (const auto& [name, value] : e.attributes) {
@@ -24,8 +24,12 @@ void XmlSerializer::OpenElement(const XmlElement& e, int level) {
     AppendEscaped(body_, value);
     body_.Append('"');
   }
+}
+
+void XmlSerializer::OpenElement(const XmlElement& e, int level) {
+  AppendStartTagOpen(e, std::string(static_cast<std::size_t>(2 * level), ' '));
   body_.Append('>');
-  AppendEscaped(body_, e.text);
+  AppendText(e.text);
   body_.Append(kCrLf);
   for (const auto& c : e.children) AppendElement(*c, level + 1);
 }
@@ -69,16 +73,7 @@ void XmlSerializer::CloseElement(std::string_view name, int level) {
 
 void XmlSerializer::Serialise(const XmlElement& e, int level) {
   const std::string indent(static_cast<std::size_t>(2 * level), ' ');
-  body_.Append(indent);
-  body_.Append('<');
-  body_.Append(e.name);
-  for (const auto& [name, value] : e.attributes) {
-    body_.Append(' ');
-    body_.Append(name);
-    body_.Append("=\"");
-    AppendEscaped(body_, value);
-    body_.Append('"');
-  }
+  AppendStartTagOpen(e, indent);
   if (!e.children.empty()) {
     body_.Append('>');
     AppendText(e.text);

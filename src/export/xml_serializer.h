@@ -54,6 +54,8 @@ class XmlSerializer {
 
  private:
   void Serialise(const XmlElement& e, int level);
+  // The indent, "<", the name and the attributes of an element's start tag, not yet closed.
+  void AppendStartTagOpen(const XmlElement& e, const std::string& indent);
   void AppendText(std::string_view text);
 
   ChunkedBuffer body_;

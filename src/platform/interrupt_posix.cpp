@@ -6,32 +6,20 @@
 #include <ctime>
 #include <thread>
 
-#include "platform/exit_cleanup.h"
 #include "platform/interrupt.h"
+#include "platform/interrupt_state.h"
 
 namespace qb::platform {
 
 // The signals are blocked in every thread and taken by one watcher thread with sigtimedwait, so
 // no handler and no global are needed. A broken pipe raised by a write goes to the writing thread
 // and stays pending there; the shell notices the failed write and calls Request.
-struct InterruptWatcher::Impl {
+struct InterruptWatcher::Impl : InterruptState {
   sigset_t set{};
   sigset_t previous{};
   std::atomic<bool> stop{false};
-  std::atomic<int> signal{0};
-  std::atomic<bool>* flag = nullptr;
-  FilesLeftBehind* leftBehind = nullptr;
   std::thread watcher;
 
-  void Take(int sig) {
-    int none = 0;
-    signal.compare_exchange_strong(none, sig);
-    flag->store(true);
-  }
-  [[noreturn]] void EndNow() {
-    if (leftBehind != nullptr) leftBehind->RemoveAll();
-    ::_exit(128 + signal.load());
-  }
   void Watch() {
     using Clock = std::chrono::steady_clock;
     const timespec tick{0, 50 * 1000 * 1000};

@@ -3,8 +3,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/exit_cleanup.h"
 #include "platform/interrupt.h"
+#include "platform/interrupt_state.h"
 
 namespace qb::platform {
 
@@ -43,23 +43,11 @@ BOOL WINAPI OnConsoleControl(DWORD control) {
 
 }  // namespace
 
-struct InterruptWatcher::Impl {
+struct InterruptWatcher::Impl : InterruptState {
   HANDLE events[3] = {nullptr, nullptr, nullptr};
   HANDLE stop = nullptr;
-  std::atomic<int> signal{0};
-  std::atomic<bool>* flag = nullptr;
-  FilesLeftBehind* leftBehind = nullptr;
   std::thread watcher;
 
-  void Take(int sig) {
-    int none = 0;
-    signal.compare_exchange_strong(none, sig);
-    flag->store(true);
-  }
-  [[noreturn]] void EndNow() {
-    if (leftBehind != nullptr) leftBehind->RemoveAll();
-    _exit(128 + signal.load());
-  }
   void Watch() {
     const HANDLE handles[4] = {stop, events[0], events[1], events[2]};
     ULONGLONG deadline = 0;

@@ -7,14 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 work=${BENCH_DIR:-build/bench-big-bitmap}
-jobs=${QB_JOBS:-4}
-program=${QB_PROGRAM:-build/release/src/cli/qb5to7}
-if [ -z "${QB_PROGRAM:-}" ]; then
-  cmake --preset release >/dev/null
-  cmake --build --preset release -j"$jobs" --target qb5to7 >/dev/null
-fi
-cmake --preset bench >/dev/null
-cmake --build --preset bench -j"$jobs" --target make_big_bitmap_store >/dev/null
+. tools/bench-tools.sh
+bench_build make_big_bitmap_store
 mkdir -p "$work/out"
 
 for sample in "32 photo" "24 noise"; do

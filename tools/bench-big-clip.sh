@@ -8,12 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 work=${BENCH_DIR:-build/bench-big-clip}
-jobs=${QB_JOBS:-4}
-program=${QB_PROGRAM:-build/release/src/cli/qb5to7}
-cmake --preset release >/dev/null
-cmake --build --preset release -j"$jobs" --target qb5to7 >/dev/null
-cmake --preset bench >/dev/null
-cmake --build --preset bench -j"$jobs" --target make_big_clip_store >/dev/null
+. tools/bench-tools.sh
+bench_build make_big_clip_store
 maker=build/bench/bench/make_big_clip_store
 mkdir -p "$work/out"
 trap 'rm -rf "$work/store" "$work/out"' EXIT

@@ -9,12 +9,8 @@ cd "$(dirname "$0")/.."
 counts=("${@:-250000}")
 [ $# -eq 0 ] && counts=(250000 1000000)
 work=${BENCH_DIR:-build/bench-many-clips}
-jobs=${QB_JOBS:-4}
-program=${QB_PROGRAM:-build/release/src/cli/qb5to7}
-cmake --preset release >/dev/null
-cmake --build --preset release -j"$jobs" --target qb5to7 >/dev/null
-cmake --preset bench >/dev/null
-cmake --build --preset bench -j"$jobs" --target make_many_clips_store >/dev/null
+. tools/bench-tools.sh
+bench_build make_many_clips_store
 mkdir -p "$work/out"
 
 results=()

@@ -60,6 +60,9 @@ for lib in libc6 libstdc++6 zlib1g libqt6widgets6; do
   grep -qxF "$lib" <<<"$dependNames" || fail "Depends lacks $lib: $depends"
 done
 
+# Its dependencies can be met here: apt simulates the install (nothing is changed).
+apt-get -s -qq install "$(realpath "$deb")" >/dev/null || fail "apt cannot install $deb here"
+
 # lintian: warnings are shown, an error fails.
 lintianOut=$(lintian --fail-on none "$deb" 2>/dev/null)
 [ -z "$lintianOut" ] || echo "$lintianOut"

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 
 #include "common/errors.h"
@@ -64,16 +65,27 @@ class LibdeflateSegments final : public SegmentCompressor {
     auto& slot = noise ? fast_ : normal_;
     if (!slot) slot = std::make_unique<Compressor>(noise ? kNoiseLevel : kLevel);
     libdeflate_compressor* c = slot->get();
-    piece_.resize(libdeflate_deflate_compress_bound(c, size));
-    piece_.resize(libdeflate_deflate_compress(c, data, size, piece_.data(), piece_.size()));
-    if (piece_.empty()) throw OutOfMemoryError("The image data could not be compressed.");
-    if (!last && !MakeJoinable(piece_)) throw std::logic_error("libdeflate's output could not be walked.");
-    out.insert(out.end(), piece_.begin(), piece_.end());
+    // The worker's buffer grows to the largest bound it meets and is never cleared: only the
+    // compressed bytes are written and read.
+    const std::size_t room = libdeflate_deflate_compress_bound(c, size) + kJoinableExtra;
+    if (room > capacity_) {
+      piece_ = std::make_unique_for_overwrite<std::uint8_t[]>(room);
+      capacity_ = room;
+    }
+    std::size_t made = libdeflate_deflate_compress(c, data, size, piece_.get(), room - kJoinableExtra);
+    if (made == 0) throw OutOfMemoryError("The image data could not be compressed.");
+    if (!last) {
+      const std::optional<std::size_t> joined = MakeJoinable(piece_.get(), made);
+      if (!joined) throw std::logic_error("libdeflate's output could not be walked.");
+      made = *joined;
+    }
+    out.insert(out.end(), piece_.get(), piece_.get() + made);
   }
 
  private:
   std::unique_ptr<Compressor> normal_, fast_;
-  std::vector<std::uint8_t> piece_;
+  std::unique_ptr<std::uint8_t[]> piece_;
+  std::size_t capacity_ = 0;
 };
 
 }  // namespace

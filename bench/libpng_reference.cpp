@@ -31,12 +31,34 @@ std::vector<std::uint8_t> LibpngEncode(const image::Bitmap& b) {
   png_infop info = png_create_info_struct(png);
   try {
     png_set_write_fn(png, &out, Write, Flush);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(b.width), static_cast<png_uint_32>(b.height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    std::vector<png_bytep> rows(static_cast<std::size_t>(b.height));
-    for (std::size_t y = 0; y < rows.size(); ++y) {
-      rows[y] = const_cast<png_bytep>(b.pixels.data() + y * static_cast<std::size_t>(b.width) * 3);
+    const bool indexed = b.bitsPerPixel <= 8;
+    const int depth = indexed ? b.bitsPerPixel : 8;
+    png_set_IHDR(png, info, static_cast<png_uint_32>(b.width), static_cast<png_uint_32>(b.height), depth,
+                 indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    const auto width = static_cast<std::size_t>(b.width);
+    std::vector<png_color> palette(std::size_t{1} << (indexed ? depth : 0));
+    std::vector<std::uint8_t> packed;
+    if (indexed) {
+      for (std::size_t i = 0; i < palette.size() && i < b.colorTable.size(); ++i) {
+        palette[i] = {b.colorTable[i].red, b.colorTable[i].green, b.colorTable[i].blue};
+      }
+      png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+      // Indices packed to the bit depth, the first pixel in the highest bits.
+      const std::size_t rowBytes = (width * static_cast<std::size_t>(depth) + 7) / 8;
+      packed.assign(rowBytes * static_cast<std::size_t>(b.height), 0);
+      const std::size_t perByte = 8 / static_cast<std::size_t>(depth);
+      for (std::size_t y = 0; y < static_cast<std::size_t>(b.height); ++y) {
+        for (std::size_t x = 0; x < width; ++x) {
+          const auto shift = static_cast<unsigned>(8 - static_cast<std::size_t>(depth) * (x % perByte + 1));
+          packed[y * rowBytes + x / perByte] |= static_cast<std::uint8_t>(b.pixels[y * width + x] << shift);
+        }
+      }
     }
+    const std::size_t stride = indexed ? (width * static_cast<std::size_t>(depth) + 7) / 8 : width * 3;
+    const std::uint8_t* pixels = indexed ? packed.data() : b.pixels.data();
+    std::vector<png_bytep> rows(static_cast<std::size_t>(b.height));
+    for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = const_cast<png_bytep>(pixels + y * stride);
     png_set_rows(png, info, rows.data());
     png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
   } catch (...) {

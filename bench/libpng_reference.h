@@ -7,8 +7,8 @@
 
 namespace qb::bench {
 
-// A 24-bit bitmap as PNG by libpng's defaults (compression level 6, all five filters chosen row
-// by row). Raises std::runtime_error on a libpng error.
+// A bitmap as PNG by libpng's defaults (compression level 6; truecolour rows with all five filters
+// chosen row by row, indexed rows at the bitmap's bit depth). Raises std::runtime_error on a libpng error.
 std::vector<std::uint8_t> LibpngEncode(const image::Bitmap& bitmap);
 
 // The bitmap as a 24-bit bottom-up BMP file, for encoders outside this program.

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when they are missing (run as root, or with sudo).
-# Usage: tools/setup.sh [core|tests|gui|windows]...   (default: core)
+# Usage: tools/setup.sh [core|tests|gui|windows|bench]...   (default: core)
 set -euo pipefail
 
 core=(g++ cmake make pkg-config zlib1g-dev libdeflate-dev libcli11-dev)
 tests=(googletest libgtest-dev libbenchmark-dev libpng-dev clang libclang-rt-14-dev libxml2-utils python3
        help2man dpkg-dev lintian appstream man-db)
+bench=(python3-pil mate-backgrounds)
 gui=(qt6-base-dev fonts-dejavu-core xvfb xauth)
 windows=(g++-mingw-w64-x86-64 libz-mingw-w64-dev wine64 zip)
 
@@ -16,6 +17,7 @@ for group in "${@:-core}"; do
     tests) wanted+=("${core[@]}" "${tests[@]}") ;;
     gui) wanted+=("${gui[@]}") ;;
     windows) wanted+=("${windows[@]}") ;;
+    bench) wanted+=("${core[@]}" "${tests[@]}" "${gui[@]}" "${bench[@]}") ;;
     *) echo "setup.sh: unknown group $group" >&2; exit 2 ;;
   esac
 done

@@ -1,5 +1,7 @@
 #include "image/bmp_pixels.h"
 
+#include <bit>
+#include <cstring>
 #include <string>
 
 #include "common/errors.h"
@@ -25,6 +27,45 @@ class ChannelTable {
   ChannelMask mask_;
   std::vector<std::uint8_t> table_;
 };
+
+// Four bytes at p as a little-endian number, and back.
+std::uint32_t Load32(const std::uint8_t* p) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  } else {
+    return FromLittleEndian<std::uint32_t>(p);
+  }
+}
+void Store32(std::uint8_t* p, std::uint32_t v) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(p, &v, sizeof v);
+  } else {
+    const auto b = ToLittleEndian(v);
+    std::memcpy(p, b.data(), b.size());
+  }
+}
+
+// B, G, R pixels of `step` bytes (the fourth byte of 4-byte pixels unused) into R, G, B: one word
+// per pixel, each store's fourth byte overwritten by the next pixel; the last pixel byte by byte,
+// so that nothing past either row is touched.
+void SwapToRgb(const std::uint8_t* src, std::size_t step, std::size_t width, std::uint8_t* dst) {
+  if (width == 0) return;
+  for (std::size_t x = 0; x + 1 < width; ++x) {
+    const std::uint32_t v = Load32(src + step * x);
+    Store32(dst + 3 * x, (v >> 16 & 0xFFu) | (v & 0xFF00u) | (v & 0xFFu) << 16);
+  }
+  const std::size_t last = width - 1;
+  dst[3 * last] = src[step * last + 2];
+  dst[3 * last + 1] = src[step * last + 1];
+  dst[3 * last + 2] = src[step * last];
+}
+
+// Masks of 8 bits each in the places of B, G, R: the rows' bytes in that order.
+bool PlainBgr(const BmpLayout& b) {
+  return b.red.mask == 0xFF0000u && b.green.mask == 0xFF00u && b.blue.mask == 0xFFu;
+}
 
 void IndexRow(const std::uint8_t* src, unsigned bpp, std::int32_t width, std::uint8_t* out) {
   const unsigned perByte = 8 / bpp;
@@ -82,13 +123,13 @@ void BmpRowDecoder::Decode(const std::uint8_t* src, std::uint8_t* dst) const {
       }
       break;
     case 24:
-      for (std::size_t x = 0; x < width; ++x) {
-        dst[3 * x] = src[3 * x + 2];
-        dst[3 * x + 1] = src[3 * x + 1];
-        dst[3 * x + 2] = src[3 * x];
-      }
+      SwapToRgb(src, 3, width, dst);
       break;
     default: {
+      if (b.bitsPerPixel == 32 && PlainBgr(b)) {
+        SwapToRgb(src, 4, width, dst);
+        break;
+      }
       const std::size_t bytes = b.bitsPerPixel / 8;
       const Channels& c = *channels_;
       for (std::size_t x = 0; x < width; ++x) {

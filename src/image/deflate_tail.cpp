@@ -249,19 +249,27 @@ std::optional<FinalBlock> FindFinalBlock(const std::uint8_t* data, std::size_t s
   }
 }
 
-bool MakeJoinable(std::vector<std::uint8_t>& stream) {
-  const std::optional<FinalBlock> last = FindFinalBlock(stream.data(), stream.size());
-  if (!last) return false;
-  stream.resize(static_cast<std::size_t>((last->endBit + 7) / 8));
+std::optional<std::size_t> MakeJoinable(std::uint8_t* stream, std::size_t size) {
+  const std::optional<FinalBlock> last = FindFinalBlock(stream, size);
+  if (!last) return std::nullopt;
+  std::size_t end = static_cast<std::size_t>((last->endBit + 7) / 8);
   stream[static_cast<std::size_t>(last->headerBit / 8)] &= static_cast<std::uint8_t>(~(1u << (last->headerBit % 8)));
   const unsigned used = static_cast<unsigned>(last->endBit % 8);  // bits of the last byte in use
-  if (used != 0) stream.back() &= static_cast<std::uint8_t>((1u << used) - 1);
+  if (used != 0) stream[end - 1] &= static_cast<std::uint8_t>((1u << used) - 1);
   // The empty stored block: three zero header bits from endBit on, zero padding to the byte
   // boundary, then LEN 0 and NLEN 0xFFFF. The header fits into the last byte when it has three
   // bits to spare.
-  if (used == 0 || used > 5) stream.push_back(0);
-  stream.insert(stream.end(), {0x00, 0x00, 0xFF, 0xFF});
-  return true;
+  if (used == 0 || used > 5) stream[end++] = 0;
+  for (const unsigned b : {0x00u, 0x00u, 0xFFu, 0xFFu}) stream[end++] = static_cast<std::uint8_t>(b);
+  return end;
+}
+
+bool MakeJoinable(std::vector<std::uint8_t>& stream) {
+  const std::size_t size = stream.size();
+  stream.resize(size + kJoinableExtra);
+  const std::optional<std::size_t> joined = MakeJoinable(stream.data(), size);
+  stream.resize(joined ? *joined : size);
+  return joined.has_value();
 }
 
 }  // namespace qb::image::deflate

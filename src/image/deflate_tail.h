@@ -21,5 +21,9 @@ std::optional<FinalBlock> FindFinalBlock(const std::uint8_t* data, std::size_t s
 // no longer final, and an empty stored block brings it to a byte boundary, as a sync flush
 // leaves a stream. False (and the bytes unchanged) when the stream is not well formed.
 bool MakeJoinable(std::vector<std::uint8_t>& stream);
+// The same in place: stream holds size bytes and has room for kJoinableExtra more. Returns the
+// joinable stream's size, or empty (and the bytes unchanged) when the stream is not well formed.
+inline constexpr std::size_t kJoinableExtra = 5;
+std::optional<std::size_t> MakeJoinable(std::uint8_t* stream, std::size_t size);
 
 }  // namespace qb::image::deflate

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "image/checksums.h"
+#include "image/png_content.h"
 #include "image/stored_rows.h"
 
 namespace qb::image::png {
@@ -22,6 +23,7 @@ struct Segment {
 // What one worker keeps from segment to segment.
 struct WorkerBuffers {
   std::vector<std::uint8_t> scanlines;
+  std::vector<std::uint8_t> sample;  // the content look's filtered row
   std::vector<std::uint8_t> stored, decoded;  // rows decoded from the file
 };
 
@@ -48,16 +50,20 @@ void CompressSegment(const Bitmap& bitmap, const RowFormat& format, bool first, 
   const auto width = static_cast<std::size_t>(bitmap.width);
   const std::size_t rowBytes = format.indexed ? width : width * 3;
   const RowsAt rows = SegmentRows(bitmap, s, w);
+  const std::uint8_t* top = rows.data + (s.firstRow - rows.firstRow) * rowBytes;
+  const deflate::Content content =
+      SegmentContent(format, width, top, s.firstRow == 0 ? nullptr : top - rowBytes, s.rows, w.sample);
+  const RowFilter filter = FilterFor(format, content);
   std::vector<std::uint8_t>& scanlines = w.scanlines;
   scanlines.resize(s.rows * lineBytes);
   for (std::size_t r = 0; r < s.rows; ++r) {
     const std::size_t y = s.firstRow + r;
-    const std::uint8_t* row = rows.data + (y - rows.firstRow) * rowBytes;
-    WriteScanline(format, width, row, y == 0 ? nullptr : row - rowBytes, scanlines.data() + r * lineBytes);
+    const std::uint8_t* row = top + r * rowBytes;
+    WriteScanline(format, width, row, y == 0 ? nullptr : row - rowBytes, filter, scanlines.data() + r * lineBytes);
   }
   s.adler = checksum::Adler32(1, scanlines.data(), scanlines.size());
   if (first) s.piece.bytes.assign(std::begin(deflate::kZlibHeader), std::end(deflate::kZlibHeader));
-  compressor.Compress(scanlines.data(), scanlines.size(), last, s.piece.bytes);
+  compressor.Compress(scanlines.data(), scanlines.size(), content, last, s.piece.bytes);
   s.piece.crc = checksum::Crc32(0, s.piece.bytes.data(), s.piece.bytes.size());
 }
 

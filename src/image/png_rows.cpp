@@ -7,6 +7,7 @@ namespace {
 
 constexpr std::uint8_t kFilterNone = 0;
 constexpr std::uint8_t kFilterSub = 1;
+constexpr std::uint8_t kFilterUp = 2;
 constexpr std::uint8_t kFilterPaeth = 4;
 
 // Sub for 3-byte pixels: each byte less the same channel of the pixel to its left. The output
@@ -14,6 +15,12 @@ constexpr std::uint8_t kFilterPaeth = 4;
 void SubFilter(const std::uint8_t* __restrict row, std::size_t n, std::uint8_t* __restrict out) {
   for (std::size_t i = 0; i < 3 && i < n; ++i) out[i] = row[i];
   for (std::size_t i = 3; i < n; ++i) out[i] = static_cast<std::uint8_t>(row[i] - row[i - 3]);
+}
+
+// Up: each byte less the one above it.
+void UpFilter(const std::uint8_t* __restrict row, const std::uint8_t* __restrict above, std::size_t n,
+              std::uint8_t* __restrict out) {
+  for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<std::uint8_t>(row[i] - above[i]);
 }
 
 // Paeth for 3-byte pixels: each byte less whichever of left (a), above (b) and above-left (c)
@@ -48,12 +55,15 @@ RowFormat RowFormatOf(const Bitmap& b) {
 }
 
 void WriteScanline(const RowFormat& f, std::size_t width, const std::uint8_t* row, const std::uint8_t* above,
-                   std::uint8_t* out) {
+                   RowFilter filter, std::uint8_t* out) {
   std::uint8_t* o = out + 1;
   if (!f.indexed) {
     if (above == nullptr) {
       out[0] = kFilterSub;
       SubFilter(row, f.rowBytes, o);
+    } else if (filter == RowFilter::Up) {
+      out[0] = kFilterUp;
+      UpFilter(row, above, f.rowBytes, o);
     } else {
       out[0] = kFilterPaeth;
       PaethFilter(row, above, f.rowBytes, o);

@@ -1,9 +1,8 @@
 // The scanlines of a PNG image: bitmap rows packed to the PNG's bit depth, each with its filter.
 //
 // Indexed rows are not filtered (filter None), which suits palette images best. Truecolour rows
-// take the Paeth filter (the first row, with nothing above it, Sub): with libdeflate's middle
-// levels it gives the smallest files of screenshots for the time, and photos come close to the
-// other filters.
+// take Up or Paeth, as the segment's content asks (png_content.h); the first row of the image,
+// with nothing above it, takes Sub.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -21,9 +20,12 @@ struct RowFormat {
 
 RowFormat RowFormatOf(const Bitmap& bitmap);
 
+// The filter of a truecolour row that has a row above it; indexed rows are never filtered.
+enum class RowFilter { None, Up, Paeth };
+
 // Writes a row in the form of Bitmap::pixels as a scanline: the filter byte and rowBytes
-// filtered bytes. above: the row above it, null for the top row.
+// filtered bytes. above: the row above it, null for the top row (then Sub, for truecolour).
 void WriteScanline(const RowFormat& format, std::size_t width, const std::uint8_t* row, const std::uint8_t* above,
-                   std::uint8_t* out);
+                   RowFilter filter, std::uint8_t* out);
 
 }  // namespace qb::image::png

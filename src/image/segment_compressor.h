@@ -11,14 +11,19 @@ namespace qb::image::deflate {
 // Fastest: libdeflate where the build has it, zlib otherwise. Zlib: zlib always.
 enum class Backend { Fastest, Zlib };
 
+// What a segment's filtered rows hold, from a sample of them (see png_content.h): it decides the
+// compression level where the backend has a choice.
+enum class Content { Flat, Text, Photographic };
+
 // One per thread. Each segment but the last ends at a byte boundary without ending the stream,
 // so the segments appended in order are one raw deflate stream. The bytes depend only on the
-// segment's data, on whether it is the last, and on the backend.
+// segment's data, its content, on whether it is the last, and on the backend.
 class SegmentCompressor {
  public:
   virtual ~SegmentCompressor() = default;
   // Appends the segment's compressed bytes to out. Raises OutOfMemoryError when the compressor fails.
-  virtual void Compress(const std::uint8_t* data, std::size_t size, bool last, std::vector<std::uint8_t>& out) = 0;
+  virtual void Compress(const std::uint8_t* data, std::size_t size, Content content, bool last,
+                        std::vector<std::uint8_t>& out) = 0;
 };
 
 std::unique_ptr<SegmentCompressor> MakeSegmentCompressor(Backend backend);

@@ -21,7 +21,8 @@ class ZlibSegments final : public SegmentCompressor {
   ZlibSegments(const ZlibSegments&) = delete;
   ZlibSegments& operator=(const ZlibSegments&) = delete;
 
-  void Compress(const std::uint8_t* data, std::size_t size, bool last, std::vector<std::uint8_t>& out) override {
+  // One level for every content: zlib's faster levels lose more size than they gain in time.
+  void Compress(const std::uint8_t* data, std::size_t size, Content, bool last, std::vector<std::uint8_t>& out) override {
     deflateReset(&z_);
     const std::size_t start = out.size();
     out.resize(start + deflateBound(&z_, static_cast<uLong>(size)) + 16);

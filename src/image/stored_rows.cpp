@@ -29,8 +29,7 @@ constexpr std::size_t kCheckBytes = std::size_t{1} << 20;
 StoredRows::StoredRows(BmpLayout layout, std::shared_ptr<const FileBytes> file)
     : layout_(std::move(layout)), decoder_(layout_), file_(std::move(file)) {}
 
-void StoredRows::Decode(std::size_t first, std::size_t count, std::vector<std::uint8_t>& stored,
-                        std::uint8_t* out) const {
+void StoredRows::Read(std::size_t first, std::size_t count, std::vector<std::uint8_t>& stored) const {
   if (count == 0) return;
   const auto height = static_cast<std::size_t>(layout_.height);
   const auto stride = static_cast<std::size_t>(BmpStride(layout_.width, layout_.bitsPerPixel));
@@ -44,6 +43,13 @@ void StoredRows::Decode(std::size_t first, std::size_t count, std::vector<std::u
   if (got < (count - 1) * stride + lastRowBytes) {
     throw InvalidImageError("Invalid bitmap: the pixel data is truncated.");
   }
+}
+
+void StoredRows::Decode(std::size_t first, std::size_t count, std::vector<std::uint8_t>& stored,
+                        std::uint8_t* out) const {
+  if (count == 0) return;
+  Read(first, count, stored);
+  const auto stride = static_cast<std::size_t>(BmpStride(layout_.width, layout_.bitsPerPixel));
   const std::size_t rowBytes = DecodedRowBytes();
   for (std::size_t r = 0; r < count; ++r) {
     const std::size_t s = layout_.topDown ? r : count - 1 - r;
@@ -69,14 +75,22 @@ Bitmap LoadBitmapFromFileBytes(std::shared_ptr<const FileBytes> file) {
   }
   bitmap.colorTable = layout.colorTable;
   auto rows = std::make_shared<const StoredRows>(std::move(layout), std::move(file));
-  // Every row is decoded once, top-down, so that a bad index fails the load as it does for a
-  // file read whole, and a file that cannot be read fails here rather than in the export.
+  // Every row is read once, top-down, so that a file that cannot be read fails here rather than
+  // in the export; indexed rows are decoded too, so that a bad index fails the load as it does
+  // for a file read whole. Truecolour rows have nothing to check: they are decoded only where
+  // the PNG encoder needs them.
   const auto height = static_cast<std::size_t>(bitmap.height);
+  const bool indexed = bitmap.bitsPerPixel <= 8;
   const std::size_t rowBytes = rows->DecodedRowBytes();
   const std::size_t block = std::max<std::size_t>(1, kCheckBytes / rowBytes);
-  std::vector<std::uint8_t> stored, decoded(block * rowBytes);
+  std::vector<std::uint8_t> stored, decoded(indexed ? block * rowBytes : 0);
   for (std::size_t first = 0; first < height; first += block) {
-    rows->Decode(first, std::min(block, height - first), stored, decoded.data());
+    const std::size_t count = std::min(block, height - first);
+    if (indexed) {
+      rows->Decode(first, count, stored, decoded.data());
+    } else {
+      rows->Read(first, count, stored);
+    }
   }
   bitmap.storedRows = std::move(rows);
   return bitmap;

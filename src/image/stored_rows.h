@@ -32,6 +32,9 @@ class StoredRows {
   // form of Bitmap::pixels; stored holds the file's bytes of those rows meanwhile. Raises
   // InvalidImageError when the file no longer holds them or holds an index the colour table lacks.
   void Decode(std::size_t first, std::size_t count, std::vector<std::uint8_t>& stored, std::uint8_t* out) const;
+  // Reads the file's bytes of `count` rows from top-down row `first` into stored, in the file's
+  // order. Raises InvalidImageError when the file no longer holds them.
+  void Read(std::size_t first, std::size_t count, std::vector<std::uint8_t>& stored) const;
 
  private:
   BmpLayout layout_;

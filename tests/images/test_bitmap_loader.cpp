@@ -116,6 +116,13 @@ TEST(BitmapLoader, TrueColourPixelsComeOutAsRgb) {
   const Case cases[] = {
       {"24-bit", 24, 0, {}, {0x10, 0x20, 0x30, 0xFF, 0x00, 0x80}, {0x30, 0x20, 0x10, 0x80, 0x00, 0xFF}},
       {"32-bit, alpha byte dropped", 32, 0, {}, {0xAA112233, 0x00FFFFFF}, {0x11, 0x22, 0x33, 255, 255, 255}},
+      // Rows of one pixel and of an odd number of pixels: the last pixel of a row is its own case.
+      {"24-bit, one pixel", 24, 0, {}, {0x01, 0x02, 0x03}, {0x03, 0x02, 0x01}},
+      {"24-bit, five pixels", 24, 0, {}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},
+       {3, 2, 1, 6, 5, 4, 9, 8, 7, 12, 11, 10, 15, 14, 13}},
+      {"32-bit, one pixel", 32, 0, {}, {0xFF010203}, {0x01, 0x02, 0x03}},
+      {"32-bit masks of the default places", 32, 3, {0xFF0000, 0xFF00, 0xFF}, {0x00A0B0C0, 0xFF010203, 0x7F040506},
+       {0xA0, 0xB0, 0xC0, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06}},
       // 5-5-5: 31 -> 255, 16 -> 132 (10000 -> 10000100), 1 -> 8 (00001 -> 00001000).
       {"16-bit default 5-5-5", 16, 0, {}, {0x7FFF, (16u << 10) | (1u << 5) | 0}, {255, 255, 255, 132, 8, 0}},
       // 5-6-5 masks: green 6 bits, 32 -> 130 (100000 -> 10000010).

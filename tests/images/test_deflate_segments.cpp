@@ -116,14 +116,20 @@ TEST(DeflateTail, JoinedStreamsInflateToTheJoinedData) {
 TEST(SegmentCompressor, SegmentsOfEitherBackendJoinIntoOneStream) {
   for (const auto backend : {deflate::Backend::Fastest, deflate::Backend::Zlib}) {
     SCOPED_TRACE(backend == deflate::Backend::Zlib ? "zlib" : "fastest");
-    const auto compressor = deflate::MakeSegmentCompressor(backend);
-    std::vector<std::uint8_t> stream, whole;
-    for (int part = 0; part < 6; ++part) {
-      const auto data = Sample(part % 4, part == 2 ? 0 : 70001 * static_cast<std::size_t>(part + 1));
-      compressor->Compress(data.data(), data.size(), part == 5, stream);
-      whole.insert(whole.end(), data.begin(), data.end());
+    // Every content is given to every kind of data, so that each level meets each kind, and
+    // segments of different levels follow one another.
+    for (int shift = 0; shift < 3; ++shift) {
+      SCOPED_TRACE(shift);
+      const auto compressor = deflate::MakeSegmentCompressor(backend);
+      std::vector<std::uint8_t> stream, whole;
+      for (int part = 0; part < 6; ++part) {
+        const auto data = Sample(part % 4, part == 2 ? 0 : 70001 * static_cast<std::size_t>(part + 1));
+        const auto content = static_cast<deflate::Content>((part + shift) % 3);
+        compressor->Compress(data.data(), data.size(), content, part == 5, stream);
+        whole.insert(whole.end(), data.begin(), data.end());
+      }
+      EXPECT_EQ(Inflate(stream, whole.size()), whole);
     }
-    EXPECT_EQ(Inflate(stream, whole.size()), whole);
   }
 }
 

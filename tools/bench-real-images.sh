@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# The benchmark of image conversion on real screens and photographs: whole-process times of
+# qb5to7 converting stores of them on 1, 2 and 4 cores, against whole processes of Pillow (its
+# defaults: its PNG writer over zlib at level 6) and of libpng (its defaults) encoding the same
+# BMP files, each pinned to one core; with the PNG bytes against Pillow's.
+#
+# Usage: tools/bench-real-images.sh [runs]   (default 5 interleaved runs of every measurement;
+# each figure is the median, with the lowest and highest run in brackets)
+# Environment: BENCH_DIR (default build/bench-real-images; the samples are made there once, as
+# they are large), QB_CPUS (the four cores to pin to, default the first four this shell may use),
+# QB_PROGRAM (another qb5to7 to measure), QB_JOBS (build jobs).
+#
+# The samples: screens that Qt renders offscreen at 1920x1080 and 2560x1440 (a desktop of windows,
+# an editor, a terminal, a web page, dialogs over a table), as BMP files of 24, 32, 8 and 1 bits;
+# and the photographs of the desktop backgrounds package (tools/setup.sh bench), cut to
+# 1920x1080, at 24 and 32 bits. The "screens24" store is the one the targets are set on.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-5}
+work=${BENCH_DIR:-build/bench-real-images}
+photo_dir=/usr/share/backgrounds/mate/nature
+tools/setup.sh bench
+. tools/bench-tools.sh
+bench_build make_image_store libpng_files render_screens
+mkdir -p "$work"
+work=$(cd "$work" && pwd)
+
+# Pillow comes with the system's Python.
+python=python3
+for p in /usr/bin/python3 python3; do
+  if "$p" -c 'import PIL' 2>/dev/null; then python=$p; break; fi
+done
+
+if [ ! -f "$work/samples.done" ]; then
+  rm -rf "$work/samples" "$work/screens"
+  mkdir -p "$work/screens"
+  photos=()
+  if [ -d "$photo_dir" ]; then
+    while IFS= read -r f; do photos+=("$f"); done < <(find "$photo_dir" -maxdepth 1 -name '*.jpg' | sort | head -n 6)
+  else
+    echo "No photographs: $photo_dir is missing (tools/setup.sh bench installs it)." >&2
+  fi
+  for size in "1920 1080" "2560 1440"; do
+    # shellcheck disable=SC2086
+    QT_QPA_PLATFORM=offscreen build/bench/bench/render_screens "$work/screens" $size ${photos[0]:+"${photos[0]}"} 2>/dev/null
+  done
+  "$python" tools/make-image-samples.py "$work/samples" "$work/screens" ${photos[@]+"${photos[@]}"}
+  touch "$work/samples.done"
+fi
+sets=()
+for s in screens24 screens32 screens8 screens1 photos24 photos32; do
+  [ -d "$work/samples/$s" ] || continue
+  sets+=("$s")
+  build/bench/bench/make_image_store "$work/store-$s" "$work/samples/$s"/*.bmp >/dev/null
+done
+
+if [ -n "${QB_CPUS:-}" ]; then
+  cpus=$QB_CPUS
+else
+  cpus=$("$python" -c 'import os; print(",".join(str(c) for c in sorted(os.sched_getaffinity(0))[:4]))')
+fi
+
+"$python" - "$work" "$runs" "$cpus" "$program" "$python" "${sets[@]}" <<'PY'
+import base64, glob, os, re, shutil, statistics, subprocess, sys, time
+
+work, runs, cpus, program, python = sys.argv[1], int(sys.argv[2]), sys.argv[3].split(","), sys.argv[4], sys.argv[5]
+sets = sys.argv[6:]
+out = os.path.join(work, "out")
+
+def pinned(n):
+    return ["taskset", "-c", ",".join(cpus[:n])]
+
+def commands(s):
+    files = sorted(glob.glob(os.path.join(work, "samples", s, "*.bmp")))
+    store = os.path.join(work, "store-" + s)
+    qb = [program, "-q", store, "-o", os.path.join(out, "export.xml"), "--log", os.path.join(out, "importlog.txt")]
+    return {
+        "qb5to7 1 core": pinned(1) + qb,
+        "qb5to7 2 cores": pinned(2) + qb,
+        "qb5to7 4 cores": pinned(4) + qb,
+        "Pillow": pinned(1) + [python, "bench/pillow_encode.py", out] + files,
+        "libpng": pinned(1) + ["build/bench/bench/libpng_files", out] + files,
+    }
+
+def run(cmd):
+    shutil.rmtree(out, ignore_errors=True)
+    os.makedirs(out)
+    start = time.perf_counter()
+    subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL)
+    return time.perf_counter() - start
+
+def png_bytes(name):
+    if name.startswith("qb5to7"):
+        text = open(os.path.join(out, "export.xml"), "rb").read()
+        return sum(len(base64.b64decode(m)) for m in re.findall(rb"<DATA>([A-Za-z0-9+/=]+)</DATA>", text))
+    return sum(os.path.getsize(p) for p in glob.glob(os.path.join(out, "*.png")))
+
+times = {s: {n: [] for n in commands(s)} for s in sets}
+sizes = {s: {} for s in sets}
+for r in range(runs):
+    for s in sets:
+        for name, cmd in commands(s).items():
+            times[s][name].append(run(cmd))
+            if r == 0:
+                sizes[s][name] = png_bytes(name)
+
+def fig(v):
+    return f"{statistics.median(v):6.3f} s [{min(v):.3f} {max(v):.3f}]"
+
+def ratio(a, b):
+    # The median of the ratios of runs made side by side, with their lowest and highest.
+    q = [x / y for x, y in zip(a, b)]
+    return f"{statistics.median(q):5.2f}x [{min(q):.2f} {max(q):.2f}]"
+
+print(f"Whole-process wall times, median of {runs} interleaved runs [lowest highest]; cores {','.join(cpus)}.")
+print("speed = Pillow's time / qb5to7's on one core; 4/1 = one core's time / four cores'; bytes = PNG bytes / Pillow's.\n")
+for s in sets:
+    t = times[s]
+    n = len(glob.glob(os.path.join(work, "samples", s, "*.bmp")))
+    print(f"{s} ({n} bitmaps)")
+    for name in t:
+        print(f"  {name:15} {fig(t[name])}   PNG {sizes[s][name] / 1e6:8.3f} MB  bytes {sizes[s][name] / sizes[s]['Pillow']:5.3f}")
+    one = t["qb5to7 1 core"]
+    print(f"  speed vs Pillow {ratio(t['Pillow'], one)}   vs libpng {ratio(t['libpng'], one)}")
+    print(f"  2/1 {ratio(one, t['qb5to7 2 cores'])}   4/1 {ratio(one, t['qb5to7 4 cores'])}\n")
+PY

@@ -111,10 +111,13 @@ TEST(WindowStartUp, ShowsTheFirstStates) {
   EXPECT_FALSE(w.view.enabled.at(Button::Done));
   EXPECT_FALSE(w.view.visible.at(Button::OpenExportDir));
   EXPECT_FALSE(w.model->RunInProgress());
-  // The five clipboard names were registered first, in their order.
+#ifndef _WIN32
+  // The five clipboard names were registered first, in their order (the numbers are our table's;
+  // on Windows the system's, which other programs share).
   EXPECT_EQ(w.formats.Register("Rich Text Format"), 0xC000u);
   EXPECT_EQ(w.formats.Register("Quillbox Ping"), 0xC004u);
   EXPECT_EQ(w.formats.Register("A Later Name"), 0xC005u);
+#endif
   const std::string log = ReadAll(w.home / "importlog.txt");
   EXPECT_NE(log.find(",  4,  TfrmMain.FormCreate,Starting Up \r\n"), std::string::npos) << log;
   EXPECT_TRUE(w.view.messages.empty());

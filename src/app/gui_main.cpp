@@ -51,14 +51,22 @@ int main(int argc, char** argv) {
   const qb::platform::AnsiCodePage codePage;
   qb::platform::ClipboardFormats formats;
   std::vector<std::string> arguments;
-  for (const QString& argument : QCoreApplication::arguments()) arguments.push_back(qb::gui::PathString(argument));
+  for (const QString& argument : QCoreApplication::arguments()) {
+    arguments.push_back(qb::gui::PathString(argument));
+  }
+  using qb::platform::RememberedFolders;
   qb::gui::WindowServices services{
-      qb::window::ModelServices{*clock, *guids, codePage, formats, qb::DefaultImportLogPath(),
+      qb::window::ModelServices{*clock,
+                                *guids,
+                                codePage,
+                                formats,
+                                qb::DefaultImportLogPath(),
                                 [] { return qb::platform::ReadDataDirectorySetting(); },
-                                [] { return qb::platform::DocumentsDir(); }, qb::platform::ComputerName(),
+                                [] { return qb::platform::DocumentsDir(); },
+                                qb::platform::ComputerName(),
                                 qb::window::FolderArgument(arguments),
                                 [] { return qb::platform::ReadRememberedFolders(); },
-                                [](const qb::platform::RememberedFolders& f) { return qb::platform::RememberFolders(f); },
+                                [](const RememberedFolders& f) { return qb::platform::RememberFolders(f); },
                                 {}},
       dialogs, qb::gui::ProgramFileVersion()};
 

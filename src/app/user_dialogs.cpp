@@ -17,7 +17,8 @@ void QtUserDialogs::Warning(QWidget* parent, const QString& text) {
 }
 
 void QtUserDialogs::Message(QWidget* parent, const QString& text) {
-  QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(window::kApplicationTitle), text, QMessageBox::Ok, parent);
+  QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(window::kApplicationTitle), text, QMessageBox::Ok,
+                  parent);
   box.exec();
 }
 

@@ -1,6 +1,7 @@
-// Everything the window asks of the user or the desktop outside its own controls: message boxes,
-// a yes-or-no question, the folder picker, the save dialog, modal dialogs, the file manager and the browser. The window
-// reaches them only through this interface, so tests can answer in the user's place.
+// Everything the Qt window asks of the user or the desktop outside its own controls: message
+// boxes, a yes-or-no question, the folder picker, the save dialog, modal dialogs, the file manager
+// and the browser. The window reaches them only through this interface, so tests can answer in the
+// user's place.
 #pragma once
 #include <QString>
 #include <optional>

@@ -20,7 +20,8 @@ using qb::platform::FindRegistryString;
 using qb::platform::SetRegistryStrings;
 
 constexpr const char* kKey = "Software\\qb5to7";
-const std::string kOldKey = "[Software\\\\Brackwell\\\\Quillbox5\\\\DataSources\\\\My Clips]\n\"Directory\"=\"/srv/old/\"\n";
+const std::string kOldKey =
+    "[Software\\\\Brackwell\\\\Quillbox5\\\\DataSources\\\\My Clips]\n\"Directory\"=\"/srv/old/\"\n";
 
 struct EditCase {
   const char* name;

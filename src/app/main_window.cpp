@@ -197,6 +197,9 @@ void MainWindow::showEvent(QShowEvent* event) {
       const QMargins m = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
       const window::Rect outer = window::PlaceWindow({a.x(), a.y(), a.width(), a.height()});
       const window::Rect client = window::ClientArea(outer, {m.left(), m.top(), m.right(), m.bottom()});
+      const QSize need = minimumSizeHint();
+      const window::Size least = window::MinimumWithin({need.width(), need.height()}, client);
+      if (least.width < need.width() || least.height < need.height()) setMinimumSize(least.width, least.height);
       resize(client.width, client.height);
       move(outer.x, outer.y);
     }

@@ -18,4 +18,8 @@ Rect ClientArea(const Rect& outer, const FrameMargins& frame) {
               std::max(0, outer.height - frame.top - frame.bottom)};
 }
 
+Size MinimumWithin(const Size& controlsNeed, const Rect& client) {
+  return Size{std::min(controlsNeed.width, client.width), std::min(controlsNeed.height, client.height)};
+}
+
 }  // namespace qb::window

@@ -26,11 +26,20 @@ inline constexpr int kDesignWidth = 692;
 inline constexpr int kDesignHeight = 412;
 
 // The outer rectangle of the window: the design size, each side cut to the available area, and
-// centred in it; never beyond the area, even where the client area's minimum would not fit (the
-// view then shows what fits).
+// centred in it.
 Rect PlaceWindow(const Rect& available, int designWidth = kDesignWidth, int designHeight = kDesignHeight);
 
 // The client area inside an outer rectangle.
 Rect ClientArea(const Rect& outer, const FrameMargins& frame);
+
+struct Size {
+  int width = 0;
+  int height = 0;
+  bool operator==(const Size&) const = default;
+};
+
+// The smallest client size the window allows: what its controls need, but never more than the
+// client area it was placed with, so that even a screen too small for them holds the window.
+Size MinimumWithin(const Size& controlsNeed, const Rect& client);
 
 }  // namespace qb::window

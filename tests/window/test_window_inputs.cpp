@@ -40,6 +40,12 @@ TEST(WindowPlacement, TheClientAreaIsInsideTheFrame) {
   EXPECT_EQ(ClientArea({0, 0, 6, 20}, {4, 30, 4, 4}), (Rect{4, 30, 0, 0}));
 }
 
+TEST(WindowPlacement, TheMinimumNeverExceedsThePlace) {
+  EXPECT_EQ(MinimumWithin({530, 230}, {0, 0, 692, 412}), (Size{530, 230}));
+  EXPECT_EQ(MinimumWithin({530, 230}, {0, 0, 426, 266}), (Size{426, 230}));
+  EXPECT_EQ(MinimumWithin({530, 230}, {0, 0, 320, 200}), (Size{320, 200}));
+}
+
 struct ArgumentCase {
   std::vector<std::string> arguments;
   std::string folder;

@@ -13,7 +13,7 @@
 #include <cstdio>
 
 #include "app/user_dialogs.h"
-#include "app/window_texts.h"
+#include "window/window_texts.h"
 #include "common/version.h"
 
 namespace qb::gui {
@@ -59,7 +59,7 @@ void FitWidth(QWidget& widget, const QStringList& lines, int width) {
 AboutBox::AboutBox(QWidget* parent, FileVersion version, UserDialogs& dialogs)
     : QDialog(parent), version_(version) {
   setObjectName(QStringLiteral("AboutBox"));
-  setWindowTitle(QString::fromUtf8(kAboutCaption));
+  setWindowTitle(QString::fromUtf8(window::kAboutCaption));
   setFixedSize(298, 213);
   setModal(true);
 
@@ -74,11 +74,12 @@ AboutBox::AboutBox(QWidget* parent, FileVersion version, UserDialogs& dialogs)
   icon->setScaledContents(true);
   icon->setPixmap(QPixmap(QStringLiteral(":/qb5to7/qb5to7.png")));
 
-  QLabel* product = PlaceLabel(panel, "ProductName", QString::fromUtf8(kProductName), 88, 16);
+  QLabel* product = PlaceLabel(panel, "ProductName", QString::fromUtf8(window::kProductName), 88, 16);
   FitWidth(*product, {product->text()}, 281 - 88 - 4);
   product->adjustSize();
-  lblCopyrightVersion_ = PlaceLabel(panel, "lblCopyrightVersion", QString::fromUtf8(kVersionDesignText), 88, 40);
-  QLabel* copyright = PlaceLabel(panel, "Copyright", QString::fromUtf8(kCopyright), 8, 80);
+  lblCopyrightVersion_ =
+      PlaceLabel(panel, "lblCopyrightVersion", QString::fromUtf8(window::kVersionDesignText), 88, 40);
+  QLabel* copyright = PlaceLabel(panel, "Copyright", QString::fromUtf8(window::kCopyright), 8, 80);
   FitWidth(*copyright, {copyright->text()}, 265);
   copyright->adjustSize();
 
@@ -90,14 +91,15 @@ AboutBox::AboutBox(QWidget* parent, FileVersion version, UserDialogs& dialogs)
   memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memo->setReadOnly(true);
   memo->document()->setDocumentMargin(0);
-  const QStringList memoLines{QString::fromUtf8(kAboutMemoLines[0]), QString::fromUtf8(kAboutMemoLines[1])};
+  const QStringList memoLines{QString::fromUtf8(window::kAboutMemoLines[0]),
+                              QString::fromUtf8(window::kAboutMemoLines[1])};
   FitWidth(*memo, memoLines, 265 - 8);
   memo->setPlainText(memoLines.join(QLatin1Char('\n')));
 
   auto* link = PlaceLabel(panel, "UrlLabel1",
-                          QStringLiteral("<a href=\"%1\" style=\"color:#0000ff; text-decoration:underline\">%2</a>")
-                              .arg(QString::fromUtf8(kMakerAddress).toHtmlEscaped(),
-                                   QString::fromUtf8(kMakerAddressCaption).toHtmlEscaped()),
+                          QStringLiteral("<a href=\"%1\" style=\"text-decoration:underline\">%2</a>")
+                              .arg(QString::fromUtf8(window::kMakerAddress).toHtmlEscaped(),
+                                   QString::fromUtf8(window::kMakerAddressCaption).toHtmlEscaped()),
                           8, 130);
   QFont linkFont = link->font();
   linkFont.setPixelSize(16);

@@ -6,14 +6,14 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/window_texts.h"
+#include "window/window_texts.h"
 
 namespace qb::gui {
 
 bool PickFolder(QWidget* parent, QString& folder, const QString& headline, bool newStyle) {
   QDialog picker(parent);
   picker.setObjectName(QStringLiteral("FolderPicker"));
-  picker.setWindowTitle(QString::fromUtf8(kFolderPickerTitle));
+  picker.setWindowTitle(QString::fromUtf8(window::kFolderPickerTitle));
 
   auto* head = new QLabel(headline, &picker);
   head->setObjectName(QStringLiteral("lblHeadline"));
@@ -26,6 +26,7 @@ bool PickFolder(QWidget* parent, QString& folder, const QString& headline, bool 
   files->setOption(QFileDialog::DontUseNativeDialog);
   files->setFileMode(QFileDialog::Directory);
   files->setOption(QFileDialog::ShowDirsOnly);
+  files->setFilter(files->filter() | QDir::Hidden);  // a dot folder (a Wine prefix) can be reached
   files->setOption(QFileDialog::ReadOnly, !newStyle);  // read-only: no "new folder" button
   QString start = folder;
   while (start.size() > 1 && (start.endsWith(QLatin1Char('/')) || start.endsWith(QLatin1Char('\\')))) {

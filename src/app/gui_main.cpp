@@ -1,4 +1,5 @@
-// The desktop program: one main window over the conversion run.
+// The desktop program: one main window over the conversion run, started with a data directory
+// as its one argument or without.
 #include <QApplication>
 #include <QIcon>
 #include <exception>
@@ -9,7 +10,9 @@
 #include "platform/fs.h"
 #include "platform/process_limits.h"
 #include "platform/settings.h"
+#include "platform/settings_remembered.h"
 #include "run/import_log_path.h"
+#include "window/path_input.h"
 
 namespace {
 
@@ -47,16 +50,25 @@ int main(int argc, char** argv) {
   const std::unique_ptr<qb::GuidSource> guids = qb::MakeRandomGuidSource();
   const qb::platform::AnsiCodePage codePage;
   qb::platform::ClipboardFormats formats;
-  qb::gui::WindowServices services{*clock,
-                                   *guids,
-                                   codePage,
-                                   formats,
-                                   dialogs,
-                                   qb::DefaultImportLogPath(),
-                                   &qb::platform::ReadDataDirectorySetting,
-                                   &qb::platform::DocumentsDir,
-                                   qb::platform::ComputerName(),
-                                   qb::gui::ProgramFileVersion()};
+  std::vector<std::string> arguments;
+  for (const QString& argument : QCoreApplication::arguments()) {
+    arguments.push_back(qb::gui::PathString(argument));
+  }
+  using qb::platform::RememberedFolders;
+  qb::gui::WindowServices services{
+      qb::window::ModelServices{*clock,
+                                *guids,
+                                codePage,
+                                formats,
+                                qb::DefaultImportLogPath(),
+                                [] { return qb::platform::ReadDataDirectorySetting(); },
+                                [] { return qb::platform::DocumentsDir(); },
+                                qb::platform::ComputerName(),
+                                qb::window::FolderArgument(arguments),
+                                [] { return qb::platform::ReadRememberedFolders(); },
+                                [](const RememberedFolders& f) { return qb::platform::RememberFolders(f); },
+                                {}},
+      dialogs, qb::gui::ProgramFileVersion()};
 
   qb::gui::MainWindow window(services);
   window.show();

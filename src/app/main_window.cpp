@@ -1,19 +1,27 @@
 #include "app/main_window.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QUrl>
 #include <QWindow>
 
 #include "app/user_dialogs.h"
-#include "app/window_texts.h"
-#include "log/import_log.h"
-#include "log/log_reporter.h"
-#include "log/log_sections.h"
-#include "platform/fs.h"
-#include "run/defaults.h"
+#include "window/placement.h"
+#include "window/window_texts.h"
 
 namespace qb::gui {
 
@@ -21,118 +29,143 @@ QString PathText(const std::string& path) { return QFile::decodeName(QByteArray:
 
 std::string PathString(const QString& text) { return QFile::encodeName(text).toStdString(); }
 
-MainWindow::MainWindow(WindowServices& services) : services_(services) {
-  setObjectName(QStringLiteral("frmMain"));
-  setWindowTitle(QString::fromUtf8(kWindowCaption));
-  setWindowIcon(QIcon(QStringLiteral(":/qb5to7/qb5to7.png")));
-  BuildControls();
-  resize(kWindowWidth, kWindowHeight);
-  move(kWindowLeft, kWindowTop);
-  shell_ = std::make_unique<WindowShell>(ShellControls{this, logBox_, progressBar_, doneButton_, openExportDirButton_},
-                                          services_.dialogs);
+namespace {
 
-  connect(browseDataDirButton_, &QPushButton::clicked, this, &MainWindow::BrowseDataDirectory);
-  connect(browseExportButton_, &QPushButton::clicked, this, &MainWindow::BrowseExportFile);
-  connect(goButton_, &QPushButton::clicked, this, &MainWindow::Go);
-  connect(cancelButton_, &QPushButton::clicked, this, &MainWindow::Cancel);
-  connect(doneButton_, &QPushButton::clicked, this, &MainWindow::Done);
-  connect(aboutButton_, &QPushButton::clicked, this, &MainWindow::ShowAbout);
-  connect(openExportDirButton_, &QPushButton::clicked, this, &MainWindow::OpenExportDirectory);
-
-  StartUp();
-}
-
-MainWindow::~MainWindow() = default;
-
-void MainWindow::StartUp() {
-  shell_->SetProgress(0);
-  shell_->RepaintProgress();
-
-  for (const char* name : kStartupFormatNames) services_.formats.Register(name);
-
-  InstallAppLog(std::make_unique<ImportLog>(kLogMask, services_.logFileName, services_.clock,
-                                          [this](const std::string& message) {
-                                            services_.dialogs.Message(this, QString::fromStdString(message));
-                                          }));
-  ImportLogReporter startUpLog(
-      [this](const std::string& text) { services_.dialogs.Error(this, QString::fromStdString(text)); });
-  startUpLog.Report(LogLevel::Session, log_section::kStartUp, "Starting Up ");
-
-  dataDirectory_ = services_.readDataDirectory ? services_.readDataDirectory() : std::string();
-
-  const std::string documents = services_.documentsDir ? services_.documentsDir() : std::string();
-  const ExportDefaults defaults = MakeExportDefaults(documents, services_.computerName, services_.clock.Now());
-  saveDialog_ = SaveDialogState{defaults.initialFolder, defaults.fileName};
-  ShowExportFile();
-
-  if (platform::DirectoryExists(dataDirectory_)) ShowPath(*dataDirBox_, dataDirectory_);
-}
-
-void MainWindow::ShowExportFile() { ShowPath(*exportFileBox_, saveDialog_.fileName); }
+QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 // One line shows the end of a long path; the tip gives all of it.
-void MainWindow::ShowPath(QLineEdit& box, const std::string& path) {
+void ShowPath(QLineEdit& box, const std::string& path) {
   box.setText(PathText(path));
   box.setToolTip(box.text());
 }
 
-void MainWindow::BrowseDataDirectory() {
-  try {
-    QString folder = PathText(dataDirectory_);
-    if (services_.dialogs.SelectFolder(this, folder, QString::fromUtf8(kDataDirHeadline), true)) {
-      dataDirectory_ = PathString(folder) + platform::kPathSeparator;
-      ShowPath(*dataDirBox_, dataDirectory_);
-    }
-  } catch (...) {
-    // Whatever goes wrong while browsing leaves the data directory as it was, without a message.
+// The local files and folders of a drag.
+std::vector<std::string> DraggedPaths(const QMimeData* data) {
+  std::vector<std::string> paths;
+  if (data == nullptr) return paths;
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile()) paths.push_back(PathString(url.toLocalFile()));
   }
+  return paths;
 }
 
-void MainWindow::BrowseExportFile() {
-  const SaveFileRequest request{QString::fromUtf8(kSaveDialogTitle), QString::fromUtf8(kSaveDialogSuffix),
-                                QString::fromUtf8(kSaveDialogFilter), PathText(saveDialog_.initialFolder),
-                                PathText(saveDialog_.fileName)};
-  if (const std::optional<QString> chosen = services_.dialogs.SaveFile(this, request)) {
-    saveDialog_.fileName = PathString(*chosen);
+}  // namespace
+
+MainWindow::MainWindow(WindowServices& services) : services_(services), model_(*this, services.model) {
+  setObjectName(QStringLiteral("frmMain"));
+  setWindowTitle(QString::fromUtf8(window::kWindowCaption));
+  setWindowIcon(QIcon(QStringLiteral(":/qb5to7/qb5to7.png")));
+  setAcceptDrops(true);
+  BuildControls();
+  resize(window::kDesignWidth, window::kDesignHeight);
+  ConnectControls();
+  model_.StartUp();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::ConnectControls() {
+  connect(browseDataDirButton_, &QPushButton::clicked, this, [this] { model_.BrowseDataDirectory(); });
+  connect(browseExportButton_, &QPushButton::clicked, this, [this] { model_.BrowseExportFile(); });
+  connect(goButton_, &QPushButton::clicked, this, [this] { model_.Go(); });
+  connect(cancelButton_, &QPushButton::clicked, this, [this] { model_.Cancel(); });
+  connect(doneButton_, &QPushButton::clicked, this, [this] { model_.Done(); });
+  connect(aboutButton_, &QPushButton::clicked, this, [this] { model_.ShowAbout(); });
+  connect(openExportDirButton_, &QPushButton::clicked, this, [this] { model_.OpenExportDirectory(); });
+  connect(dataDirBox_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    dataDirBox_->setToolTip(text);
+    model_.EditDataDirectory(PathString(text));
+  });
+}
+
+QPushButton* MainWindow::ButtonOf(window::Button button) const {
+  switch (button) {
+    case window::Button::BrowseDataDir: return browseDataDirButton_;
+    case window::Button::BrowseExport: return browseExportButton_;
+    case window::Button::Go: return goButton_;
+    case window::Button::Cancel: return cancelButton_;
+    case window::Button::Done: return doneButton_;
+    case window::Button::OpenExportDir: return openExportDirButton_;
+    case window::Button::About: return aboutButton_;
   }
-  ShowExportFile();
+  return goButton_;
 }
 
-void MainWindow::Go() {
-  if (running_) return;  // one run at a time: events are handled during a run
-  running_ = true;
-  const bool goHadFocus = goButton_->hasFocus();
-  goButton_->setEnabled(false);
-  shell_->BeginRun();
-  RunServices run{*shell_, services_.clock, services_.guids, services_.codePage, services_.formats,
-                  services_.computerName, 0};
-  try {
-    RunConversion(run, state_, dataDirectory_, saveDialog_.fileName);
-  } catch (const std::exception& e) {
-    services_.dialogs.Error(this, QString::fromStdString(e.what()));
-  } catch (...) {
-    services_.dialogs.Error(this, QStringLiteral("The conversion stopped on an unknown error."));
+void MainWindow::ShowDataDirectory(const std::string& path) { ShowPath(*dataDirBox_, path); }
+
+void MainWindow::ShowExportFile(const std::string& path) { ShowPath(*exportFileBox_, path); }
+
+void MainWindow::SetLog(const std::vector<std::string>& lines) {
+  QStringList text;
+  for (const std::string& line : lines) text << Text(line);
+  logBox_->setPlainText(text.join(QLatin1Char('\n')));
+}
+
+void MainWindow::AppendLogLine(const std::string& line) {
+  logBox_->appendPlainText(Text(line));
+  logBox_->moveCursor(QTextCursor::End);
+  logBox_->ensureCursorVisible();
+}
+
+void MainWindow::ReplaceLastLogLine(const std::string& line) {
+  QTextCursor cursor(logBox_->document()->lastBlock());
+  cursor.movePosition(QTextCursor::StartOfBlock);
+  cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+  cursor.insertText(Text(line));
+}
+
+void MainWindow::SetProgress(int position) { progressBar_->setValue(position); }
+
+int MainWindow::Progress() const { return progressBar_->value(); }
+
+void MainWindow::RepaintProgress() { progressBar_->repaint(); }
+
+void MainWindow::ProcessPendingEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void MainWindow::EnableButton(window::Button button, bool enabled) {
+  QPushButton* b = ButtonOf(button);
+  if (button == window::Button::Go) {
+    if (!enabled) goHadFocus_ = b->hasFocus();
+    b->setEnabled(enabled);
+    if (enabled && goHadFocus_ && isVisible()) b->setFocus();
+    if (enabled) goHadFocus_ = false;
+    return;
   }
-  running_ = false;
-  goButton_->setEnabled(true);
-  if (goHadFocus && isVisible()) goButton_->setFocus();
+  b->setEnabled(enabled);
 }
 
-void MainWindow::Cancel() {
-  state_.cancelled = true;
-  close();
+void MainWindow::ShowButton(window::Button button, bool visible) { ButtonOf(button)->setVisible(visible); }
+
+void MainWindow::Warn(const std::string& text) { services_.dialogs.Warning(this, Text(text)); }
+
+void MainWindow::Inform(const std::string& text) { services_.dialogs.Message(this, Text(text)); }
+
+void MainWindow::ShowError(const std::string& text) { services_.dialogs.Error(this, Text(text)); }
+
+bool MainWindow::Ask(const std::string& question) { return services_.dialogs.Question(this, Text(question)); }
+
+std::optional<std::string> MainWindow::PickFolder(const std::string& start, const std::string& headline) {
+  QString folder = PathText(start);
+  if (!services_.dialogs.SelectFolder(this, folder, Text(headline), true)) return std::nullopt;
+  return PathString(folder);
 }
 
-void MainWindow::Done() { close(); }
+std::optional<std::string> MainWindow::PickSaveFile(const window::SaveFileRequest& request) {
+  const SaveFileRequest asked{Text(request.title), Text(request.defaultSuffix), Text(request.filter),
+                              PathText(request.initialFolder), PathText(request.fileName)};
+  const std::optional<QString> chosen = services_.dialogs.SaveFile(this, asked);
+  if (!chosen) return std::nullopt;
+  return PathString(*chosen);
+}
+
+void MainWindow::OpenFolder(const std::string& folder) { services_.dialogs.OpenFolder(PathText(folder)); }
 
 void MainWindow::ShowAbout() {
   AboutBox box(this, services_.version, services_.dialogs);
   services_.dialogs.ShowModal(box);
 }
 
-void MainWindow::OpenExportDirectory() {
-  services_.dialogs.OpenFolder(PathText(platform::FolderOf(saveDialog_.fileName) + platform::kPathSeparator));
-}
+void MainWindow::Close() { close(); }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
@@ -154,15 +187,43 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
-  if (!sized_) {
-    // The size given is the outer one: take the frame off where the system already knows it.
-    sized_ = true;
-    if (const QWindow* w = windowHandle()) {
-      const QMargins m = w->frameMargins();
-      resize(kWindowWidth - m.left() - m.right(), kWindowHeight - m.top() - m.bottom());
+  if (!placed_) {
+    // Centred in the screen's available area, never larger than it; the design size is the outer
+    // one, so the frame comes off where the system already knows it.
+    placed_ = true;
+    const QScreen* s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    if (s != nullptr) {
+      const QRect a = s->availableGeometry();
+      const QMargins m = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+      const window::Rect outer = window::PlaceWindow({a.x(), a.y(), a.width(), a.height()});
+      const window::Rect client = window::ClientArea(outer, {m.left(), m.top(), m.right(), m.bottom()});
+      const QSize need = minimumSizeHint();
+      const window::Size least = window::MinimumWithin({need.width(), need.height()}, client);
+      if (least.width < need.width() || least.height < need.height()) setMinimumSize(least.width, least.height);
+      resize(client.width, client.height);
+      move(outer.x, outer.y);
     }
   }
   QWidget::showEvent(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!model_.CloseRequested()) {
+    event->ignore();
+    return;
+  }
+  QWidget::closeEvent(event);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (model_.AcceptsDrop(DraggedPaths(event->mimeData()))) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  const std::vector<std::string> paths = DraggedPaths(event->mimeData());
+  if (!model_.AcceptsDrop(paths)) return;
+  model_.Drop(paths);
+  event->acceptProposedAction();
 }
 
 }  // namespace qb::gui

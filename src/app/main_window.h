@@ -1,14 +1,12 @@
-// The main window: start-up defaults, the two browse commands, Go, Cancel, Done, Open Export
-// Directory and About, around the conversion run of the core.
+// The main window in Qt: its controls, their signals, the keys, drops and painting, over the
+// window model of the core, which makes every decision (window/window_model.h).
 #pragma once
 #include <QWidget>
-#include <functional>
-#include <memory>
 #include <string>
 
 #include "app/about_box.h"
-#include "app/window_shell.h"
-#include "run/run.h"
+#include "window/window_model.h"
+#include "window/window_view.h"
 
 class QFrame;
 class QLabel;
@@ -23,67 +21,67 @@ class UserDialogs;
 
 // What the window needs from the program around it; all references outlive the window.
 struct WindowServices {
-  Clock& clock;
-  GuidSource& guids;
-  const platform::AnsiCodePage& codePage;
-  platform::ClipboardFormats& formats;
+  window::ModelServices model;
   UserDialogs& dialogs;
-  std::string logFileName;                         // where the import log is kept
-  std::function<std::string()> readDataDirectory;  // the saved default data directory
-  std::function<std::string()> documentsDir;       // empty when it cannot be had
-  std::string computerName;
   FileVersion version;
 };
 
-// The outer size and place the window opens with.
-inline constexpr int kWindowWidth = 692;
-inline constexpr int kWindowHeight = 412;
-inline constexpr int kWindowLeft = 8;
-inline constexpr int kWindowTop = 132;
-
-class MainWindow final : public QWidget {
+class MainWindow final : public QWidget, private window::WindowView {
  public:
-  // Builds the controls and runs the start-up steps (StartUp).
+  // Builds the controls and runs the model's start-up steps.
   explicit MainWindow(WindowServices& services);
   ~MainWindow() override;
 
-  const std::string& DataDirectory() const { return dataDirectory_; }
-  const std::string& ExportFile() const { return saveDialog_.fileName; }
-  const std::string& SaveDialogInitialFolder() const { return saveDialog_.initialFolder; }
-  const RunState& State() const { return state_; }
-  bool RunInProgress() const { return running_; }
+  window::WindowModel& Model() { return model_; }
+  const std::string& DataDirectory() const { return model_.DataDirectory(); }
+  const std::string& ExportFile() const { return model_.ExportFile(); }
+  const std::string& SaveDialogInitialFolder() const { return model_.SaveDialogInitialFolder(); }
+  const RunState& State() const { return model_.State(); }
+  bool RunInProgress() const { return model_.RunInProgress(); }
 
-  // The commands, one per button.
-  void BrowseDataDirectory();
-  void BrowseExportFile();
-  void Go();
-  void Cancel();
-  void Done();
-  void ShowAbout();
-  void OpenExportDirectory();
+  // The commands, as their buttons give them.
+  void Go() { model_.Go(); }
+  void OpenExportDirectory() { model_.OpenExportDirectory(); }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
-  struct SaveDialogState {
-    std::string initialFolder;
-    std::string fileName;
-  };
-
   void BuildControls();
   void SetTabOrder();
-  void StartUp();
-  void ShowExportFile();
-  static void ShowPath(QLineEdit& box, const std::string& path);
+  void ConnectControls();
+  QPushButton* ButtonOf(window::Button button) const;
+
+  // The view's side of the model.
+  void ShowDataDirectory(const std::string& path) override;
+  void ShowExportFile(const std::string& path) override;
+  void SetLog(const std::vector<std::string>& lines) override;
+  void AppendLogLine(const std::string& line) override;
+  void ReplaceLastLogLine(const std::string& line) override;
+  void SetProgress(int position) override;
+  int Progress() const override;
+  void RepaintProgress() override;
+  void ProcessPendingEvents() override;
+  void EnableButton(window::Button button, bool enabled) override;
+  void ShowButton(window::Button button, bool visible) override;
+  void Warn(const std::string& text) override;
+  void Inform(const std::string& text) override;
+  void ShowError(const std::string& text) override;
+  bool Ask(const std::string& question) override;
+  std::optional<std::string> PickFolder(const std::string& start, const std::string& headline) override;
+  std::optional<std::string> PickSaveFile(const window::SaveFileRequest& request) override;
+  void OpenFolder(const std::string& folder) override;
+  void ShowAbout() override;
+  void Close() override;
 
   WindowServices& services_;
-  std::string dataDirectory_;
-  SaveDialogState saveDialog_;
-  RunState state_;
-  bool running_ = false;
-  bool sized_ = false;
+  window::WindowModel model_;
+  bool placed_ = false;
+  bool goHadFocus_ = false;  // Go gets the focus back after a run it started with the focus
 
   QLabel* dataDirLabel_ = nullptr;
   QLineEdit* dataDirBox_ = nullptr;
@@ -100,8 +98,6 @@ class MainWindow final : public QWidget {
   QPushButton* doneButton_ = nullptr;
   QPushButton* openExportDirButton_ = nullptr;
   QPushButton* aboutButton_ = nullptr;
-
-  std::unique_ptr<WindowShell> shell_;
 };
 
 // Paths between the platform layer's strings and the window's texts.

@@ -11,8 +11,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/flat_progress_bar.h"
 #include "app/main_window.h"
-#include "app/window_texts.h"
+#include "window/window_texts.h"
 
 namespace qb::gui {
 
@@ -24,12 +25,20 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const char* text) {
   return label;
 }
 
-// Read-only, one line (Enter goes on to the window), on the window's background.
+// One line (Enter goes on to the window). Folders dropped onto it go to the window, which sets
+// the data directory from them, instead of their addresses going into the text.
 QLineEdit* MakePathBox(QWidget* parent, const char* name) {
   auto* box = new QLineEdit(parent);
   box->setObjectName(QString::fromLatin1(name));
-  box->setReadOnly(true);
   box->setFixedHeight(33);
+  box->setAcceptDrops(false);
+  return box;
+}
+
+// A box that only shows its path, on the window's background.
+QLineEdit* MakeShownPathBox(QWidget* parent, const char* name) {
+  QLineEdit* box = MakePathBox(parent, name);
+  box->setReadOnly(true);
   QPalette palette = box->palette();
   palette.setColor(QPalette::Base, palette.color(QPalette::Window));
   box->setPalette(palette);
@@ -44,12 +53,6 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, int
   return button;
 }
 
-QString HelpText() {
-  QStringList lines;
-  for (const char* line : kHelpLines) lines << QString::fromUtf8(line);
-  return lines.join(QLatin1Char('\n'));
-}
-
 }  // namespace
 
 void MainWindow::BuildControls() {
@@ -62,13 +65,13 @@ void MainWindow::BuildControls() {
   paths->setColumnStretch(1, 1);
   paths->setRowMinimumHeight(1, 15);
 
-  dataDirLabel_ = MakeLabel(this, "lblExport", "Import Path:");
+  dataDirLabel_ = MakeLabel(this, "lblExport", window::kDataDirLabel);
   dataDirBox_ = MakePathBox(this, "txtQB5Path");
-  browseDataDirButton_ = MakeButton(this, "cmdBrowseBackup", "&Browse ...", 74, 31);
-  exportLabel_ = MakeLabel(this, "Label1", "Export File:");
-  exportFileBox_ = MakePathBox(this, "txtXMLPath");
-  browseExportButton_ = MakeButton(this, "cmdBrowseExport", "&Browse ...", 74, 31);
-  logLabel_ = MakeLabel(this, "StaticText1", "Log:");
+  browseDataDirButton_ = MakeButton(this, "cmdBrowseBackup", window::kBrowseDataDirText, 74, 31);
+  exportLabel_ = MakeLabel(this, "Label1", window::kExportFileLabel);
+  exportFileBox_ = MakeShownPathBox(this, "txtXMLPath");
+  browseExportButton_ = MakeButton(this, "cmdBrowseExport", window::kBrowseExportText, 74, 31);
+  logLabel_ = MakeLabel(this, "StaticText1", window::kLogLabel);
   logLabel_->setFixedHeight(std::max(15, logLabel_->sizeHint().height()));  // the log box at y 104
 
   paths->addWidget(dataDirLabel_, 0, 0, Qt::AlignLeft | Qt::AlignTop);
@@ -86,34 +89,31 @@ void MainWindow::BuildControls() {
   logBox_->setFocusPolicy(Qt::ClickFocus);  // the Tab key passes it by
   logBox_->setTabChangesFocus(true);
   logBox_->setMinimumHeight(40);
-  logBox_->setPlainText(HelpText());
+  logBox_->setAcceptDrops(false);  // a folder dropped here goes to the window
+  logBox_->viewport()->setAcceptDrops(false);
   auto* logRow = new QVBoxLayout;
   logRow->setContentsMargins(6, 0, 11, 15);
   logRow->addWidget(logBox_);
 
-  progressBar_ = new QProgressBar(this);
+  progressBar_ = new FlatProgressBar(this);
   progressBar_->setObjectName(QStringLiteral("ProgressBar1"));
   progressBar_->setRange(0, 100);
   progressBar_->setValue(15);  // the stored layout's position; start-up sets 0
   progressBar_->setTextVisible(false);
   progressBar_->setFixedHeight(17);
-  progressBar_->setStyleSheet(QStringLiteral(
-      "QProgressBar { border: 1px solid #808080; border-radius: 0px; background: #ffffff; }"
-      "QProgressBar::chunk { background: rgb(0, 155, 255); }"));
+
 
   buttonPanel_ = new QFrame(this);
   buttonPanel_->setObjectName(QStringLiteral("Panel1"));
   buttonPanel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   buttonPanel_->setLineWidth(1);
   buttonPanel_->setFixedHeight(41);
-  goButton_ = MakeButton(buttonPanel_, "cmdGo", "&Go", 81, 25);
-  cancelButton_ = MakeButton(buttonPanel_, "cmdCancel", "&Cancel", 75, 25);
-  doneButton_ = MakeButton(buttonPanel_, "cmdOk", "&Done", 75, 25);
-  openExportDirButton_ = MakeButton(buttonPanel_, "cmdOpenExportDir", "Open Export Directory", 161, 25);
-  aboutButton_ = MakeButton(buttonPanel_, "cmdAbout", "&About", 75, 25);
+  goButton_ = MakeButton(buttonPanel_, "cmdGo", window::kGoText, 81, 25);
+  cancelButton_ = MakeButton(buttonPanel_, "cmdCancel", window::kCancelText, 75, 25);
+  doneButton_ = MakeButton(buttonPanel_, "cmdOk", window::kDoneText, 75, 25);
+  openExportDirButton_ = MakeButton(buttonPanel_, "cmdOpenExportDir", window::kOpenExportDirText, 161, 25);
+  aboutButton_ = MakeButton(buttonPanel_, "cmdAbout", window::kAboutText, 75, 25);
   goButton_->setDefault(true);
-  doneButton_->setEnabled(false);
-  openExportDirButton_->setVisible(false);
   // Buttons at x 8, 92, 172, 272 of the panel; About near its right edge (inside a 1-pixel bevel).
   auto* buttons = new QHBoxLayout(buttonPanel_);
   buttons->setContentsMargins(7, 7, 8, 7);

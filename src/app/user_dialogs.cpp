@@ -8,7 +8,7 @@
 #include <QUrl>
 
 #include "app/folder_picker.h"
-#include "app/window_texts.h"
+#include "window/window_texts.h"
 
 namespace qb::gui {
 
@@ -17,12 +17,18 @@ void QtUserDialogs::Warning(QWidget* parent, const QString& text) {
 }
 
 void QtUserDialogs::Message(QWidget* parent, const QString& text) {
-  QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kApplicationTitle), text, QMessageBox::Ok, parent);
+  QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(window::kApplicationTitle), text, QMessageBox::Ok,
+                  parent);
   box.exec();
 }
 
 void QtUserDialogs::Error(QWidget* parent, const QString& text) {
   QMessageBox::critical(parent, QStringLiteral("Error"), text, QMessageBox::Ok);
+}
+
+bool QtUserDialogs::Question(QWidget* parent, const QString& text) {
+  return QMessageBox::question(parent, QString::fromUtf8(window::kApplicationTitle), text,
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 bool QtUserDialogs::SelectFolder(QWidget* parent, QString& folder, const QString& headline, bool newStyle) {

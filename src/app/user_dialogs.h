@@ -1,6 +1,7 @@
-// Everything the window asks of the user or the desktop outside its own controls: message boxes,
-// the folder picker, the save dialog, modal dialogs, the file manager and the browser. The window
-// reaches them only through this interface, so tests can answer in the user's place.
+// Everything the Qt window asks of the user or the desktop outside its own controls: message
+// boxes, a yes-or-no question, the folder picker, the save dialog, modal dialogs, the file manager
+// and the browser. The window reaches them only through this interface, so tests can answer in the
+// user's place.
 #pragma once
 #include <QString>
 #include <optional>
@@ -28,6 +29,8 @@ class UserDialogs {
   virtual void Message(QWidget* parent, const QString& text) = 0;
   // An error that no handler took: its message, shown the way a crash reporter would.
   virtual void Error(QWidget* parent, const QString& text) = 0;
+  // A question with the buttons Yes and No (No the default and Escape's answer): true for Yes.
+  virtual bool Question(QWidget* parent, const QString& text) = 0;
 
   // The folder picker: starts at `folder`; on confirmation `folder` receives the choice (without a
   // trailing separator) and the result is true.
@@ -49,6 +52,7 @@ class QtUserDialogs final : public UserDialogs {
   void Warning(QWidget* parent, const QString& text) override;
   void Message(QWidget* parent, const QString& text) override;
   void Error(QWidget* parent, const QString& text) override;
+  bool Question(QWidget* parent, const QString& text) override;
   bool SelectFolder(QWidget* parent, QString& folder, const QString& headline, bool newStyle) override;
   std::optional<QString> SaveFile(QWidget* parent, const SaveFileRequest& request) override;
   void ShowModal(QDialog& dialog) override;

@@ -215,4 +215,18 @@ std::optional<std::string> FindRegistryString(std::string_view text, std::string
   return FindRegistryString(in, key, valueName);
 }
 
+bool IsRegistryKeyLine(std::string_view line, std::string_view key) {
+  return !line.empty() && line[0] == '[' && IsKeyLine(line, key);
+}
+
+std::optional<std::string> RegistryValueName(std::string_view line) {
+  if (line.empty() || line[0] != '"') return std::nullopt;
+  std::size_t pos = 1;
+  std::optional<std::string> name = ReadEscaped(line, pos, '"');
+  if (!name) return std::nullopt;
+  pos = SkipBlanks(line, pos);
+  if (pos >= line.size() || line[pos] != '=') return std::nullopt;
+  return name;
+}
+
 }  // namespace qb::platform

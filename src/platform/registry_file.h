@@ -18,4 +18,12 @@ std::optional<std::string> FindRegistryString(std::istream& file, std::string_vi
 std::optional<std::string> FindRegistryString(std::string_view text, std::string_view key,
                                               std::string_view valueName);
 
+// Whether a "[...]" line (blanks before it already taken off) names the key, as FindRegistryString
+// matches it.
+bool IsRegistryKeyLine(std::string_view line, std::string_view key);
+
+// The name of a '"name"=...' value line (blanks before it already taken off); nothing for any
+// other line.
+std::optional<std::string> RegistryValueName(std::string_view line);
+
 }  // namespace qb::platform

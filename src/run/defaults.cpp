@@ -9,9 +9,13 @@ namespace qb {
 ExportDefaults MakeExportDefaults(const std::string& documentsDir, const std::string& computerName,
                                   const CivilTime& now) {
   const std::string docs = documentsDir.empty() ? std::string("C:") : documentsDir;
-  ExportDefaults d;
   const std::string exportFolder = docs + platform::kPathSeparator + "Quillbox_Export";
-  d.initialFolder = platform::DirectoryExists(exportFolder) ? exportFolder : docs;
+  return ExportDefaultsIn(platform::DirectoryExists(exportFolder) ? exportFolder : docs, computerName, now);
+}
+
+ExportDefaults ExportDefaultsIn(const std::string& folder, const std::string& computerName, const CivilTime& now) {
+  ExportDefaults d;
+  d.initialFolder = folder;
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d_%02d%02d", now.year, now.month, now.day, now.hour,
                 now.minute);

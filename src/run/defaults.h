@@ -20,4 +20,8 @@ struct ExportDefaults {
 ExportDefaults MakeExportDefaults(const std::string& documentsDir, const std::string& computerName,
                                   const CivilTime& now);
 
+// The same name in a folder chosen otherwise (the window's remembered export folder), which is
+// also the save dialog's initial folder.
+ExportDefaults ExportDefaultsIn(const std::string& folder, const std::string& computerName, const CivilTime& now);
+
 }  // namespace qb

@@ -17,6 +17,7 @@
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/settings.h"
+#include "platform/settings_remembered.h"
 #include "platform/system.h"
 
 namespace qb::gui::testing {
@@ -39,12 +40,13 @@ class FakeDialogs final : public UserDialogs {
     bool newStyle = false;
   };
 
-  QStringList warnings, messages, errors, openedFolders, openedUrls;
+  QStringList warnings, messages, errors, questions, openedFolders, openedUrls;
   std::vector<FolderQuestion> folderQuestions;
   std::vector<SaveFileRequest> saveRequests;
   int modalShown = 0;
 
-  // The answers; by default every dialog is cancelled.
+  // The answers; by default every dialog is cancelled and every question answered No.
+  std::function<bool(const QString&)> answerQuestion = [](const QString&) { return false; };
   std::function<std::optional<QString>()> answerFolder = [] { return std::nullopt; };
   std::function<std::optional<QString>(const SaveFileRequest&)> answerSave = [](const SaveFileRequest&) {
     return std::nullopt;
@@ -54,6 +56,10 @@ class FakeDialogs final : public UserDialogs {
   void Warning(QWidget*, const QString& text) override { warnings << text; }
   void Message(QWidget*, const QString& text) override { messages << text; }
   void Error(QWidget*, const QString& text) override { errors << text; }
+  bool Question(QWidget*, const QString& text) override {
+    questions << text;
+    return answerQuestion(text);
+  }
   bool SelectFolder(QWidget*, QString& folder, const QString& headline, bool newStyle) override {
     folderQuestions.push_back({folder, headline, newStyle});
     const std::optional<QString> answer = answerFolder();
@@ -77,7 +83,8 @@ class FakeDialogs final : public UserDialogs {
 inline CivilTime TestNow() { return CivilTime{2007, 3, 3, 14, 5, 0, 0}; }
 
 // A home folder of the test's own (HOME, XDG_CONFIG_HOME and WINEPREFIX point into it, so the
-// window's real readers of the setting and the Documents folder look there), and the services.
+// window's real readers of the settings and the Documents folder look there, and our settings are
+// kept there), and the services.
 struct TestHome {
   fixtures::TempDir home;
   FixedClock clock{TestNow(), TimeZoneBias{-60, 0, -60, TimeZoneBias::State::Standard}};
@@ -85,16 +92,20 @@ struct TestHome {
   platform::AnsiCodePage codePage{"WINDOWS-1252"};
   platform::ClipboardFormats formats;
   FakeDialogs dialogs;
-  WindowServices services{clock,
-                          guids,
-                          codePage,
-                          formats,
-                          dialogs,
-                          home / "importlog.txt",
-                          &platform::ReadDataDirectorySetting,
-                          &platform::DocumentsDir,
-                          "OFFICE",
-                          FileVersion{1, 0, 2, 4}};
+  WindowServices services{
+      window::ModelServices{clock,
+                            guids,
+                            codePage,
+                            formats,
+                            home / "importlog.txt",
+                            [] { return platform::ReadDataDirectorySetting(); },
+                            [] { return platform::DocumentsDir(); },
+                            "OFFICE",
+                            "",
+                            [] { return platform::ReadRememberedFolders(); },
+                            [](const platform::RememberedFolders& f) { return platform::RememberFolders(f); },
+                            {}},
+      dialogs, FileVersion{1, 0, 2, 4}};
 
   TestHome() {
     qputenv("HOME", QByteArray::fromStdString(home / "user"));

@@ -34,9 +34,10 @@ int main(int argc, char** argv) {
   const qb::platform::AnsiCodePage codePage{"WINDOWS-1252"};
   qb::platform::ClipboardFormats formats;
   qb::gui::QtUserDialogs dialogs;
-  qb::gui::WindowServices services{clock, *guids, codePage, formats, dialogs, work + "importlog.txt",
-                                   [store] { return store; }, [documents] { return documents; }, "OFFICE",
-                                   qb::gui::ProgramFileVersion()};
+  qb::gui::WindowServices services{
+      qb::window::ModelServices{clock, *guids, codePage, formats, work + "importlog.txt", [store] { return store; },
+                                [documents] { return documents; }, "OFFICE", "", {}, {}, {}},
+      dialogs, qb::gui::ProgramFileVersion()};
   qb::gui::MainWindow window(services);
   window.show();
 

@@ -1,6 +1,10 @@
-// The window's commands, its keys and the about box; the real folder picker and save dialog.
+// The window's commands, its keys and accelerators, typing and dropping a path, and the about
+// box; the real folder picker and save dialog.
 #include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QMimeData>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -54,7 +58,7 @@ class CommandsTest : public QObject {
     QFETCH(QString, expected);
     TestHome t;
     const std::string start = t.home.Dir();  // an existing folder, shown at start-up
-    t.services.readDataDirectory = [start] { return start; };
+    t.services.model.readDataDirectory = [start] { return start; };
     t.dialogs.answerFolder = [&]() -> std::optional<QString> {
       if (answer == 2) throw std::runtime_error("the picker failed");
       if (answer == 0) return std::nullopt;
@@ -137,7 +141,7 @@ class CommandsTest : public QObject {
     QFETCH(QString, pressed);
     TestHome t;
     // The export folder is missing, so Go shows its warning and does nothing else.
-    t.services.documentsDir = [&t] { return t.home / "gone"; };
+    t.services.model.documentsDir = [&t] { return t.home / "gone"; };
     MainWindow w(t.services);
     w.show();
     QApplication::setActiveWindow(&w);
@@ -152,14 +156,143 @@ class CommandsTest : public QObject {
       QVERIFY(w.isVisible());
     } else {
       QVERIFY(t.dialogs.warnings.isEmpty());
+      QVERIFY(t.dialogs.questions.isEmpty());  // no run in progress: nothing to ask
       QVERIFY(w.State().cancelled);
       QVERIFY(!w.isVisible());
     }
   }
 
+  // Each button has an accelerator of its own, and Alt with its letter presses it.
+  void accelerators_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("pressed");
+    QTest::newRow("alt_b") << int(Qt::Key_B) << "browse_data";
+    QTest::newRow("alt_e") << int(Qt::Key_E) << "browse_export";
+    QTest::newRow("alt_g") << int(Qt::Key_G) << "go";
+    QTest::newRow("alt_a") << int(Qt::Key_A) << "about";
+    QTest::newRow("alt_c") << int(Qt::Key_C) << "cancel";
+  }
+
+  void accelerators() {
+    QFETCH(int, key);
+    QFETCH(QString, pressed);
+    TestHome t;
+    t.services.model.documentsDir = [&t] { return t.home / "gone"; };  // Go only warns
+    MainWindow w(t.services);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const auto happened = [&] {
+      QStringList seen;
+      if (!t.dialogs.folderQuestions.empty()) seen << "browse_data";
+      if (!t.dialogs.saveRequests.empty()) seen << "browse_export";
+      if (!t.dialogs.warnings.isEmpty()) seen << "go";
+      if (t.dialogs.modalShown > 0) seen << "about";
+      if (w.State().cancelled) seen << "cancel";
+      return seen;
+    };
+    QTest::keyClick(&w, static_cast<Qt::Key>(key), Qt::AltModifier);
+    // An accelerator presses its button as a click that shows: the command follows shortly.
+    QTRY_COMPARE(happened(), QStringList{pressed});
+  }
+
+  void acceleratorsAreUnique() {
+    TestHome t;
+    MainWindow w(t.services);
+    QStringList letters;
+    for (QPushButton* b : w.findChildren<QPushButton*>()) {
+      const QString text = b->text();
+      const qsizetype amp = text.indexOf(QLatin1Char('&'));
+      if (amp < 0 || amp + 1 >= text.size()) continue;
+      const QString letter = text.mid(amp + 1, 1).toLower();
+      QVERIFY2(!letters.contains(letter), qPrintable(text));
+      letters << letter;
+    }
+    QCOMPARE(letters.size(), 6);  // all but Open Export Directory
+  }
+
+  // What is typed or pasted into the Import Path box is the data directory; quotes around a
+  // pasted path and its line breaks go.
+  void typedDataDirectory_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("used");
+    QTest::newRow("plain") << "/srv/clips/" << "/srv/clips/";
+    QTest::newRow("quoted") << "\"/srv/my clips\"" << "/srv/my clips";
+    QTest::newRow("trailing_blank_kept") << "/srv/clips " << "/srv/clips ";
+  }
+
+  void typedDataDirectory() {
+    QFETCH(QString, typed);
+    QFETCH(QString, used);
+    TestHome t;
+    MainWindow w(t.services);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto* box = Child<QLineEdit>(w, "txtQB5Path");
+    box->setFocus();
+    QTest::keyClicks(box, typed);
+    QCOMPARE(Q(w.DataDirectory()), used);
+    QCOMPARE(box->text(), used);
+  }
+
+  void pastedDataDirectory() {
+    TestHome t;
+    MainWindow w(t.services);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QApplication::clipboard()->setText(QStringLiteral("\"/srv/pasted clips\""));
+    auto* box = Child<QLineEdit>(w, "txtQB5Path");
+    box->setFocus();
+    QTest::keySequence(box, QKeySequence::Paste);
+    QCOMPARE(Q(w.DataDirectory()), QStringLiteral("/srv/pasted clips"));
+    QCOMPARE(box->text(), QStringLiteral("/srv/pasted clips"));
+  }
+
+  // A folder dropped onto the window, its path boxes or its log box becomes the data directory;
+  // a file is refused.
+  void dropFolder_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("window") << "frmMain" << true;
+    QTest::newRow("import_path_box") << "txtQB5Path" << true;
+    QTest::newRow("log_box") << "txtLog" << true;
+    QTest::newRow("file_refused") << "frmMain" << false;
+  }
+
+  void dropFolder() {
+    QFETCH(QString, target);
+    QFETCH(bool, folder);
+    TestHome t;
+    std::filesystem::create_directories(t.home / "Dropped");
+    fixtures::WriteFileText(t.home / "file.txt", "x");
+    MainWindow w(t.services);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QWidget* onto = target == "frmMain" ? &w : Child<QWidget>(w, target.toLatin1().constData());
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(Q(folder ? t.home / "Dropped" : t.home / "file.txt"))});
+    // As a real drag: to the innermost widget under the point, and on up to the first that takes
+    // drops, which must be the window itself.
+    const QPoint point = onto->mapTo(&w, onto->rect().center());
+    QWidget* receiver = w.childAt(point) != nullptr ? w.childAt(point) : &w;
+    while (receiver != nullptr && !receiver->acceptDrops()) receiver = receiver->parentWidget();
+    QVERIFY(receiver == &w);
+    const QPoint at = point;
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(receiver, &enter);
+    QCOMPARE(enter.isAccepted(), folder);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(receiver, &drop);
+    const QString expected = folder ? Q(t.home / "Dropped/") : QString();
+    QCOMPARE(Q(w.DataDirectory()), expected);
+    QCOMPARE(Child<QLineEdit>(w, "txtQB5Path")->text(), expected);
+  }
+
   void enterInLogMakesANewLine() {
     TestHome t;
-    t.services.documentsDir = [&t] { return t.home / "gone"; };
+    t.services.model.documentsDir = [&t] { return t.home / "gone"; };
     MainWindow w(t.services);
     w.show();
     QApplication::setActiveWindow(&w);
@@ -189,6 +322,16 @@ class CommandsTest : public QObject {
       memo = Child<QPlainTextEdit>(box, "Memo1")->toPlainText();
       auto* url = Child<QLabel>(box, "UrlLabel1");
       link = url->text();
+      // The link is drawn in the palette's link colour (set below), not a fixed blue.
+      const QImage drawn = url->grab().toImage();
+      int inLinkColour = 0;
+      for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+          const QColor c = drawn.pixelColor(x, y);
+          if (c.red() > 200 && c.green() < 80 && c.blue() > 200) ++inLinkColour;
+        }
+      }
+      QVERIFY(inLinkColour > 0);
       emit url->linkActivated(QStringLiteral("https://www.brackwell.example/"));
       // Every text stays inside the panel, whatever the platform's font.
       auto* panel = Child<QWidget>(box, "Panel1");
@@ -201,7 +344,12 @@ class CommandsTest : public QObject {
       Child<QPushButton>(box, "OKButton")->click();
       QVERIFY(!box.isVisible());
     };
+    const QPalette before = QApplication::palette();
+    QPalette palette = before;
+    palette.setColor(QPalette::Link, QColor(255, 0, 255));
+    QApplication::setPalette(palette);
     Child<QPushButton>(w, "cmdAbout")->click();
+    QApplication::setPalette(before);
     QCOMPARE(t.dialogs.modalShown, 1);
     QCOMPARE(caption, QStringLiteral("About"));
     QCOMPARE(size, QSize(298, 213));
@@ -211,6 +359,7 @@ class CommandsTest : public QObject {
                                   " XML format that can be imported into  Quillbox 7.1"));
     QVERIFY(link.contains(QStringLiteral("href=\"https://www.brackwell.example/\"")));
     QVERIFY(link.contains(QStringLiteral(">www.brackwell.example<")));
+    QVERIFY(!link.contains(QStringLiteral("color")));
     QCOMPARE(t.dialogs.openedUrls, QStringList{"https://www.brackwell.example/"});
   }
 
@@ -250,6 +399,7 @@ class CommandsTest : public QObject {
   void realFolderPicker() {
     fixtures::TempDir dir;
     std::filesystem::create_directories(dir / "Chosen");
+    std::filesystem::create_directories(dir / ".wine");
     const QString chosen = Q(std::filesystem::canonical(dir / "Chosen").string());
     QString seenTitle, seenHeadline;
     WhenModal([&](QWidget& picker) {
@@ -258,6 +408,12 @@ class CommandsTest : public QObject {
       auto* files = Child<QFileDialog>(picker, "FolderDialog");
       QVERIFY(files->isVisible());
       QCOMPARE(files->window(), &picker);  // shown inside the picker, not as a window of its own
+      // Hidden folders are listed: a Wine prefix can be reached.
+      auto* listed = files->findChild<QFileSystemModel*>();
+      QVERIFY(listed != nullptr);
+      const QModelIndex top = listed->index(Q(dir.Dir()));
+      QTRY_VERIFY(listed->rowCount(top) == 2);
+      QVERIFY(listed->index(Q(dir / ".wine")).isValid());
       files->setDirectory(chosen);
       QMetaObject::invokeMethod(files, "accept");
     });

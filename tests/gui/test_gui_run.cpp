@@ -1,5 +1,6 @@
-// Go in the window: a whole run on a sample store, the checks before it, Cancel, an error that
-// escapes the run, and the window kept responsive while the store is read.
+// Go in the window: a whole run on a sample store, the checks before it, Cancel and Escape during
+// a run (each asks first), an error that escapes the run, the folders remembered after a run, and
+// the window kept responsive while the store is read.
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -13,6 +14,7 @@
 
 #include "gui_fakes.h"
 #include "sample_store.h"
+#include "window/window_texts.h"
 
 using namespace qb;
 using namespace qb::gui;
@@ -20,7 +22,7 @@ using namespace qb::gui::testing;
 
 namespace {
 
-constexpr int kHelpLineCount = 11;
+constexpr int kHelpLineCount = static_cast<int>(std::size(window::kHelpParagraphs));
 
 // The log box's lines below the help text.
 QStringList RunLines(MainWindow& w) {
@@ -152,10 +154,12 @@ class RunTest : public QObject {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     s.Choose(w);
+    s.t.dialogs.answerQuestion = [](const QString&) { return true; };
     // The click is waiting when the run starts; the run lets it through while it reads the store.
     QTimer::singleShot(0, &w, [&w] { Child<QPushButton>(w, "cmdCancel")->click(); });
     Child<QPushButton>(w, "cmdGo")->click();
 
+    QCOMPARE(s.t.dialogs.questions, QStringList{QString::fromUtf8(window::kStopRunQuestion)});
     QVERIFY(w.State().cancelled);
     QVERIFY(!w.isVisible());  // Cancel closed the window
     QVERIFY(!std::filesystem::exists(s.exportFile));
@@ -164,6 +168,100 @@ class RunTest : public QObject {
     QVERIFY(Child<QPushButton>(w, "cmdOk")->isEnabled());
     QVERIFY(!Child<QPushButton>(w, "cmdOpenExportDir")->isHidden());
     QVERIFY(s.t.LogText().find("TfrmMain.cmdGoClick,Operation Completed") != std::string::npos);
+  }
+
+  // Cancel, Escape and the close box during a run ask first; No lets the run go on to its file.
+  void stopDeclined_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("cancel") << "cancel";
+    QTest::newRow("escape") << "escape";
+    QTest::newRow("close_box") << "close";
+  }
+
+  void stopDeclined() {
+    QFETCH(QString, how);
+    RunSetup s;
+    MainWindow w(s.t.services);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    s.Choose(w);
+    QTimer::singleShot(0, &w, [&w, how] {
+      if (how == "cancel") Child<QPushButton>(w, "cmdCancel")->click();
+      if (how == "escape") QTest::keyClick(&w, Qt::Key_Escape);
+      if (how == "close") w.close();
+    });
+    Child<QPushButton>(w, "cmdGo")->click();
+
+    QCOMPARE(s.t.dialogs.questions, QStringList{QString::fromUtf8(window::kStopRunQuestion)});
+    QVERIFY(!w.State().cancelled);
+    QVERIFY(w.isVisible());
+    QVERIFY(std::filesystem::exists(s.exportFile));
+    QCOMPARE(RunLines(w).last(), QStringLiteral("Operation Completed"));
+  }
+
+  // Escape or the close box, answered Yes, stop the run as Cancel does: no file, the window closed.
+  void stopConfirmed_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("escape") << "escape";
+    QTest::newRow("close_box") << "close";
+  }
+
+  void stopConfirmed() {
+    QFETCH(QString, how);
+    RunSetup s;
+    MainWindow w(s.t.services);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    s.Choose(w);
+    s.t.dialogs.answerQuestion = [](const QString&) { return true; };
+    QTimer::singleShot(0, &w, [&w, how] {
+      if (how == "escape") QTest::keyClick(&w, Qt::Key_Escape);
+      if (how == "close") w.close();
+    });
+    Child<QPushButton>(w, "cmdGo")->click();
+
+    QCOMPARE(s.t.dialogs.questions.size(), 1);
+    QVERIFY(w.State().cancelled);
+    QVERIFY(!w.isVisible());
+    QVERIFY(!std::filesystem::exists(s.exportFile));
+  }
+
+  // A written export leaves its data directory and export folder for the next start.
+  void foldersRememberedAfterARun() {
+    RunSetup s;
+    const std::string exportFolder = s.t.home / "exports";
+    std::filesystem::create_directories(exportFolder);
+    s.exportFile = exportFolder + "/Mine.XML";
+    {
+      MainWindow w(s.t.services);
+      s.Choose(w);
+      Child<QPushButton>(w, "cmdGo")->click();
+      QVERIFY(std::filesystem::exists(s.exportFile));
+    }
+    TestHome& t = s.t;
+    t.services.model.readDataDirectory = [] { return std::string(); };
+    MainWindow again(t.services);
+    QCOMPARE(again.DataDirectory(), s.store + "/");
+    QCOMPARE(Child<QLineEdit>(again, "txtQB5Path")->text().toStdString(), s.store + "/");
+    QCOMPARE(again.SaveDialogInitialFolder(), exportFolder);
+    QCOMPARE(again.ExportFile(), exportFolder + "/Quillbox_5-7-Convert_OFFICE_2007-03-03_1405.XML");
+  }
+
+  // A run that writes nothing leaves nothing remembered.
+  void nothingRememberedWithoutAnExport() {
+    RunSetup s;
+    s.exportFile = s.t.home / "gone/Export.XML";
+    {
+      MainWindow w(s.t.services);
+      s.Choose(w);
+      Child<QPushButton>(w, "cmdGo")->click();
+      QCOMPARE(s.t.dialogs.warnings.size(), 1);
+    }
+    MainWindow again(s.t.services);
+    QCOMPARE(again.DataDirectory(), std::string());
+    QCOMPARE(again.SaveDialogInitialFolder(), s.t.Documents());
   }
 
   void errorEscapingTheRun() {
@@ -184,12 +282,10 @@ class RunTest : public QObject {
   }
 
   void walkLetsEventsThroughAtMostEvery100ms() {
-    QWidget window;
-    QPlainTextEdit log(&window);
-    QProgressBar bar(&window);
-    QPushButton done(&window), open(&window);
-    FakeDialogs dialogs;
-    WindowShell shell(ShellControls{&window, &log, &bar, &done, &open}, dialogs);
+    TestHome t;
+    MainWindow w(t.services);
+    window::WindowShell& shell = w.Model().Shell();
+    auto* log = Child<QPlainTextEdit>(w, "txtLog");
     int handled = 0;
     const auto post = [&handled] { QTimer::singleShot(0, [&handled] { ++handled; }); };
 
@@ -201,16 +297,17 @@ class RunTest : public QObject {
     shell.WalkProgress({});
     shell.AppendLine("a line");
     QCOMPARE(handled, 1);  // too soon
-    QThread::msleep(WindowShell::kBreathMs + 20);
+    QThread::msleep(static_cast<unsigned long>(window::WindowShell::kBreathMs.count()) + 20);
     shell.AppendLine("another line");
     QCOMPARE(handled, 2);
-    QCOMPARE(log.document()->lastBlock().text(), QStringLiteral("another line"));
+    QCOMPARE(log->document()->lastBlock().text(), QStringLiteral("another line"));
     shell.ReplaceLastLine("replaced");
-    QCOMPARE(log.document()->lastBlock().text(), QStringLiteral("replaced"));
-    QCOMPARE(log.document()->lastBlock().previous().text(), QStringLiteral("a line"));
+    QCOMPARE(log->document()->lastBlock().text(), QStringLiteral("replaced"));
+    QCOMPARE(log->document()->lastBlock().previous().text(), QStringLiteral("a line"));
 
     shell.SetProgress(250);  // shown and read back as 100
     QCOMPARE(shell.Progress(), 100);
+    QCOMPARE(Child<QProgressBar>(w, "ProgressBar1")->value(), 100);
     shell.SetProgress(-3);
     QCOMPARE(shell.Progress(), 0);
   }

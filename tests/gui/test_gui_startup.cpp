@@ -94,6 +94,51 @@ class StartupTest : public QObject {
     QVERIFY(Child<QPushButton>(w, "cmdGo")->isEnabled());
   }
 
+  // The folder argument comes first, then the folders our settings remember while they exist,
+  // then the old program's setting.
+  void startUpFolders_data() {
+    QTest::addColumn<QString>("argument");   // "" for none
+    QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<QString>("dataDirectory");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("exportFile");
+
+    const QString inDocuments = QStringLiteral("@/Documents/Quillbox_5-7-Convert_OFFICE_2007-03-03_1405.XML");
+    const QString inRemembered = QStringLiteral("@/exports/Quillbox_5-7-Convert_OFFICE_2007-03-03_1405.XML");
+    const QStringList all{"old", "remembered", "given", "exports"};
+    QTest::newRow("argument") << "@/given" << all << "@/given" << "@/given" << inRemembered;
+    QTest::newRow("argument_missing_is_shown") << "@/nowhere" << all << "@/nowhere" << "@/nowhere" << inRemembered;
+    QTest::newRow("remembered") << "" << all << "@/remembered/" << "@/remembered/" << inRemembered;
+    QTest::newRow("remembered_gone") << "" << QStringList{"old"} << "@/old/" << "@/old/" << inDocuments;
+    QTest::newRow("only_the_export_folder_gone")
+        << "" << QStringList{"old", "remembered"} << "@/remembered/" << "@/remembered/" << inDocuments;
+  }
+
+  void startUpFolders() {
+    QFETCH(QString, argument);
+    QFETCH(QStringList, folders);
+    QFETCH(QString, dataDirectory);
+    QFETCH(QString, shown);
+    QFETCH(QString, exportFile);
+    TestHome t;
+    const std::string home = t.home / "user";
+    for (const QString& f : folders) std::filesystem::create_directories(home + "/" + f.toStdString());
+    std::filesystem::create_directories(home + "/.config/qb5to7");
+    fixtures::WriteFile(home + "/.config/qb5to7/settings.reg",
+                        Replace(QStringLiteral("[Software\\\\Brackwell\\\\Quillbox5\\\\DataSources\\\\My Clips]\n"
+                                               "\"Directory\"=\"@/old/\"\n\n"
+                                               "[Software\\\\qb5to7]\n\"DataDirectory\"=\"@/remembered/\"\n"
+                                               "\"ExportFolder\"=\"@/exports\"\n"),
+                                home));
+    t.services.model.folderArgument = Replace(argument, home);
+
+    MainWindow w(t.services);
+    QCOMPARE(w.DataDirectory(), Replace(dataDirectory, home));
+    QCOMPARE(Child<QLineEdit>(w, "txtQB5Path")->text().toStdString(), Replace(shown, home));
+    QCOMPARE(w.ExportFile(), Replace(exportFile, home));
+    QCOMPARE(Child<QLineEdit>(w, "txtXMLPath")->text().toStdString(), Replace(exportFile, home));
+  }
+
   void exportDefaults_data() {
     QTest::addColumn<QStringList>("folders");  // below the home folder
     QTest::addColumn<bool>("noDocuments");     // the Documents folder cannot be had at all
@@ -116,7 +161,7 @@ class StartupTest : public QObject {
     TestHome t;
     const std::string home = t.home / "user";
     for (const QString& f : folders) std::filesystem::create_directories(home + "/" + f.toStdString());
-    if (noDocuments) t.services.documentsDir = [] { return std::string(); };
+    if (noDocuments) t.services.model.documentsDir = [] { return std::string(); };
 
     MainWindow w(t.services);
     QCOMPARE(w.SaveDialogInitialFolder(), Replace(initialFolder, home));
@@ -131,7 +176,7 @@ class StartupTest : public QObject {
     QTest::newRow("lblExport") << "lblExport" << "Import Path:" << QSize();
     QTest::newRow("cmdBrowseBackup") << "cmdBrowseBackup" << "&Browse ..." << QSize(74, 31);
     QTest::newRow("Label1") << "Label1" << "Export File:" << QSize();
-    QTest::newRow("cmdBrowseExport") << "cmdBrowseExport" << "&Browse ..." << QSize(74, 31);
+    QTest::newRow("cmdBrowseExport") << "cmdBrowseExport" << "Brows&e ..." << QSize(74, 31);
     QTest::newRow("StaticText1") << "StaticText1" << "Log:" << QSize();
     QTest::newRow("cmdGo") << "cmdGo" << "&Go" << QSize(81, 25);
     QTest::newRow("cmdCancel") << "cmdCancel" << "&Cancel" << QSize(75, 25);
@@ -158,8 +203,7 @@ class StartupTest : public QObject {
     TestHome t;
     MainWindow w(t.services);
     QCOMPARE(w.windowTitle(), QStringLiteral("Quillbox 5 -> 7 Import Utility"));
-    QCOMPARE(w.size(), QSize(692, 412));
-    QCOMPARE(w.pos(), QPoint(8, 132));
+    QCOMPARE(w.size(), QSize(692, 412));  // its place is chosen when it is shown (test_gui_geometry)
     QVERIFY(!w.windowIcon().isNull());
     auto* go = Child<QPushButton>(w, "cmdGo");
     QVERIFY(go->isEnabled());
@@ -171,11 +215,11 @@ class StartupTest : public QObject {
     QCOMPARE(bar->value(), 0);
     QCOMPARE(bar->minimum(), 0);
     QCOMPARE(bar->maximum(), 100);
-    for (const char* box : {"txtQB5Path", "txtXMLPath"}) {
-      auto* edit = Child<QLineEdit>(w, box);
-      QVERIFY(edit->isReadOnly());
-      QCOMPARE(edit->palette().color(QPalette::Base), w.palette().color(QPalette::Window));
-    }
+    // The import path can be typed; the export file only chosen, shown on the window's background.
+    QVERIFY(!Child<QLineEdit>(w, "txtQB5Path")->isReadOnly());
+    auto* exportBox = Child<QLineEdit>(w, "txtXMLPath");
+    QVERIFY(exportBox->isReadOnly());
+    QCOMPARE(exportBox->palette().color(QPalette::Base), w.palette().color(QPalette::Window));
     auto* log = Child<QPlainTextEdit>(w, "txtLog");
     QVERIFY(!log->isReadOnly());
     QCOMPARE(log->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -196,8 +240,7 @@ class StartupTest : public QObject {
         "Then click GO, and it will create an XML file, and open the directory where the XML file is located.",
         "",
         "Now you can use the XML Import function (under the File menu) of Quillbox 7.1 (or later) to merge the data "
-        "into your Quillbox 7 ",
-        "database.",
+        "into your Quillbox 7 database.",
         "",
         "Note that this program will not actually insert the data into Quillbox7. But it puts it into a format that "
         "Quillbox7 can easily import.",
@@ -207,6 +250,12 @@ class StartupTest : public QObject {
     const QTextDocument* doc = Child<QPlainTextEdit>(w, "txtLog")->document();
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) lines << b.text();
     QCOMPARE(lines, expected);
+    // A paragraph longer than the box is wide wraps inside its one block.
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QTextBlock longest = doc->findBlockByNumber(6);
+    QVERIFY(longest.text().endsWith(QStringLiteral("Quillbox 7 database.")));
+    QVERIFY(longest.layout()->lineCount() >= 2);
   }
 
   void importLogAndFormats() {
@@ -225,7 +274,7 @@ class StartupTest : public QObject {
 
   void cannotOpenLog() {
     TestHome t;
-    t.services.logFileName = t.home / "no/such/folder/importlog.txt";
+    t.services.model.logFileName = t.home / "no/such/folder/importlog.txt";
     MainWindow w(t.services);
     QCOMPARE(t.dialogs.messages, QStringList{"Cannot open log file"});
     QVERIFY(!Child<QLineEdit>(w, "txtXMLPath")->text().isEmpty());  // start-up went on
@@ -298,19 +347,41 @@ class StartupTest : public QObject {
     QCOMPARE(at("cmdAbout"), QRect(900, 8, 75, 25));
   }
 
+  void progressBarColours_data() {
+    QTest::addColumn<QString>("palette");  // the desktop's at start-up, or one changed while open
+    QTest::newRow("light") << "light";
+    QTest::newRow("dark_at_start") << "dark_at_start";
+    QTest::newRow("dark_later") << "dark_later";
+  }
+
+  // The bar takes its colours from the palette: the chunk in the highlight, the rest in the base
+  // colour, inside a border of one pixel in the mid colour.
   void progressBarColours() {
+    QFETCH(QString, palette);
+    const QPalette light = QApplication::palette();
+    QPalette dark = light;
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Highlight, QColor(200, 120, 0));
+    dark.setColor(QPalette::Mid, QColor(90, 90, 90));
+    const QPalette& shown = palette == "light" ? light : dark;
+    if (palette == "dark_at_start") QApplication::setPalette(dark);
     TestHome t;
     MainWindow w(t.services);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
+    if (palette == "dark_later") {
+      QApplication::setPalette(dark);
+      QCoreApplication::processEvents();  // a new palette reaches the widgets as an event
+    }
     auto* bar = Child<QProgressBar>(w, "ProgressBar1");
     bar->setValue(50);
     const QImage image = bar->grab().toImage();
+    QApplication::setPalette(light);
     const int y = image.height() / 2;
-    QCOMPARE(QColor(image.pixel(image.width() / 4, y)), QColor(0, 155, 255));
-    QCOMPARE(QColor(image.pixel(image.width() * 3 / 4, y)), QColor(255, 255, 255));
-    QCOMPARE(QColor(image.pixel(0, y)), QColor(0x80, 0x80, 0x80));  // a border of one pixel
-    QCOMPARE(QColor(image.pixel(1, y)), QColor(0, 155, 255));
+    QCOMPARE(image.pixel(image.width() / 4, y), shown.color(QPalette::Highlight).rgb());
+    QCOMPARE(image.pixel(image.width() * 3 / 4, y), shown.color(QPalette::Base).rgb());
+    QCOMPARE(image.pixel(0, y), shown.color(QPalette::Mid).rgb());
+    QCOMPARE(image.pixel(1, y), shown.color(QPalette::Highlight).rgb());
   }
 };
 

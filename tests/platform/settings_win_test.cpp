@@ -1,4 +1,5 @@
 #include "platform/settings.h"
+#include "platform/settings_remembered.h"
 
 #include <windows.h>
 
@@ -96,6 +97,23 @@ TEST_F(DataDirectorySetting, ValueThatIsNoTextGivesEmpty) {
   const DWORD number = 42;
   WriteValue(REG_DWORD, &number, sizeof number);
   EXPECT_EQ(ReadDataDirectorySetting(), "");
+}
+
+// The window keeps its folders in our own key, never in the old program's, which is not made.
+TEST_F(DataDirectorySetting, RememberedFoldersGoToOurKeyOnly) {
+  const RememberedFolders before = ReadRememberedFolders();
+  ASSERT_TRUE(RememberFolders({"C:\\Quillbox5\\Data\\", "D:\\Exports"}));
+  const RememberedFolders read = ReadRememberedFolders();
+  EXPECT_EQ(read.dataDirectory, "C:\\Quillbox5\\Data\\");
+  EXPECT_EQ(read.exportFolder, "D:\\Exports");
+  char value[64] = {};
+  DWORD size = sizeof value;
+  EXPECT_EQ(RegGetValueA(HKEY_CURRENT_USER, "Software\\qb5to7", "ExportFolder", RRF_RT_REG_SZ, nullptr, value, &size),
+            ERROR_SUCCESS);
+  EXPECT_STREQ(value, "D:\\Exports");
+  EXPECT_FALSE(KeyExists());
+  EXPECT_EQ(ReadDataDirectorySetting(), "");
+  if (!before.dataDirectory.empty()) RememberFolders(before);
 }
 
 }  // namespace

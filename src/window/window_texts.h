@@ -1,13 +1,27 @@
-// The texts of the desktop program: captions, the help text of the log box, dialog titles.
+// The texts of the desktop window, whichever toolkit shows it: captions, labels and buttons (an
+// '&' marks the accelerator key, each letter used once), the help text of the log box, dialog
+// titles and questions, and the about box.
 #pragma once
 
-namespace qb::gui {
+namespace qb::window {
 
 inline constexpr const char* kApplicationTitle = "Quillbox Data Conversion";
 inline constexpr const char* kWindowCaption = "Quillbox 5 -> 7 Import Utility";
 
-// The log box starts with these lines.
-inline constexpr const char* kHelpLines[] = {
+inline constexpr const char* kDataDirLabel = "Import Path:";
+inline constexpr const char* kExportFileLabel = "Export File:";
+inline constexpr const char* kLogLabel = "Log:";
+inline constexpr const char* kBrowseDataDirText = "&Browse ...";
+inline constexpr const char* kBrowseExportText = "Brows&e ...";
+inline constexpr const char* kGoText = "&Go";
+inline constexpr const char* kCancelText = "&Cancel";
+inline constexpr const char* kDoneText = "&Done";
+inline constexpr const char* kOpenExportDirText = "Open Export Directory";
+inline constexpr const char* kAboutText = "&About";
+
+// The log box starts with these paragraphs, one per sentence group, the empty lines between them
+// included; the box wraps each to its width.
+inline constexpr const char* kHelpParagraphs[] = {
     "Use this program to convert Quillbox 5 databases into an XML format that can be imported into "
     "Quillbox 7.1 or later.",
     "",
@@ -17,8 +31,7 @@ inline constexpr const char* kHelpLines[] = {
     "Then click GO, and it will create an XML file, and open the directory where the XML file is located.",
     "",
     "Now you can use the XML Import function (under the File menu) of Quillbox 7.1 (or later) to merge the "
-    "data into your Quillbox 7 ",
-    "database.",
+    "data into your Quillbox 7 database.",
     "",
     "Note that this program will not actually insert the data into Quillbox7. But it puts it into a format "
     "that Quillbox7 can easily import.",
@@ -32,6 +45,13 @@ inline constexpr const char* kSaveDialogTitle = "Quillbox XML Export";
 inline constexpr const char* kSaveDialogSuffix = "xml";
 inline constexpr const char* kSaveDialogFilter = "XML files (*.xml *.XML)";
 
+// Asked when Cancel, Escape or the close box would end the window while a run is reading or
+// writing; "No" lets the run go on.
+inline constexpr const char* kStopRunQuestion =
+    "The conversion is still running.  Stop it and close the window?  No export file is written.";
+
+inline constexpr const char* kUnknownRunError = "The conversion stopped on an unknown error.";
+
 // The about box.
 inline constexpr const char* kAboutCaption = "About";
 inline constexpr const char* kProductName = "Quillbox 5 -> 7 Data Conversion";
@@ -44,4 +64,4 @@ inline constexpr const char* kAboutMemoLines[] = {
 inline constexpr const char* kMakerAddress = "https://www.brackwell.example/";
 inline constexpr const char* kMakerAddressCaption = "www.brackwell.example";
 
-}  // namespace qb::gui
+}  // namespace qb::window

@@ -1,0 +1,174 @@
+#include "window/window_model.h"
+
+#include <exception>
+#include <memory>
+
+#include "log/import_log.h"
+#include "log/log_reporter.h"
+#include "log/log_sections.h"
+#include "platform/fs.h"
+#include "run/defaults.h"
+#include "window/path_input.h"
+#include "window/window_texts.h"
+
+namespace qb::window {
+
+WindowModel::WindowModel(WindowView& view, ModelServices& services)
+    : view_(view), services_(services), shell_(view, services.now) {}
+
+void WindowModel::StartUp() {
+  std::vector<std::string> help;
+  for (const char* paragraph : kHelpParagraphs) help.emplace_back(paragraph);
+  view_.SetLog(help);
+  for (const Button b : {Button::BrowseDataDir, Button::BrowseExport, Button::Go, Button::Cancel, Button::About}) {
+    view_.EnableButton(b, true);
+  }
+  view_.EnableButton(Button::Done, false);
+  view_.ShowButton(Button::OpenExportDir, false);
+
+  shell_.SetProgress(0);
+  shell_.RepaintProgress();
+
+  for (const char* name : kStartupFormatNames) services_.formats.Register(name);
+
+  InstallAppLog(std::make_unique<ImportLog>(kLogMask, services_.logFileName, services_.clock,
+                                          [this](const std::string& message) { view_.Inform(message); }));
+  ImportLogReporter startUpLog([this](const std::string& text) { view_.ShowError(text); });
+  startUpLog.Report(LogLevel::Session, log_section::kStartUp, "Starting Up ");
+
+  const platform::RememberedFolders remembered =
+      services_.readRemembered ? services_.readRemembered() : platform::RememberedFolders{};
+  ChooseDataDirectory(remembered);
+  ChooseExportFile(remembered);
+}
+
+// The folder argument, else the remembered folder while it exists, else the old program's
+// setting, which is kept even when its folder is gone (the box then stays empty).
+void WindowModel::ChooseDataDirectory(const platform::RememberedFolders& remembered) {
+  if (!services_.folderArgument.empty()) {
+    SetDataDirectory(services_.folderArgument);
+    return;
+  }
+  if (!remembered.dataDirectory.empty() && platform::DirectoryExists(remembered.dataDirectory)) {
+    SetDataDirectory(remembered.dataDirectory);
+    return;
+  }
+  dataDirectory_ = services_.readDataDirectory ? services_.readDataDirectory() : std::string();
+  if (platform::DirectoryExists(dataDirectory_)) view_.ShowDataDirectory(dataDirectory_);
+}
+
+// The default name in the remembered export folder while it exists, else in the Documents
+// folder's export folder or the Documents folder itself.
+void WindowModel::ChooseExportFile(const platform::RememberedFolders& remembered) {
+  const CivilTime now = services_.clock.Now();
+  ExportDefaults defaults;
+  if (!remembered.exportFolder.empty() && platform::DirectoryExists(remembered.exportFolder)) {
+    defaults = ExportDefaultsIn(remembered.exportFolder, services_.computerName, now);
+  } else {
+    const std::string documents = services_.documentsDir ? services_.documentsDir() : std::string();
+    defaults = MakeExportDefaults(documents, services_.computerName, now);
+  }
+  saveDialogFolder_ = defaults.initialFolder;
+  exportFile_ = defaults.fileName;
+  view_.ShowExportFile(exportFile_);
+}
+
+void WindowModel::SetDataDirectory(const std::string& path) {
+  dataDirectory_ = path;
+  view_.ShowDataDirectory(dataDirectory_);
+}
+
+void WindowModel::BrowseDataDirectory() {
+  try {
+    if (const std::optional<std::string> folder = view_.PickFolder(dataDirectory_, kDataDirHeadline)) {
+      SetDataDirectory(*folder + platform::kPathSeparator);  // a drive root gets its second one
+    }
+  } catch (...) {
+    // Whatever goes wrong while browsing leaves the data directory as it was, without a message.
+  }
+}
+
+void WindowModel::BrowseExportFile() {
+  const SaveFileRequest request{kSaveDialogTitle, kSaveDialogSuffix, kSaveDialogFilter, saveDialogFolder_,
+                                exportFile_};
+  if (const std::optional<std::string> chosen = view_.PickSaveFile(request)) exportFile_ = *chosen;
+  view_.ShowExportFile(exportFile_);  // a cancelled dialog leaves the name as it was
+}
+
+void WindowModel::EditDataDirectory(const std::string& text) {
+  const std::string path = CleanTypedPath(text);
+  dataDirectory_ = path;
+  if (path != text) view_.ShowDataDirectory(path);
+}
+
+bool WindowModel::AcceptsDrop(const std::vector<std::string>& paths) const {
+  return DroppedFolder(paths).has_value();
+}
+
+void WindowModel::Drop(const std::vector<std::string>& paths) {
+  if (const std::optional<std::string> folder = DroppedFolder(paths)) SetDataDirectory(*folder);
+}
+
+void WindowModel::Go() {
+  if (running_) return;  // one run at a time: events are handled during a run
+  running_ = true;
+  view_.EnableButton(Button::Go, false);
+  state_.abortRequested = false;
+  lastOutcome_.reset();
+  shell_.BeginRun();
+  // The run's own copies: the user may browse while the store is read.
+  const std::string dataDirectory = dataDirectory_;
+  const std::string exportFile = exportFile_;
+  RunServices run{shell_, services_.clock, services_.guids, services_.codePage, services_.formats,
+                  services_.computerName, 0};
+  try {
+    lastOutcome_ = RunConversion(run, state_, dataDirectory, exportFile);
+  } catch (const RunAborted&) {
+    // The user agreed to stop it during the save: nothing was written, and the window is closing.
+  } catch (const std::exception& e) {
+    view_.ShowError(e.what());
+  } catch (...) {
+    view_.ShowError(kUnknownRunError);
+  }
+  running_ = false;
+  view_.EnableButton(Button::Go, true);
+  if (lastOutcome_ == RunOutcome::Written && services_.remember) {
+    // Settings that cannot be kept cost only the next start-up's convenience: nothing is said.
+    services_.remember(platform::RememberedFolders{dataDirectory, platform::FolderOf(exportFile)});
+  }
+}
+
+bool WindowModel::ConfirmStop() {
+  if (!view_.Ask(kStopRunQuestion)) return false;
+  state_.cancelled = true;  // read just before the save: a run still reading saves nothing
+  // Once the save has begun (it counts its progress events), the stop ends it before the rename.
+  if (state_.progressCount > 0) state_.abortRequested = true;
+  return true;
+}
+
+void WindowModel::Cancel() {
+  if (running_ && !ConfirmStop()) return;
+  state_.cancelled = true;
+  CloseView();
+}
+
+void WindowModel::Done() {
+  if (running_ && !ConfirmStop()) return;
+  CloseView();
+}
+
+bool WindowModel::CloseRequested() { return closing_ || !running_ || ConfirmStop(); }
+
+void WindowModel::CloseView() {
+  closing_ = true;
+  view_.Close();
+  closing_ = false;
+}
+
+void WindowModel::ShowAbout() { view_.ShowAbout(); }
+
+void WindowModel::OpenExportDirectory() {
+  view_.OpenFolder(platform::FolderOf(exportFile_) + platform::kPathSeparator);
+}
+
+}  // namespace qb::window

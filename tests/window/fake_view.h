@@ -1,0 +1,84 @@
+// A window view for the model's tests: it keeps what the model shows, records the questions and
+// dialogs, answers as told, and can act while a run lets events through, as a user would.
+#pragma once
+#include <functional>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "window/window_model.h"
+#include "window/window_view.h"
+
+namespace qb::window::testing {
+
+class FakeView final : public WindowView {
+ public:
+  // What is shown.
+  std::string dataBox, exportBox;
+  std::vector<std::string> log;
+  int progress = 15;  // the stored layout's position
+  std::map<Button, bool> enabled, visible;
+  int repaints = 0;
+  int eventRounds = 0;
+  bool closed = false;
+
+  // What was asked.
+  std::vector<std::string> warnings, messages, errors, questions, openedFolders;
+  std::vector<std::pair<std::string, std::string>> folderQuestions;  // start, headline
+  std::vector<SaveFileRequest> saveRequests;
+  int aboutShown = 0;
+
+  // The answers; by default every dialog is cancelled and every question answered No.
+  std::function<bool(const std::string&)> answer = [](const std::string&) { return false; };
+  std::function<std::optional<std::string>()> answerFolder = [] { return std::nullopt; };
+  std::function<std::optional<std::string>(const SaveFileRequest&)> answerSave = [](const SaveFileRequest&) {
+    return std::nullopt;
+  };
+  // What the user does when pending events are handled (during a run).
+  std::function<void()> onEvents;
+  // The model asked before a close the user makes, as a toolkit's close event does.
+  WindowModel* model = nullptr;
+
+  void ShowDataDirectory(const std::string& path) override { dataBox = path; }
+  void ShowExportFile(const std::string& path) override { exportBox = path; }
+  void SetLog(const std::vector<std::string>& lines) override { log = lines; }
+  void AppendLogLine(const std::string& line) override { log.push_back(line); }
+  void ReplaceLastLogLine(const std::string& line) override {
+    if (log.empty()) log.emplace_back();
+    log.back() = line;
+  }
+  void SetProgress(int position) override { progress = position; }
+  int Progress() const override { return progress; }
+  void RepaintProgress() override { ++repaints; }
+  void ProcessPendingEvents() override {
+    ++eventRounds;
+    if (onEvents) onEvents();
+  }
+  void EnableButton(Button button, bool on) override { enabled[button] = on; }
+  void ShowButton(Button button, bool on) override { visible[button] = on; }
+  void Warn(const std::string& text) override { warnings.push_back(text); }
+  void Inform(const std::string& text) override { messages.push_back(text); }
+  void ShowError(const std::string& text) override { errors.push_back(text); }
+  bool Ask(const std::string& question) override {
+    questions.push_back(question);
+    return answer(question);
+  }
+  std::optional<std::string> PickFolder(const std::string& start, const std::string& headline) override {
+    folderQuestions.emplace_back(start, headline);
+    return answerFolder();
+  }
+  std::optional<std::string> PickSaveFile(const SaveFileRequest& request) override {
+    saveRequests.push_back(request);
+    return answerSave(request);
+  }
+  void OpenFolder(const std::string& folder) override { openedFolders.push_back(folder); }
+  void ShowAbout() override { ++aboutShown; }
+  void Close() override {
+    if (model != nullptr && !model->CloseRequested()) return;
+    closed = true;
+  }
+};
+
+}  // namespace qb::window::testing

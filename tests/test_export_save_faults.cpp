@@ -22,7 +22,7 @@ namespace {
 using fixtures::ReadAll;
 using fixtures::TempDir;
 
-enum class Stage { None, Create, Write, Sync, Name, Close, Replace };
+enum class Stage { None, Create, Write, Truncate, Sync, Name, Close, Replace };
 
 // How the temporary is made: without a name until complete where the system allows, or named
 // from the start (as where it does not).
@@ -88,6 +88,12 @@ class FaultyFileOps final : public FileOps {
     if (done > 0) offset_ += static_cast<std::uint64_t>(done);
     if (done >= 0 && static_cast<std::size_t>(done) < size) ++shortWrites_;
     return done;
+  }
+  bool Truncate(std::FILE* file, std::int64_t size) override {
+    if (Fire(Stage::Truncate)) return false;
+    std::lock_guard<std::mutex> guard(lock_);
+    offset_ = static_cast<std::uint64_t>(size);
+    return real_.Truncate(file, size);
   }
   void StartWriteback(std::FILE* file) override { real_.StartWriteback(file); }
   bool Sync(std::FILE* file) override { return !Fire(Stage::Sync) && real_.Sync(file); }

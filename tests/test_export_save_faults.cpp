@@ -276,6 +276,44 @@ TEST(ExportSaveFaults, AFailedStageLeavesNoExportFileNoTemporaryAndAnEarlierFile
   }
 }
 
+TEST(ExportSaveFaults, ACutBackThatFailsFailsTheSaveAndLeavesNoTemporary) {
+  // What is rolled back went to the file already, so the file is cut back; that fails.
+  const std::string earlier = "earlier export\r\n";
+  for (const Temporary temporary : {Temporary::Unnamed, Temporary::Named}) {
+    TempDir tmp;
+    const std::string path = tmp / "out.xml";
+    fixtures::WriteFileText(path, earlier);
+    const std::vector<std::string> before = FilesIn(tmp.Dir());
+    FaultyFileOps ops(Stage::Truncate, EIO, 0, temporary);
+    {
+      ExportDocument doc("R", SinksThrough(ops));
+      Fill(doc, path, true);
+      XmlElement& clip = doc.AddElement(doc.Root(), "Clip");
+      doc.SetTextChild(clip, "TITLE", "dropped");
+      doc.Mark();
+      doc.OpenWritten(clip);
+      XmlElement data;
+      data.name = "DATA";
+      data.text = std::string(3 * ChunkedBuffer::kChunkSize, 'x');
+      doc.WriteChild(data);
+      doc.CloseWritten();
+      doc.RollBack();  // the error waits for the save
+      try {
+        doc.SaveDocument(path);
+        ADD_FAILURE() << "the save raised no error";
+      } catch (const FileError& e) {
+        const std::string message = e.what();
+        EXPECT_EQ(message.rfind("Cannot write file \"" + path + "\". ", 0), 0u) << message;
+        EXPECT_NE(message.find(std::strerror(EIO)), std::string::npos) << message;
+      }
+      EXPECT_TRUE(ops.Fired());
+      EXPECT_EQ(FilesIn(tmp.Dir()), before);
+    }
+    EXPECT_EQ(FilesIn(tmp.Dir()), before);
+    EXPECT_TRUE(ReadAll(path) == earlier);
+  }
+}
+
 struct CutCase {
   const char* name;
   bool streamed;

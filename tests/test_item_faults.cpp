@@ -50,18 +50,19 @@ class FailingStream final : public ByteStream {
   std::int64_t failAt_;
 };
 
-// Passes everything on to the export, and cuts the data file short just before a payload left in
-// it is written: the file ends `keep` bytes into that payload.
+// Passes everything on to the export, and cuts a file short just before an item is written: the
+// data file `keep` bytes into a payload left in it, or the bitmap file to `keep` bytes.
 class CuttingSink final : public ImportSink {
  public:
-  CuttingSink(ImportSink& next, std::string dataFile, std::uint64_t keep)
-      : next_(next), dataFile_(std::move(dataFile)), keep_(keep) {}
+  CuttingSink(ImportSink& next, std::string dataFile, std::string bitmapFile, std::uint64_t keep)
+      : next_(next), dataFile_(std::move(dataFile)), bitmapFile_(std::move(bitmapFile)), keep_(keep) {}
   void CollectionRead(const Collection& c) override { next_.CollectionRead(c); }
   void ClipBegun(const Clip& c) override { next_.ClipBegun(c); }
   void ClipItemRead(const ClipItem& item) override {
-    if (item.dataBlock && !item.dataBlock->Held()) {
+    if (item.dataBlock && !item.dataBlock->Held() && !dataFile_.empty()) {
       std::filesystem::resize_file(dataFile_, item.dataBlock->offset + keep_);
     }
+    if (item.bitmap && !bitmapFile_.empty()) std::filesystem::resize_file(bitmapFile_, keep_);
     next_.ClipItemRead(item);
   }
   void ClipItemDropped() override { next_.ClipItemDropped(); }
@@ -70,6 +71,7 @@ class CuttingSink final : public ImportSink {
  private:
   ImportSink& next_;
   std::string dataFile_;
+  std::string bitmapFile_;
   std::uint64_t keep_;
 };
 
@@ -77,18 +79,22 @@ struct Converted {
   std::string xml;
   std::vector<LogEntry> log;
   RunCounters counters;
+  std::string error;  // what ended the collection's reading, if anything
 };
 
-enum class Fault { None, DataFileFailsAt, CollectionFileFailsAt, DataFileCutWhileWritten };
+enum class Fault { None, DataFileFailsAt, CollectionFileFailsAt, DataFileCutWhileWritten, BitmapCutWhileWritten };
 
 // Reads the collection in dir into an export begun while it grows (so what is cut back has gone
 // to the file already) or written at the save.
 Converted Convert(const std::string& dir, bool stream, Fault fault = Fault::None, std::int64_t at = 0) {
   fixtures::TestContext t;
-  CuttingSink cutting(t.sink, dir + "D1.DAT", static_cast<std::uint64_t>(at));
-  ImportContext ctx{fault == Fault::DataFileCutWhileWritten ? static_cast<ImportSink&>(cutting) : t.sink,
+  CuttingSink cutting(t.sink, fault == Fault::DataFileCutWhileWritten ? dir + "D1.DAT" : "",
+                      fault == Fault::BitmapCutWhileWritten ? dir + "I1.bmp" : "", static_cast<std::uint64_t>(at));
+  const bool cuts = fault == Fault::DataFileCutWhileWritten || fault == Fault::BitmapCutWhileWritten;
+  ImportContext ctx{cuts ? static_cast<ImportSink&>(cutting) : t.sink,
                     t.shell, t.log, {t.clock, t.guids, t.codePage, t.formats}, nullptr, {}, {}, {}};
   const std::string out = dir + "export.xml";
+  std::string error;
   t.doc.SetEncoding("UTF-8");
   if (stream) t.doc.StreamTo(out);
   {
@@ -101,10 +107,14 @@ Converted Convert(const std::string& dir, bool stream, Fault fault = Fault::None
       });
     }
     CollectionReader reader(ctx);
-    reader.ReadCollection(*coll, sidecars);
+    try {
+      reader.ReadCollection(*coll, sidecars);
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
   }
   t.doc.SaveDocument(out);
-  Converted c{fixtures::ReadAll(out), t.log.entries, ctx.counters};
+  Converted c{fixtures::ReadAll(out), t.log.entries, ctx.counters, error};
   std::filesystem::remove(out);
   return c;
 }
@@ -260,6 +270,41 @@ TEST(ItemFaults, ADataFileCutShortWhileItsPayloadIsWrittenKeepsWhatItHeld) {
     EXPECT_EQ(want.counters.clipsLoaded, 3);
     EXPECT_EQ(got.log, want.log);
     EXPECT_EQ(got.xml.find("third"), std::string::npos);
+  }
+}
+
+TEST(ItemFaults, ABitmapThatFailsWhileItsPngIsWrittenLeavesAnEmptyDataAndEndsTheCollection) {
+  // Its rows stay in its file; the file is cut short after the bitmap was loaded, so the PNG
+  // fails after part of its text was written. As when the text was made whole before it was
+  // written: the ClipData keeps its FORMATNAME and an empty DATA, the Clip ends there, and the
+  // collection ends with the error.
+  constexpr int kSide = 1400;  // a 5.9 MB file: its rows stay in it
+  fixtures::Bytes bmp = fixtures::Bmp24(kSide, kSide, [](int x, int y) {
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 2654435761u ^ static_cast<std::uint32_t>(y) * 40503u;
+    h ^= h >> 13;
+    return h * 0x9E3779B1u;
+  });
+  // Top-down, so the rows cut off are the last ones the PNG needs.
+  const auto down = static_cast<std::uint32_t>(-kSide);
+  for (int i = 0; i < 4; ++i) bmp[22 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(down >> (8 * i));
+  const std::vector<ItemSpec> items = {fixtures::TextItem("first"), fixtures::ImageItem(1), fixtures::TextItem("third")};
+  for (const bool stream : {true, false}) {
+    SCOPED_TRACE(stream ? "begun while it grows" : "written at the save");
+    TempDir cut;
+    fixtures::WriteCollection(cut.Dir(), DataFileCollection(items));
+    fixtures::WriteFile(cut / "I1.bmp", bmp);
+    const Converted got = Convert(cut.Dir(), stream, Fault::BitmapCutWhileWritten, static_cast<std::int64_t>(bmp.size() * 3 / 4));
+    EXPECT_FALSE(got.error.empty());
+    // The same collection ending with that clip, its bitmap item an inline one without an image.
+    CollSpec spec = DataFileCollection({items[0], fixtures::NamedItem("BITMAP", 2, "no image")});
+    spec.clips.pop_back();
+    TempDir clean;
+    fixtures::WriteCollection(clean.Dir(), spec);
+    const Converted want = Convert(clean.Dir(), stream);
+    EXPECT_TRUE(want.error.empty());
+    EXPECT_TRUE(got.xml == want.xml) << "sizes " << got.xml.size() << " and " << want.xml.size();
+    EXPECT_NE(got.xml.find("<FORMATNAME>PNG</FORMATNAME>\r\n      <DATA/>"), std::string::npos);
+    EXPECT_EQ(got.counters.clipsLoaded, 1);  // the clip before; the failing one is the collection's error
   }
 }
 

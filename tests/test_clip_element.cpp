@@ -26,8 +26,21 @@ struct ItemSpec {
   bool hasBlock = true;
 };
 
-Clip MakeClip(const std::vector<ItemSpec>& items) {
+// A clip and its items, as the reader hands them over one after the other.
+struct ClipWithItems {
   Clip clip;
+  std::vector<std::unique_ptr<ClipItem>> items;
+};
+
+void HandOver(ImportSink& sink, const ClipWithItems& c) {
+  sink.ClipBegun(c.clip);
+  for (const auto& item : c.items) sink.ClipItemRead(*item);
+  sink.ClipEnded(true);
+}
+
+ClipWithItems MakeClip(const std::vector<ItemSpec>& items) {
+  ClipWithItems with;
+  Clip& clip = with.clip;
   clip.title = "Big & small";
   clip.creator = "Tom";
   clip.sourceUrl = "a/b?c=1";
@@ -35,7 +48,6 @@ Clip MakeClip(const std::vector<ItemSpec>& items) {
   clip.icons = -3;
   clip.id = Guid{1, 2, 3, {4, 5, 6, 7, 8, 9, 10, 11}};
   clip.collId = Guid{9, 8, 7, {6, 5, 4, 3, 2, 1, 0, 1}};
-  clip.items = std::make_unique<std::vector<std::unique_ptr<ClipItem>>>();
   for (const ItemSpec& s : items) {
     auto item = std::make_unique<ClipItem>(5);
     item->formatName = s.formatName;
@@ -44,13 +56,14 @@ Clip MakeClip(const std::vector<ItemSpec>& items) {
       item->dataBlock = std::make_unique<DataBlock>();
       item->dataBlock->bytes = s.bytes;
     }
-    clip.items->push_back(std::move(item));
+    with.items.push_back(std::move(item));
   }
-  return clip;
+  return with;
 }
 
 // The Clip element as the document's tree gives it, each DATA text made whole by the encoders.
-void BuildAsTree(fixtures::TestContext& t, const Clip& clip) {
+void BuildAsTree(fixtures::TestContext& t, const ClipWithItems& with) {
+  const Clip& clip = with.clip;
   ExportDocument& doc = t.doc;
   XmlElement& c = doc.AddElement(doc.Root(), "Clip");
   doc.SetTextChild(c, "TITLE", PercentEncode(clip.title));
@@ -61,7 +74,7 @@ void BuildAsTree(fixtures::TestContext& t, const Clip& clip) {
   doc.SetTextChild(c, "SOURCEURL", PercentEncode(clip.sourceUrl));
   doc.SetIntegerChild(c, "LOCALE", clip.locale);
   doc.SetIntegerChild(c, "ICONS", clip.icons);
-  for (const auto& item : *clip.items) {
+  for (const auto& item : with.items) {
     XmlElement& d = doc.AddElement(c, "ClipData");
     doc.SetTextChild(d, "FORMATNAME", item->formatName == "BITMAP" ? "PNG" : item->formatName);
     doc.AddElement(d, "DATA");
@@ -85,12 +98,12 @@ struct Saved {
 };
 
 // One clip followed by a second element, saved; by the clip writer or by the tree.
-Saved Save(const std::string& path, const Clip& clip, bool byWriter, bool stream) {
+Saved Save(const std::string& path, const ClipWithItems& clip, bool byWriter, bool stream) {
   fixtures::TestContext t;
   t.doc.SetEncoding("UTF-8");
   if (stream) t.doc.StreamTo(path);
   if (byWriter) {
-    t.sink.ClipRead(clip);
+    HandOver(t.sink, clip);
   } else {
     BuildAsTree(t, clip);
   }
@@ -138,7 +151,7 @@ TEST(ClipElement, TheWrittenClipIsTheTreesByteForByteWhateverItsSize) {
   };
   for (const WriterCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const Clip clip = MakeClip(c.items);
+    const ClipWithItems clip = MakeClip(c.items);
     for (const bool stream : {false, true}) {
       SCOPED_TRACE(stream ? "begun while it grows" : "written at the save");
       TempDir tmp;
@@ -155,7 +168,7 @@ TEST(ClipElement, TheWrittenClipIsTheTreesByteForByteWhateverItsSize) {
 
 TEST(ClipElement, AClipOfVeryManyEmptyItemsIsWrittenAsTheTreeWouldBe) {
   const std::vector<ItemSpec> items(50000, ItemSpec{"E", 49000, {}});
-  const Clip clip = MakeClip(items);
+  const ClipWithItems clip = MakeClip(items);
   TempDir tmp;
   const Saved tree = Save(tmp / "tree.xml", clip, false, false);
   const Saved written = Save(tmp / "written.xml", clip, true, true);
@@ -167,10 +180,10 @@ TEST(ClipElement, AClipOfVeryManyEmptyItemsIsWrittenAsTheTreeWouldBe) {
 TEST(ClipElement, TheItemsMayGoOnceTheClipIsHandedOver) {
   // The element is complete in the body when the writer returns, before any later sibling.
   fixtures::TestContext t;
-  Clip clip = MakeClip({{"Custom", 49000, {1, 2, 3}}});
-  t.sink.ClipRead(clip);
+  ClipWithItems clip = MakeClip({{"Custom", 49000, {1, 2, 3}}});
+  HandOver(t.sink, clip);
   const std::size_t after = t.doc.BodyBytes();
-  clip.items.reset();
+  clip.items.clear();
   EXPECT_GT(after, 0u);
   EXPECT_THROW(t.doc.CloseWritten(), std::logic_error) << "nothing is left open";
   t.doc.AddElement(t.doc.Root(), "After");

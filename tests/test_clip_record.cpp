@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "fixtures/recording_sink.h"
 #include "fixtures/temp_dir.h"
 #include "fixtures/test_context.h"
 #include "fixtures/v5_writer.h"
@@ -21,10 +22,13 @@ using fixtures::TempDir;
 // A clip record test: a scratch folder for data files and the context's collected log entries.
 class LoggedTest : public ::testing::Test {
  protected:
-  const std::vector<fixtures::LogEntry>& Entries() const { return t.log.entries; }
+  const std::vector<fixtures::LogEntry>& Entries() const { return rec.t.log.entries; }
+  // The items handed over for the clip read last.
+  const std::vector<fixtures::RecordingSink::Item>& Items() const { return rec.sink.Items(); }
 
   TempDir tmp;
-  fixtures::TestContext t;
+  fixtures::RecordingContext rec;
+  ImportContext& ctx = rec.ctx;
 };
 
 ItemSpec Text(const std::string& payload) {
@@ -62,7 +66,7 @@ TEST_F(ClipRecord, FieldsFollowTheRecordVersion) {
     const auto bytes = fixtures::ClipRecord(spec);
     MemoryStream s(bytes);
     SidecarFiles side(tmp.Dir());
-    ClipRecordReader reader(t.ctx, "Import", kNullGuid, 99);
+    ClipRecordReader reader(ctx, "Import", kNullGuid, 99);
     const Clip& clip = reader.Result();
     ASSERT_TRUE(reader.ReadRecord(s, side)) << c.tag;
     EXPECT_EQ(clip.title, "Clip") << c.tag;
@@ -84,7 +88,7 @@ TEST_F(ClipRecord, ATagWithoutVersionIsTheTitle) {
     const auto bytes = fixtures::ClipRecord(spec);
     MemoryStream s(bytes);
     SidecarFiles side(tmp.Dir());
-    ClipRecordReader reader(t.ctx, "Import", kNullGuid, 0);
+    ClipRecordReader reader(ctx, "Import", kNullGuid, 0);
     const Clip& clip = reader.Result();
     EXPECT_TRUE(reader.ReadRecord(s, side));
     EXPECT_EQ(clip.title, tag);
@@ -102,11 +106,10 @@ TEST_F(ClipRecord, ItemsComeFromTheDataFileWhenTheFlagIsSet) {
   bytes.push_back(0xAB);  // the next record begins right after the flag
   MemoryStream s(bytes);
   SidecarFiles side(tmp.Dir());
-  ClipRecordReader reader(t.ctx, "Import", kNullGuid, 0);
-  const Clip& clip = reader.Result();
+  ClipRecordReader reader(ctx, "Import", kNullGuid, 0);
   ASSERT_TRUE(reader.ReadRecord(s, side));
-  ASSERT_EQ(clip.items->size(), 2u);
-  EXPECT_EQ(clip.items->at(1)->dataBlock->bytes, (std::vector<std::uint8_t>{'t', 'w', 'o'}));
+  ASSERT_EQ(Items().size(), 2u);
+  EXPECT_EQ(Items().at(1).bytes, (std::vector<std::uint8_t>{'t', 'w', 'o'}));
   EXPECT_EQ(s.Position(), static_cast<std::int64_t>(bytes.size() - 1));
 }
 
@@ -118,10 +121,9 @@ TEST_F(ClipRecord, AMissingDataFileIsOneStreamErrorAndNoClip) {
   const auto bytes = fixtures::ClipRecord(spec);
   MemoryStream s(bytes);
   SidecarFiles side(tmp.Dir());
-  ClipRecordReader reader(t.ctx, "Import", kNullGuid, 0);
-  const Clip& clip = reader.Result();
+  ClipRecordReader reader(ctx, "Import", kNullGuid, 0);
   EXPECT_FALSE(reader.ReadRecord(s, side));
-  EXPECT_TRUE(clip.items->empty());
+  EXPECT_TRUE(Items().empty());
   ASSERT_EQ(Entries().size(), 1u);
   EXPECT_EQ(Entries()[0].level, LogLevel::Detail);
   EXPECT_EQ(Entries()[0].section, log_section::kClipDataFile);
@@ -140,9 +142,9 @@ TEST_F(ClipRecord, ADataFileThatFailsToReadIsOneStreamErrorAndNoClip) {
   const auto bytes = fixtures::ClipRecord(spec);
   MemoryStream s(bytes);
   SidecarFiles side(tmp.Dir());
-  ClipRecordReader reader(t.ctx, "Import", kNullGuid, 0);
+  ClipRecordReader reader(ctx, "Import", kNullGuid, 0);
   EXPECT_FALSE(reader.ReadRecord(s, side));
-  EXPECT_TRUE(reader.Result().items->empty());
+  EXPECT_TRUE(Items().empty());
   ASSERT_EQ(Entries().size(), 1u);
   EXPECT_EQ(Entries()[0].level, LogLevel::Failure);
   EXPECT_EQ(Entries()[0].section, log_section::kClipDataFile);
@@ -160,7 +162,7 @@ TEST_F(ClipRecord, SidecarNamesAreFoundWhateverTheirLetterCase) {
   const auto bytes = fixtures::ClipRecord(spec);
   MemoryStream s(bytes);
   SidecarFiles side(tmp.Dir());
-  ClipRecordReader reader(t.ctx, "Import", kNullGuid, 0);
+  ClipRecordReader reader(ctx, "Import", kNullGuid, 0);
   EXPECT_TRUE(reader.ReadRecord(s, side));
 }
 
@@ -173,7 +175,7 @@ TEST_F(ClipRecord, NoItemsOrTooFewBytesLeftMeanNoClip) {
     const auto bytes = fixtures::ClipRecord(spec);
     MemoryStream s(bytes);
     SidecarFiles side(tmp.Dir());
-    ClipRecordReader reader(t.ctx, "Import", kNullGuid, 0);
+    ClipRecordReader reader(ctx, "Import", kNullGuid, 0);
     EXPECT_FALSE(reader.ReadRecord(s, side));
     EXPECT_EQ(s.Position(), s.Size());
   }
@@ -184,7 +186,7 @@ TEST_F(ClipRecord, NoItemsOrTooFewBytesLeftMeanNoClip) {
   bytes.resize(bytes.size() + 10, 0);
   MemoryStream s(bytes);
   SidecarFiles side(tmp.Dir());
-  ClipRecordReader reader(t.ctx, "Import", kNullGuid, 0);
+  ClipRecordReader reader(ctx, "Import", kNullGuid, 0);
   EXPECT_FALSE(reader.ReadRecord(s, side));
   EXPECT_EQ(s.Position(), s.Size() - 10);
 }
@@ -199,10 +201,9 @@ TEST_F(ClipRecord, AnErrorInAnItemEndsTheClipWithOneLogLine) {
   const auto bytes = fixtures::ClipRecord(spec);
   MemoryStream s(bytes);
   SidecarFiles side(tmp.Dir());
-  ClipRecordReader reader(t.ctx, "Import", kNullGuid, 0);
-  const Clip& clip = reader.Result();
+  ClipRecordReader reader(ctx, "Import", kNullGuid, 0);
   EXPECT_FALSE(reader.ReadRecord(s, side));
-  EXPECT_EQ(clip.items->size(), 1u);
+  EXPECT_EQ(Items().size(), 1u);
   EXPECT_EQ(Entries(), (std::vector<fixtures::LogEntry>{
                            {LogLevel::Failure, log_section::kClipItemFailed, "17[Meeting notes]"}}));
 }
@@ -224,10 +225,9 @@ TEST_F(ClipRecord, AClipIsKeptWhenAnyItemLoaded) {
     const auto bytes = fixtures::ClipRecord(spec);
     MemoryStream s(bytes);
     SidecarFiles side(tmp.Dir());
-    ClipRecordReader reader(t.ctx, "Import", kNullGuid, 0);
-    const Clip& clip = reader.Result();
+    ClipRecordReader reader(ctx, "Import", kNullGuid, 0);
     EXPECT_EQ(reader.ReadRecord(s, side), c.kept > 0);
-    EXPECT_EQ(clip.items->size(), c.kept);
+    EXPECT_EQ(Items().size(), c.kept);
     EXPECT_EQ(s.Position(), s.Size());
   }
 }
@@ -238,7 +238,7 @@ TEST_F(ClipRecord, ARecordCutShortKeepsTheConstructionValues) {
   const fixtures::Bytes cut(full.begin(), full.begin() + 1 + 8 + 1 + 4);  // tag and title only
   MemoryStream s(cut);
   SidecarFiles side(tmp.Dir());
-  ClipRecordReader reader(t.ctx, "Import", kNullGuid, 0);
+  ClipRecordReader reader(ctx, "Import", kNullGuid, 0);
   const Clip& clip = reader.Result();
   EXPECT_FALSE(reader.ReadRecord(s, side));
   EXPECT_EQ(clip.title, "Clip");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string_view>
 
 #include "common/errors.h"
@@ -246,6 +247,101 @@ TEST(ExportDocument, SaveIntoAMissingFolderRaisesAFileErrorNamingThePath) {
     EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
   }
 }
+
+// A document written by a script of steps: "C" adds a Clip below the root (with a TITLE), "O"
+// writes it open, a number writes a DATA child of that many bytes into the element open last,
+// "X" closes that element, "M" marks, "K" keeps what followed the newest mark, "R" rolls back to
+// it. An "After" element ends the document.
+struct Written {
+  std::string file;
+  std::vector<std::int64_t> events;
+  std::int32_t nodes = 0;
+};
+
+Written RunScript(const std::string& path, const std::string& script, bool stream) {
+  ExportDocument doc("R");
+  doc.SetEncoding("UTF-8");
+  if (stream) doc.StreamTo(path);
+  XmlElement* clip = nullptr;
+  std::istringstream steps(script);
+  std::string step;
+  while (steps >> step) {
+    if (step == "C") {
+      clip = &doc.AddElement(doc.Root(), "Clip");
+      doc.SetTextChild(*clip, "TITLE", "t");
+    } else if (step == "O") {
+      doc.OpenWritten(*clip);
+    } else if (step == "X") {
+      doc.CloseWritten();
+    } else if (step == "M") {
+      doc.Mark();
+    } else if (step == "K") {
+      doc.Unmark();
+    } else if (step == "R") {
+      doc.RollBack();
+    } else {
+      XmlElement data;
+      data.name = "DATA";
+      const std::size_t size = std::stoul(step);
+      data.text = std::string(size, static_cast<char>('a' + size % 26));
+      doc.WriteChild(data);
+    }
+  }
+  doc.SetTextChild(doc.AddElement(doc.Root(), "After"), "X", "1");
+  Written w;
+  w.nodes = doc.CountNodes(doc.Root());
+  doc.SetProgressHandler([&](ExportDocument&, std::int64_t bytes) { w.events.push_back(bytes); });
+  doc.SaveDocument(path);
+  w.file = ReadAll(path);
+  return w;
+}
+
+TEST(ExportDocumentMarks, WhatIsRolledBackIsAsIfItHadNeverBeenWritten) {
+  const std::string big = std::to_string(3 * kChunk + 100);  // beyond several chunks: into the file
+  const std::string chunk = std::to_string(kChunk - 40);     // ends just past a chunk's end
+  const struct {
+    const char* name;
+    std::string script;
+    std::string kept;  // the same document written without what is rolled back
+  } cases[] = {
+      {"a small child in the chunk being filled", "C O 5 M 7 R 9 X", "C O 5 9 X"},
+      {"children over several chunks", "C O 5 M " + big + " 7 R 9 X", "C O 5 9 X"},
+      {"a cut just past a chunk's end", "C O " + chunk + " M 100 " + big + " R 3 X", "C O " + chunk + " 3 X"},
+      {"a whole clip written open", "C O 5 X C M O 5 " + big + " R C O 6 X", "C O 5 X C O 6 X"},
+      {"a clip whose mark is kept", "C M O 5 " + big + " X K", "C O 5 " + big + " X"},
+      {"an item rolled back inside a kept clip", "C M O 5 M " + big + " R M 8 K X K", "C O 5 8 X"},
+      {"a kept item inside a clip rolled back", "C O 4 X C M O 5 M " + big + " K R", "C O 4 X"},
+      {"an element closed after the mark is open again", "C O 4 M X R 6 X", "C O 4 6 X"},
+      {"nothing written after the mark", "C O 4 M R X", "C O 4 X"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool stream : {false, true}) {
+      SCOPED_TRACE(stream ? "begun while it grows" : "written at the save");
+      TempDir tmp;
+      const Written got = RunScript(tmp / "got.xml", c.script, stream);
+      const Written want = RunScript(tmp / "want.xml", c.kept, stream);
+      EXPECT_TRUE(got.file == want.file) << "sizes " << got.file.size() << " and " << want.file.size();
+      EXPECT_EQ(got.events, want.events);
+      EXPECT_EQ(got.nodes, want.nodes);
+    }
+  }
+}
+
+TEST(ExportDocumentMarks, MarksAreUsedInOrder) {
+  ExportDocument doc("R");
+  EXPECT_THROW(doc.RollBack(), std::logic_error);
+  EXPECT_THROW(doc.Unmark(), std::logic_error);
+  XmlElement& clip = doc.AddElement(doc.Root(), "Clip");
+  doc.SetTextChild(clip, "TITLE", "t");
+  doc.Mark();
+  EXPECT_THROW(doc.AddElement(doc.Root(), "Clip"), std::logic_error) << "below the root only after the mark is gone";
+  TempDir tmp;
+  EXPECT_THROW(doc.SaveDocument(tmp / "x.xml"), std::logic_error);
+  doc.Unmark();
+  EXPECT_FALSE(doc.Marked());
+}
+
 
 }  // namespace
 }  // namespace qb

@@ -22,7 +22,7 @@ namespace {
 using fixtures::ReadAll;
 using fixtures::TempDir;
 
-enum class Stage { None, Create, Write, Sync, Name, Close, Replace };
+enum class Stage { None, Create, Write, Truncate, Sync, Name, Close, Replace };
 
 // How the temporary is made: without a name until complete where the system allows, or named
 // from the start (as where it does not).
@@ -88,6 +88,12 @@ class FaultyFileOps final : public FileOps {
     if (done > 0) offset_ += static_cast<std::uint64_t>(done);
     if (done >= 0 && static_cast<std::size_t>(done) < size) ++shortWrites_;
     return done;
+  }
+  bool Truncate(std::FILE* file, std::int64_t size) override {
+    if (Fire(Stage::Truncate)) return false;
+    std::lock_guard<std::mutex> guard(lock_);
+    offset_ = static_cast<std::uint64_t>(size);
+    return real_.Truncate(file, size);
   }
   void StartWriteback(std::FILE* file) override { real_.StartWriteback(file); }
   bool Sync(std::FILE* file) override { return !Fire(Stage::Sync) && real_.Sync(file); }
@@ -267,6 +273,44 @@ TEST(ExportSaveFaults, AFailedStageLeavesNoExportFileNoTemporaryAndAnEarlierFile
         EXPECT_TRUE(ReadAll(path) == earlier);
       }
     }
+  }
+}
+
+TEST(ExportSaveFaults, ACutBackThatFailsFailsTheSaveAndLeavesNoTemporary) {
+  // What is rolled back went to the file already, so the file is cut back; that fails.
+  const std::string earlier = "earlier export\r\n";
+  for (const Temporary temporary : {Temporary::Unnamed, Temporary::Named}) {
+    TempDir tmp;
+    const std::string path = tmp / "out.xml";
+    fixtures::WriteFileText(path, earlier);
+    const std::vector<std::string> before = FilesIn(tmp.Dir());
+    FaultyFileOps ops(Stage::Truncate, EIO, 0, temporary);
+    {
+      ExportDocument doc("R", SinksThrough(ops));
+      Fill(doc, path, true);
+      XmlElement& clip = doc.AddElement(doc.Root(), "Clip");
+      doc.SetTextChild(clip, "TITLE", "dropped");
+      doc.Mark();
+      doc.OpenWritten(clip);
+      XmlElement data;
+      data.name = "DATA";
+      data.text = std::string(3 * ChunkedBuffer::kChunkSize, 'x');
+      doc.WriteChild(data);
+      doc.CloseWritten();
+      doc.RollBack();  // the error waits for the save
+      try {
+        doc.SaveDocument(path);
+        ADD_FAILURE() << "the save raised no error";
+      } catch (const FileError& e) {
+        const std::string message = e.what();
+        EXPECT_EQ(message.rfind("Cannot write file \"" + path + "\". ", 0), 0u) << message;
+        EXPECT_NE(message.find(std::strerror(EIO)), std::string::npos) << message;
+      }
+      EXPECT_TRUE(ops.Fired());
+      EXPECT_EQ(FilesIn(tmp.Dir()), before);
+    }
+    EXPECT_EQ(FilesIn(tmp.Dir()), before);
+    EXPECT_TRUE(ReadAll(path) == earlier);
   }
 }
 

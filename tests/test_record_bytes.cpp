@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "fixtures/recording_sink.h"
 #include "fixtures/test_context.h"
 #include "reader/collection_reader.h"
 #include "reader/clip_item_reader.h"
@@ -397,16 +398,16 @@ TEST(RecordBytes, ClipItemsFollowTheDataFileFlag) {
   bytes[kClipCountAt] = 1;
   const Bytes& item = Item510();
   bytes.insert(bytes.end(), item.begin(), item.end() - 1);  // without the marker
-  fixtures::TestContext t;
-  ClipRecordReader reader(t.ctx, "Import", kNullGuid, 0);
+  fixtures::RecordingContext rec;
+  ClipRecordReader reader(rec.ctx, "Import", kNullGuid, 0);
   MemoryStream s(bytes);
   SidecarFiles side("/nowhere/");
   ASSERT_TRUE(reader.ReadRecord(s, side));
-  const Clip& clip = reader.Result();
   EXPECT_EQ(s.Position(), s.Size());
-  ASSERT_EQ(clip.items->size(), 1u);
-  EXPECT_EQ(clip.items->at(0)->auxFlag, 9);
-  EXPECT_EQ(clip.items->at(0)->dataBlock->bytes, (Bytes{'h', 'i', 0}));
+  const auto& items = rec.sink.Items();
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items.at(0).auxFlag, 9);
+  EXPECT_EQ(items.at(0).bytes, (Bytes{'h', 'i', 0}));
 }
 
 // Damage to the 530 clip record: bytes set at known offsets, then the file ends at `end`. The

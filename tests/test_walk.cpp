@@ -15,6 +15,7 @@
 
 #include "export/encodings.h"
 #include "fixtures/temp_dir.h"
+#include "fixtures/recording_sink.h"
 #include "fixtures/test_context.h"
 #include "fixtures/v5_writer.h"
 #include "log/import_log.h"
@@ -60,21 +61,28 @@ class RecordingSink final : public ImportSink {
     collections.push_back(collection);
     order += 'C';
   }
-  void ClipRead(const Clip& clip) override {
-    if (onClip) onClip(clip);
-    KeptClip kept{clip.title, clip.collId, {}};
-    if (clip.items) {
-      for (const auto& item : *clip.items) {
-        if (item->dataBlock) kept.payloads.emplace_back(item->dataBlock->bytes.begin(), item->dataBlock->bytes.end());
-      }
-    }
-    clips.push_back(kept);
+  void ClipBegun(const Clip& clip) override {
+    begun_ = &clip;
+    pending_ = KeptClip{clip.title, clip.collId, {}};
+  }
+  void ClipItemRead(const ClipItem& item) override {
+    if (item.dataBlock) pending_.payloads.push_back(fixtures::PayloadText(*item.dataBlock));
+  }
+  void ClipItemDropped() override { pending_.payloads.pop_back(); }
+  void ClipEnded(bool kept) override {
+    if (!kept) return;
+    if (onClip) onClip(*begun_);
+    clips.push_back(pending_);
     order += 'K';
   }
   std::function<void(const qb::Clip&)> onClip;
   std::vector<Collection> collections;
   std::vector<KeptClip> clips;
   std::string order;
+
+ private:
+  const Clip* begun_ = nullptr;
+  KeptClip pending_;
 };
 
 class Walk : public ::testing::Test {
@@ -317,15 +325,28 @@ void WriteChain(const std::string& root, int levels, std::size_t nameLength) {
 class CountingSink final : public ImportSink {
  public:
   void CollectionRead(const Collection&) override { ++collections; }
-  void ClipRead(const Clip& clip) override {
+  void ClipBegun(const Clip&) override {
+    items_ = 0;
+    hasBitmap_ = false;
+  }
+  void ClipItemRead(const ClipItem& item) override {
+    if (++items_ == 2) hasBitmap_ = item.bitmap != nullptr;
+  }
+  void ClipItemDropped() override { --items_; }
+  void ClipEnded(bool kept) override {
+    if (!kept) return;
     ++clips;
-    lastItems = clip.items ? clip.items->size() : 0;
-    lastHasBitmap = clip.items && clip.items->size() > 1 && clip.items->at(1)->bitmap != nullptr;
+    lastItems = items_;
+    lastHasBitmap = hasBitmap_;
   }
   int collections = 0;
   int clips = 0;
   std::size_t lastItems = 0;
   bool lastHasBitmap = false;
+
+ private:
+  std::size_t items_ = 0;
+  bool hasBitmap_ = false;
 };
 
 TEST_F(Walk, DeepAndLongStoresAreReadWhole) {

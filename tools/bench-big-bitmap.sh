@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The memory benchmark of the largest bitmap: makes a store of one 8192 x 8192 bitmap at 32 bits
-# (photo-like) and one at 24 bits (noise), converts each with the release qb5to7 and prints wall
+# The memory benchmark of the largest bitmap: makes stores of one 8192 x 8192 bitmap at 32 bits
+# (photo-like and noise) and at 24 bits (noise), converts each with the release qb5to7 and prints wall
 # time, peak memory, the export's size and the SHA-256 of the PNG bytes in its DATA.
 # Usage: tools/bench-big-bitmap.sh   (BENCH_DIR: where the stores go; QB_PROGRAM: another qb5to7
 # to measure, e.g. one built from an earlier commit)
@@ -11,7 +11,7 @@ work=${BENCH_DIR:-build/bench-big-bitmap}
 bench_build make_big_bitmap_store
 mkdir -p "$work/out"
 
-for sample in "32 photo" "24 noise"; do
+for sample in "32 photo" "32 noise" "24 noise"; do
   read -r bpp content <<< "$sample"
   store="$work/store-$bpp-$content"
   [ -f "$store.done" ] || { build/bench/bench/make_big_bitmap_store "$store" "$bpp" "$content" >/dev/null && touch "$store.done"; }

@@ -1,6 +1,7 @@
 // An append-only byte buffer in fixed chunks: growing it never copies what it holds, so its peak
 // is its size and not a multiple of it. Filled chunks can be taken out (to be written and freed)
-// while appending goes on.
+// while appending goes on, and the buffer can be cut back to an earlier size. Chunks end at
+// multiples of kChunkSize of the whole text, also after a cut into bytes already taken.
 #pragma once
 #include <cstddef>
 #include <cstring>
@@ -21,9 +22,10 @@ class ChunkedBuffer {
 
   void Append(const char* data, std::size_t size) {
     while (size > 0) {
-      if (chunks_.empty() || chunks_.back().size == kChunkSize) NewChunk();
+      if (chunks_.empty() || total_ == backEnd_) NewChunk();
       Chunk& c = chunks_.back();
-      const std::size_t n = size < kChunkSize - c.size ? size : kChunkSize - c.size;
+      const std::size_t room = backEnd_ - total_;
+      const std::size_t n = size < room ? size : room;
       std::memcpy(c.data.get() + c.size, data, n);
       c.size += n;
       data += n;
@@ -37,11 +39,17 @@ class ChunkedBuffer {
   // Every byte ever appended, taken chunks included.
   std::size_t Size() const { return total_; }
 
+  // Bytes taken out so far (they come first in the text).
+  std::size_t Taken() const { return taken_; }
+
   // The chunks that are full, oldest first; the one being filled stays.
   std::vector<Chunk> TakeFilled() {
     std::vector<Chunk> out;
-    const std::size_t keep = !chunks_.empty() && chunks_.back().size < kChunkSize ? 1 : 0;
-    for (std::size_t i = 0; i + keep < chunks_.size(); ++i) out.push_back(std::move(chunks_[i]));
+    const std::size_t keep = !chunks_.empty() && total_ < backEnd_ ? 1 : 0;
+    for (std::size_t i = 0; i + keep < chunks_.size(); ++i) {
+      taken_ += chunks_[i].size;
+      out.push_back(std::move(chunks_[i]));
+    }
     chunks_.erase(chunks_.begin(), chunks_.end() - static_cast<std::ptrdiff_t>(keep));
     return out;
   }
@@ -49,17 +57,44 @@ class ChunkedBuffer {
   std::vector<Chunk> TakeAll() {
     std::vector<Chunk> out = std::move(chunks_);
     chunks_.clear();
+    taken_ = total_;
+    backEnd_ = total_;  // the next byte starts a chunk of its own
     return out;
+  }
+
+  // Drops every byte after the first `size` (at most Size()). True: they were all still held.
+  // False: some had been taken, and whoever took them must drop them too; appending goes on at
+  // `size` in a chunk that ends at the next multiple of kChunkSize.
+  bool CutTo(std::size_t size) {
+    if (size < taken_) {
+      chunks_.clear();
+      taken_ = total_ = backEnd_ = size;
+      return false;
+    }
+    std::size_t start = taken_;
+    std::size_t keep = 0;
+    // The chunks that begin before the cut stay, the last of them cut short.
+    while (keep < chunks_.size() && start < size) {
+      if (start + chunks_[keep].size >= size) chunks_[keep].size = size - start;
+      start += chunks_[keep++].size;
+    }
+    chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>(keep), chunks_.end());
+    total_ = size;
+    backEnd_ = chunks_.empty() ? size : ((size - chunks_.back().size) / kChunkSize + 1) * kChunkSize;
+    return true;
   }
 
  private:
   void NewChunk() {
     // Left uninitialised: every byte is written before it is read.
     chunks_.push_back(Chunk{std::unique_ptr<char[]>(new char[kChunkSize]), 0});
+    backEnd_ = (total_ / kChunkSize + 1) * kChunkSize;
   }
 
   std::vector<Chunk> chunks_;
   std::size_t total_ = 0;
+  std::size_t taken_ = 0;    // bytes of the chunks taken out
+  std::size_t backEnd_ = 0;  // where the last chunk is full, in bytes of the whole text
 };
 
 }  // namespace qb

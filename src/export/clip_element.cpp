@@ -1,13 +1,18 @@
 #include "export/clip_element.h"
 
+#include <algorithm>
 #include <memory>
+#include <stdexcept>
+#include <string_view>
 
+#include "common/errors.h"
 #include "export/encodings.h"
 #include "export/export_context.h"
 #include "export/item_data.h"
 #include "export/png_text.h"
 #include "image/images.h"
 #include "model/clip.h"
+#include "model/clip_item.h"
 
 namespace qb {
 
@@ -20,31 +25,101 @@ std::unique_ptr<XmlElement> TextElement(std::string name, std::string text) {
   return e;
 }
 
-// The DATA text of an image item (held whole: the image is converted at once), empty when the
-// item has no image of the kind its format selects.
-std::string ImageItemData(const ExportContext& ctx, const ClipItem& item) {
+bool ImageFormat(const ClipItem& item) { return item.format == kFormatBitmap || item.format == kFormatMetafilePict; }
+
+// The DATA text of an image item, in pieces; nothing when the item has no image of the kind its
+// format selects.
+void ProduceImageItemData(const ExportContext& ctx, const ClipItem& item, const TextPieceEmit& emit) {
   if (item.format == kFormatBitmap && item.bitmap) {
-    return BitmapToPngBase64(*item.bitmap, ctx.imageThreads);
-  }
-  if (item.format == kFormatMetafilePict && item.metafile) {
+    ProducePngText(*item.bitmap, ctx.imageThreads, emit);
+  } else if (item.format == kFormatMetafilePict && item.metafile) {
     const auto bytes = image::MetafileToBytes(*item.metafile);
-    return Base64Encode(bytes.data(), bytes.size());
+    std::string piece;
+    for (std::size_t at = 0; at < bytes.size(); at += kBase64PieceBytes) {
+      const std::size_t len = std::min(kBase64PieceBytes, bytes.size() - at);
+      piece.resize(Base64Length(len));
+      Base64EncodeInto(bytes.data() + at, len, piece.data());
+      emit(piece);
+    }
   }
-  return {};
 }
 
-// One ClipData element, written into the open Clip element. An error of an image conversion
-// leaves the ClipData written with its FORMATNAME and an empty DATA, and goes on.
-void WriteClipData(ExportContext& ctx, const ClipItem& item) {
-  ExportDocument& doc = ctx.doc;
+// The ClipData element without its DATA.
+XmlElement ClipDataStart(const ExportContext& ctx, const ClipItem& item) {
   XmlElement d;
   d.name = "ClipData";
   d.children.push_back(TextElement(
       "FORMATNAME", item.formatName == "BITMAP" ? std::string("PNG") : ctx.codePage.ToUtf8(item.formatName)));
-  const bool imageFormat = item.format == kFormatBitmap || item.format == kFormatMetafilePict;
-  if (!imageFormat && item.dataBlock) {
+  return d;
+}
+
+}  // namespace
+
+void ClipElementWriter::Begin(const Clip& clip) {
+  if (clip_ != nullptr) End(false);  // a clip never ended leaves nothing
+  clip_ = &clip;
+}
+
+void ClipElementWriter::StartClip() {
+  ExportDocument& doc = ctx_.doc;
+  XmlElement& c = AddClipValues();
+  if (doc.Marked()) throw std::logic_error("the clip's mark would nest in another");
+  // After the element before it was written out by adding this one: the clip starts here.
+  doc.Mark();
+  open_ = true;
+  doc.OpenWritten(c);
+}
+
+XmlElement& ClipElementWriter::AddClipValues() {
+  ExportDocument& doc = ctx_.doc;
+  const Clip& clip = *clip_;
+  XmlElement& c = doc.AddElement(doc.Root(), "Clip");
+  doc.SetTextChild(c, "TITLE", PercentEncode(clip.title));
+  doc.SetTextChild(c, "ID", GuidToText(clip.id));
+  doc.SetTextChild(c, "COLLID", GuidToText(clip.collId));
+  doc.SetTextChild(c, "CREATOR", ctx_.codePage.ToUtf8(clip.creator));
+  doc.SetTextChild(c, "TIMESTAMP", FormatXmlDateTime(clip.timestamp, ctx_.clock.Zone()));
+  doc.SetTextChild(c, "SOURCEURL", PercentEncode(clip.sourceUrl));
+  doc.SetIntegerChild(c, "LOCALE", clip.locale);
+  doc.SetIntegerChild(c, "ICONS", clip.icons);
+  return c;
+}
+
+void ClipElementWriter::Item(const ClipItem& item) {
+  if (clip_ == nullptr) throw std::logic_error("an item without a clip begun");
+  ExportDocument& doc = ctx_.doc;
+  if (itemMarked_) {
+    doc.Unmark();
+    itemMarked_ = false;
+  }
+  lastItemFailed_ = false;
+  // After an item's conversion failed, nothing more of the clip is written, as when its items
+  // were written once all were read.
+  if (failure_) return;
+  if (!open_) StartClip();
+  doc.Mark();
+  itemMarked_ = true;
+  try {
+    WriteItem(item);
+  } catch (const InOutError&) {
+    if (ImageFormat(item) || !item.dataBlock) {
+      FailItem(item);
+      return;
+    }
+    // The payload failed to read: nothing of the item stays, and the reader leaves it out.
+    doc.RollBack();
+    itemMarked_ = false;
+    throw;
+  } catch (...) {
+    FailItem(item);
+  }
+}
+
+void ClipElementWriter::WriteItem(const ClipItem& item) {
+  ExportDocument& doc = ctx_.doc;
+  doc.OpenWritten(static_cast<const XmlElement&>(ClipDataStart(ctx_, item)));
+  if (!ImageFormat(item) && item.dataBlock) {
     const DataBlock& block = *item.dataBlock;
-    doc.OpenWritten(static_cast<const XmlElement&>(d));
     doc.WriteProducedChild("DATA", [&](const TextPieceEmit& emit) {
       if (item.format == kFormatText) {
         ProduceTextItemData(block, emit);
@@ -52,46 +127,62 @@ void WriteClipData(ExportContext& ctx, const ClipItem& item) {
         ProduceBinaryItemData(block, emit);
       }
     });
-    doc.CloseWritten();
-    return;
+  } else {
+    doc.WriteProducedChild("DATA", [&](const TextPieceEmit& emit) { ProduceImageItemData(ctx_, item, emit); });
   }
-  std::string data;
-  try {
-    data = ImageItemData(ctx, item);
-  } catch (...) {
-    d.children.push_back(TextElement("DATA", {}));
-    doc.WriteChild(d);
-    throw;
-  }
-  d.children.push_back(TextElement("DATA", std::move(data)));
+  doc.CloseWritten();
+}
+
+void ClipElementWriter::FailItem(const ClipItem& item) {
+  // What was written of the item is taken back; it stays as its FORMATNAME and an empty DATA.
+  failure_ = std::current_exception();
+  lastItemFailed_ = true;
+  ExportDocument& doc = ctx_.doc;
+  doc.RollBack();
+  doc.Mark();
+  XmlElement d = ClipDataStart(ctx_, item);
+  d.children.push_back(TextElement("DATA", {}));
   doc.WriteChild(d);
 }
 
-}  // namespace
+void ClipElementWriter::DropItem() {
+  if (!itemMarked_) return;  // the item was not written
+  ctx_.doc.RollBack();
+  itemMarked_ = false;
+  if (lastItemFailed_) failure_ = nullptr;  // an item left out was never converted
+  lastItemFailed_ = false;
+}
 
-void SaveClipToXML(ExportContext& ctx, const Clip& clip) {
-  ctx.AppendLine(" Saving CLIP [" + clip.title + "] to XML");
-  ExportDocument& doc = ctx.doc;
-  XmlElement& c = doc.AddElement(doc.Root(), "Clip");
-  doc.SetTextChild(c, "TITLE", PercentEncode(clip.title));
-  doc.SetTextChild(c, "ID", GuidToText(clip.id));
-  doc.SetTextChild(c, "COLLID", GuidToText(clip.collId));
-  doc.SetTextChild(c, "CREATOR", ctx.codePage.ToUtf8(clip.creator));
-  doc.SetTextChild(c, "TIMESTAMP", FormatXmlDateTime(clip.timestamp, ctx.clock.Zone()));
-  doc.SetTextChild(c, "SOURCEURL", PercentEncode(clip.sourceUrl));
-  doc.SetIntegerChild(c, "LOCALE", clip.locale);
-  doc.SetIntegerChild(c, "ICONS", clip.icons);
-  if (!clip.items || clip.items->empty()) return;
-  // The ClipData elements are written one by one and never held as a tree together.
-  doc.OpenWritten(c);
-  try {
-    for (const auto& item : *clip.items) WriteClipData(ctx, *item);
-  } catch (...) {
-    // What was written stays, as a complete element: the Clip is ended where the error came.
-    while (doc.WritingOpen()) doc.CloseWritten();
-    throw;
+void ClipElementWriter::End(bool kept) {
+  if (clip_ == nullptr) throw std::logic_error("no clip begun");
+  ExportDocument& doc = ctx_.doc;
+  if (itemMarked_) doc.Unmark();
+  itemMarked_ = false;
+  if (!kept) {
+    if (open_) doc.RollBack();
+    Reset();
+    return;
   }
-  doc.CloseWritten();
+  ctx_.AppendLine(" Saving CLIP [" + clip_->title + "] to XML");
+  if (!open_) {
+    AddClipValues();  // a clip kept without an item written: its values alone
+    Reset();
+    return;
+  }
+  doc.Unmark();
+  // What was written stays, as a complete element: after a failed conversion the Clip ends there.
+  while (doc.WritingOpen()) doc.CloseWritten();
+  const std::exception_ptr failure = failure_;
+  Reset();
+  if (failure) std::rethrow_exception(failure);
+}
+
+void ClipElementWriter::Reset() {
+  clip_ = nullptr;
+  open_ = false;
+  itemMarked_ = false;
+  failure_ = nullptr;
+  lastItemFailed_ = false;
 }
 
 }  // namespace qb

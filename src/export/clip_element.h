@@ -1,13 +1,48 @@
-// The Clip element: a clip's values and one ClipData element per clipboard format.
+// The Clip element: a clip's values and one ClipData element per clipboard format, written out as
+// the items are handed over, one at a time, and taken back again when the clip is not kept.
 #pragma once
+#include <exception>
 
 namespace qb {
 
-struct ExportContext;
 struct Clip;
+struct ClipItem;
+struct ExportContext;
+struct XmlElement;
 
-// The Clip element of a clip with items is written out before this returns, one ClipData at a
-// time, so the items may be released as soon as it does.
-void SaveClipToXML(ExportContext& ctx, const Clip& clip);
+// Follows ImportSink's calls for a clip (see model/import_sink.h). The Clip element is begun with
+// the first item; what is written of an item or a clip left out is cut away again (see
+// ExportDocument::Mark), so the export holds exactly what it would hold had only the kept items
+// been handed over after the reading.
+class ClipElementWriter {
+ public:
+  explicit ClipElementWriter(ExportContext& ctx) : ctx_(ctx) {}  // the context outlives the writer
+
+  // The clip stays as it is until End.
+  void Begin(const Clip& clip);
+  // Writes the item's ClipData. Raises only an InOutError of the payload's read, after taking
+  // back what was written of the item. An error of an image conversion leaves the ClipData with
+  // its FORMATNAME and an empty DATA; no later item is written, and End raises the error.
+  void Item(const ClipItem& item);
+  // Takes back the item written last.
+  void DropItem();
+  // kept: the Clip element is ended (and an error of an item's conversion raised); otherwise all
+  // of it is taken back.
+  void End(bool kept);
+
+ private:
+  void StartClip();
+  XmlElement& AddClipValues();
+  void WriteItem(const ClipItem& item);
+  void FailItem(const ClipItem& item);
+  void Reset();
+
+  ExportContext& ctx_;
+  const Clip* clip_ = nullptr;
+  bool open_ = false;        // the Clip element is begun, its mark set
+  bool itemMarked_ = false;  // the item written last has a mark of its own
+  std::exception_ptr failure_;
+  bool lastItemFailed_ = false;  // failure_ came from the item written last
+};
 
 }  // namespace qb

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "export/chunked_buffer.h"
@@ -20,10 +21,33 @@ class ElementEnds {
   void Add(std::uint64_t end) {
     const std::uint64_t chunk = (end - 1) / kChunkSize;  // the chunk that holds the element's last byte
     while (perChunk_.size() < chunk) {
+      // A mark in the chunk that is closed keeps the exact ends it may have to bring back.
+      for (Mark& m : marks_) {
+        if (m.chunk == perChunk_.size() && !m.closed) {
+          m.ends.assign(lastChunk_.begin(), lastChunk_.begin() + static_cast<std::ptrdiff_t>(m.count));
+          m.closed = true;
+        }
+      }
       perChunk_.push_back(static_cast<std::uint32_t>(lastChunk_.size()));
       lastChunk_.clear();
     }
     lastChunk_.push_back(static_cast<std::uint32_t>(end - chunk * kChunkSize));
+  }
+
+  // Marks the ends noted so far; marks nest, the newest is dropped or rolled back first.
+  void PushMark() { marks_.push_back(Mark{perChunk_.size(), lastChunk_.size(), {}, false}); }
+  // Forgets the newest mark; the ends noted after it stay.
+  void PopMark() { marks_.pop_back(); }
+  // Drops the ends noted after the newest mark, and the mark.
+  void RollBack() {
+    Mark m = std::move(marks_.back());
+    marks_.pop_back();
+    perChunk_.resize(m.chunk);
+    if (m.closed) {
+      lastChunk_ = std::move(m.ends);
+    } else {
+      lastChunk_.resize(m.count);
+    }
   }
 
   // Elements noted so far.
@@ -49,10 +73,18 @@ class ElementEnds {
   }
 
  private:
+  struct Mark {
+    std::size_t chunk;                  // the last chunk when the mark was made
+    std::size_t count;                  // the ends it held then
+    std::vector<std::uint32_t> ends;    // those ends, once the chunk was closed
+    bool closed;
+  };
+
   std::vector<std::uint32_t> perChunk_;   // elements ending in each chunk before the last one
   std::vector<std::uint32_t> lastChunk_;  // the ends in the last chunk, from the chunk's start
   std::size_t nextChunk_ = 0;             // where ReportUpTo goes on
   std::size_t nextInChunk_ = 0;
+  std::vector<Mark> marks_;               // outermost first
 };
 
 }  // namespace qb

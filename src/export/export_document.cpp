@@ -77,6 +77,32 @@ void ExportDocument::CloseWritten() {
   if (!streamPath_.empty()) Flush(false);
 }
 
+void ExportDocument::Mark() {
+  marks_.push_back(WrittenMark{serializer_.Size(), writtenNodes_, openNames_});
+  serializer_.PushMark();
+}
+
+void ExportDocument::Unmark() {
+  if (marks_.empty()) throw std::logic_error("no mark is set");
+  marks_.pop_back();
+  serializer_.PopMark();
+}
+
+void ExportDocument::RollBack() {
+  if (marks_.empty()) throw std::logic_error("no mark is set");
+  WrittenMark mark = std::move(marks_.back());
+  marks_.pop_back();
+  writtenNodes_ = mark.nodes;
+  openNames_ = std::move(mark.openNames);
+  if (serializer_.RollBack(mark.body) || !stream_ || streamError_) return;
+  // Part of what is cut away went to the file already.
+  try {
+    stream_->CutTo(static_cast<std::int64_t>(streamedPrefix_.size() + mark.body));
+  } catch (...) {
+    streamError_ = std::current_exception();
+  }
+}
+
 ExportDocument::~ExportDocument() = default;
 
 void ExportDocument::Seal(const XmlElement& element) {
@@ -123,6 +149,7 @@ void ExportDocument::SaveDocument(const std::string& path) {
 
 void ExportDocument::Save(const std::string& path) {
   if (WritingOpen()) throw std::logic_error("an element is still open for writing");
+  if (Marked()) throw std::logic_error("a mark is still set");
   tree_.SealNewest();
   const std::string prefix = XmlSerializer::Prefix(tree_.Root(), encoding_, tree_.HasSealed() || writtenNodes_ > 0);
   const auto declaration = static_cast<std::int64_t>(prefix.find("?>") + 2);

@@ -47,6 +47,7 @@ class ExportDocument final : private ElementSealer {
   }
   XmlElement& AddElement(XmlElement& parent, std::string name) {
     if (&parent == &tree_.Root() && WritingOpen()) throw std::logic_error("an element is still open for writing");
+    if (&parent == &tree_.Root() && Marked()) throw std::logic_error("a mark is still set");
     return tree_.AddElement(parent, std::move(name));
   }
   // Sets the text of the parent's first child of that name (ASCII letter case aside), appending
@@ -78,6 +79,18 @@ class ExportDocument final : private ElementSealer {
   // Whether an element is open for writing.
   bool WritingOpen() const { return !openNames_.empty(); }
 
+  // Marks where the written text stands, so that what is written after it can be taken back:
+  // RollBack cuts it away as if it had never been written (its bytes, nodes, element ends and
+  // the elements opened or closed since), from the file too when it went there already. Marks
+  // nest; Unmark and RollBack take the newest. Only what OpenWritten & co. write may lie after a
+  // mark: no element is added below the root until the mark is gone.
+  void Mark();
+  // Keeps what was written after the newest mark and forgets the mark.
+  void Unmark();
+  // A write error met while the file is cut back is raised by SaveDocument.
+  void RollBack();
+  bool Marked() const { return !marks_.empty(); }
+
   // Begins the export file while the document grows: each filled part of the text goes to a
   // temporary file beside the path at once, on a thread of its own, and is freed. The declaration
   // and the root's attributes must be final by then. SaveDocument(path) completes the file; a
@@ -108,6 +121,12 @@ class ExportDocument final : private ElementSealer {
   ProgressHandler progress_;
   std::vector<std::string> openNames_;  // the elements open for writing, outermost first
   std::int64_t writtenNodes_ = 0;       // elements written by OpenWritten & co.
+  struct WrittenMark {
+    std::size_t body;                   // the body's size
+    std::int64_t nodes;                 // writtenNodes_
+    std::vector<std::string> openNames;
+  };
+  std::vector<WrittenMark> marks_;      // outermost first
 
   std::string streamPath_;
   std::string streamedPrefix_;

@@ -16,6 +16,7 @@ class SystemOps final : public FileOps {
     if (done < size && std::ferror(file) != 0) return -1;
     return static_cast<std::int64_t>(done);
   }
+  bool Truncate(std::FILE* file, std::int64_t size) override { return platform::TruncateFile(file, size); }
   void StartWriteback(std::FILE* file) override { platform::StartWriteback(file); }
   bool Sync(std::FILE* file) override { return platform::SyncFile(file); }
   bool Name(std::FILE* file, const std::string& path) override { return platform::NameUnnamedFile(file, path); }

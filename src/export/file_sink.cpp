@@ -23,6 +23,12 @@ void FileSink::Drain() {
   if (writer_) writer_->Finish();
 }
 
+void FileSink::CutTo(std::int64_t size) {
+  Drain();
+  file_.CutTo(size);
+  handed_ = size;
+}
+
 void FileSink::Commit() {
   Drain();
   writer_.reset();

@@ -25,6 +25,7 @@ class FileSink final : public OutputSink {
   void Write(const char* data, std::size_t size) override;
   void Enqueue(ChunkedBuffer::Chunk chunk) override;
   void Drain() override;
+  void CutTo(std::int64_t size) override;
   std::int64_t Written() const override { return handed_; }
   void Commit() override;
   // See TempFile::CheckBeforeRename.

@@ -17,27 +17,26 @@ std::string Joined(void (*produce)(const DataBlock&, const TextPieceEmit&), cons
 }  // namespace
 
 void ProduceTextItemData(const DataBlock& block, const TextPieceEmit& emit) {
-  // The text ends at the first byte 0, or with the block.
-  const auto* first = block.bytes.data();
-  const void* nul = block.bytes.empty() ? nullptr : std::memchr(first, 0, block.bytes.size());
-  const std::size_t n = nul != nullptr ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - first)
-                                       : block.bytes.size();
-  for (std::size_t at = 0; at < n; at += kTextPieceBytes) {
-    const std::size_t len = n - at < kTextPieceBytes ? n - at : kTextPieceBytes;
-    emit(PercentEncode(std::string_view(reinterpret_cast<const char*>(first + at), len)));
-  }
+  // The text ends at the first byte 0, or with the block; the rest is read and not used.
+  bool ended = false;
+  ReadPayloadPieces(block, kTextPieceBytes, [&](const std::uint8_t* data, std::size_t size) {
+    if (ended) return;
+    const void* nul = std::memchr(data, 0, size);
+    const std::size_t n = nul != nullptr ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - data) : size;
+    ended = nul != nullptr;
+    if (n > 0) emit(PercentEncode(std::string_view(reinterpret_cast<const char*>(data), n)));
+  });
 }
 
 void ProduceBinaryItemData(const DataBlock& block, const TextPieceEmit& emit) {
-  // The exact bytes, zeros included: replacing them would corrupt every binary format.
-  const std::size_t n = block.bytes.size();
+  // The exact bytes, zeros included: replacing them would corrupt every binary format. Every
+  // piece but the last is a multiple of 3 bytes, so the pieces' texts join up exactly.
   std::string piece;
-  for (std::size_t at = 0; at < n; at += kBase64PieceBytes) {
-    const std::size_t len = n - at < kBase64PieceBytes ? n - at : kBase64PieceBytes;
-    piece.resize(Base64Length(len));
-    Base64EncodeInto(block.bytes.data() + at, len, piece.data());
+  ReadPayloadPieces(block, kBase64PieceBytes, [&](const std::uint8_t* data, std::size_t size) {
+    piece.resize(Base64Length(size));
+    Base64EncodeInto(data, size, piece.data());
     emit(piece);
-  }
+  });
 }
 
 std::string TextItemData(const DataBlock& block) { return Joined(ProduceTextItemData, block); }

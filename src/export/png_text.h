@@ -1,11 +1,20 @@
 // The DATA text of a bitmap item: the Base64 of its PNG file, encoded as the PNG's pieces are
-// made, so that the PNG is never held whole beside its text.
+// made and handed on a piece of text at a time, so that neither the PNG nor its text is held whole.
 #pragma once
 #include <string>
 
+#include "export/item_data.h"
 #include "image/bitmap.h"
 
 namespace qb {
+
+// Text gathered before it is handed on.
+inline constexpr std::size_t kPngTextPieceBytes = std::size_t{1} << 20;
+
+// Calls emit with the text in order, in pieces of about kPngTextPieceBytes (the last one
+// shorter); the pieces joined are the text of BitmapToPngBase64. emit may be called on one of
+// the encoder's threads, one call at a time. An error of the encoder or of emit ends it.
+void ProducePngText(const image::Bitmap& bitmap, unsigned threads, const TextPieceEmit& emit);
 
 // The same text as Base64Encode of BitmapToPng's bytes.
 std::string BitmapToPngBase64(const image::Bitmap& bitmap, unsigned threads);

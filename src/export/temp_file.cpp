@@ -100,6 +100,11 @@ void TempFile::Write(const char* data, std::size_t size) {
   }
 }
 
+void TempFile::CutTo(std::int64_t size) {
+  if (!files_.Truncate(file_, size)) Fail("Cannot write file");
+  written_ = size;
+}
+
 void TempFile::StartWriteback() { files_.StartWriteback(file_); }
 
 void TempFile::Commit() {

@@ -29,6 +29,8 @@ class TempFile {
   void Write(const char* data, std::size_t size);
   void Write(std::string_view s) { Write(s.data(), s.size()); }
   std::int64_t Written() const { return written_; }
+  // Drops everything written after the first `size` bytes; writing goes on there.
+  void CutTo(std::int64_t size);
   // Lets the system start writing what is written so far to the device.
   void StartWriteback();
   const std::string& Target() const { return target_; }

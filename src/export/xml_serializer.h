@@ -44,6 +44,17 @@ class XmlSerializer {
   std::size_t Size() const { return body_.Size(); }
   std::vector<ChunkedBuffer::Chunk> TakeFilled() { return body_.TakeFilled(); }
   std::vector<ChunkedBuffer::Chunk> TakeAll() { return body_.TakeAll(); }
+  // Marks where the body stands, so that what follows can be cut away again; marks nest.
+  void PushMark() { ends_.PushMark(); }
+  // Forgets the newest mark; what follows it stays.
+  void PopMark() { ends_.PopMark(); }
+  // Cuts the body back to `size`, where it stood at the newest mark, and drops the mark. False:
+  // bytes already taken were cut, which whoever took them must drop too.
+  bool RollBack(std::size_t size) {
+    ends_.RollBack();
+    return body_.CutTo(size);
+  }
+  std::size_t Taken() const { return body_.Taken(); }
   // Where the appended elements end, in the order of the file.
   ElementEnds& Ends() { return ends_; }
 

@@ -1,20 +1,16 @@
-// One clip of a collection: its values and its clip-data items.
+// One clip of a collection: its values. Its clip-data items are handed over one at a time as they
+// are read (ImportSink), never held together.
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "common/datetime.h"
 #include "common/guid.h"
-#include "model/clip_item.h"
 
 namespace qb {
 
 struct Clip {
   std::int32_t itemNumber = 0;
-  // Empty until the items were read; released once the clip was handed on.
-  std::unique_ptr<std::vector<std::unique_ptr<ClipItem>>> items;
   std::string title;
   std::string creator;
   DateTime timestamp = 0;

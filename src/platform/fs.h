@@ -68,6 +68,9 @@ bool MakeDirectories(const std::string& dir);
 // null with errno set (EEXIST when the name is taken).
 std::FILE* CreateForWriting(const std::string& path);
 bool SyncFile(std::FILE* file);                        // flush to the device
+// Flushes what the stream holds, cuts the file to its first `size` bytes and goes on writing
+// there; false with errno set.
+bool TruncateFile(std::FILE* file, std::int64_t size);
 // Asks the system to start writing what the file holds so far to the device, without waiting,
 // so the final flush has less left to do. Where the system has no such call it does nothing.
 void StartWriteback(std::FILE* file);

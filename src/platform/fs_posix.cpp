@@ -153,6 +153,11 @@ std::FILE* CreateForWriting(const std::string& path) {
 
 bool SyncFile(std::FILE* file) { return std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0; }
 
+bool TruncateFile(std::FILE* file, std::int64_t size) {
+  return std::fflush(file) == 0 && ::ftruncate(::fileno(file), static_cast<off_t>(size)) == 0 &&
+         ::fseeko(file, static_cast<off_t>(size), SEEK_SET) == 0;
+}
+
 void StartWriteback(std::FILE* file) {
   if (std::fflush(file) != 0) return;  // the error shows again at the next write or the flush
 #if defined(__linux__)

@@ -224,6 +224,16 @@ bool SyncFile(std::FILE* file) {
   return true;
 }
 
+bool TruncateFile(std::FILE* file, std::int64_t size) {
+  if (std::fflush(file) != 0) return false;
+  const errno_t failed = _chsize_s(_fileno(file), size);
+  if (failed != 0) {
+    errno = failed;
+    return false;
+  }
+  return _fseeki64(file, size, SEEK_SET) == 0;
+}
+
 bool ReplaceFile(const std::string& from, const std::string& to) {
   if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
   SetErrnoFromLastError();

@@ -1,5 +1,7 @@
 #include "platform/memory.h"
 
+#include <cstdlib>  // defines __GLIBC__ where the C library is glibc
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -8,8 +10,10 @@ namespace qb::platform {
 
 void TuneAllocatorForLargeBlocks() {
 #if defined(__GLIBC__)
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
-  mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+  // Blocks of megabytes (text pieces, chunks of the export, PNG segments) are freed and made again
+  // all the time; the system's thresholds, which follow the largest block freed, keep them for
+  // reuse without holding more than a few. Each thread of its own heap would keep its own.
+  mallopt(M_ARENA_MAX, 4);
 #endif
 }
 

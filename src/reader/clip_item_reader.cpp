@@ -20,7 +20,7 @@ namespace {
 
 constexpr const char* kSection = log_section::kItemRead;
 
-bool LoadInline(LogReporter& log, ByteStream& stream, ClipItem& item) {
+bool LoadInline(LogReporter& log, ByteStream& stream, PayloadSource* payloads, ClipItem& item) {
   std::int32_t length = 0;
   ReadField(stream, length);
   if (length < 0) throw RangeError("Range check error");
@@ -31,6 +31,15 @@ bool LoadInline(LogReporter& log, ByteStream& stream, ClipItem& item) {
   if (held < static_cast<std::size_t>(length)) {
     log.Report(LogLevel::Detail, kSection, "Payload Cut Short: " + std::to_string(length) + " bytes announced, " +
                                std::to_string(held) + " in the file For Item: " + std::to_string(item.itemNumber));
+  }
+  if (payloads != nullptr && held > kHeldPayloadBytes) {
+    // Too large to hold: read where it lies once the item is handed over.
+    auto block = std::make_unique<DataBlock>();
+    block->source = payloads;
+    block->offset = static_cast<std::uint64_t>(stream.Position());
+    block->length = held;
+    item.dataBlock = std::move(block);
+    return true;
   }
   try {
     auto block = std::make_unique<DataBlock>();
@@ -85,7 +94,7 @@ bool LoadImage(LogReporter& log, std::uint8_t storageType, SidecarFiles& sidecar
 }  // namespace
 
 bool ReadClipItem(ImportContext& ctx, ByteStream& stream, std::int32_t itemNumber, SidecarFiles& sidecars,
-                  ClipItem& item) {
+                  ClipItem& item, PayloadSource* payloads) {
   item.itemNumber = itemNumber;
   std::string tag;
   ReadShortString(stream, tag);
@@ -107,7 +116,7 @@ bool ReadClipItem(ImportContext& ctx, ByteStream& stream, std::int32_t itemNumbe
 
   switch (storageType) {
     case 0:
-      return LoadInline(ctx.log, stream, item);
+      return LoadInline(ctx.log, stream, payloads, item);
     case 1:
     case 2:
       return LoadImage(ctx.log, storageType, sidecars, item);

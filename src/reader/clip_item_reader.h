@@ -4,16 +4,23 @@
 
 #include "common/byte_stream.h"
 #include "model/clip_item.h"
+#include "model/payload_source.h"
 
 namespace qb {
 
 struct ImportContext;
 class SidecarFiles;
 
+// Inline payloads up to this size are read into memory with their record; larger ones are left
+// in their file as a reference, when the caller gives a source for them.
+inline constexpr std::uint64_t kHeldPayloadBytes = std::uint64_t{1} << 16;
+
 // Reads one item record from the stream's position into the item. True: the item is to be kept.
 // False: it failed and one import-log line says why. Raises ConvertError (a version that is no
 // number) or RangeError (a negative payload length); those end the clip's item reading.
+// payloads: the stream's source of payloads too large to hold. An item whose block refers to it
+// returns with the stream at the payload's first byte; whoever takes the item reads it from there.
 bool ReadClipItem(ImportContext& ctx, ByteStream& stream, std::int32_t itemNumber, SidecarFiles& sidecars,
-                  ClipItem& item);
+                  ClipItem& item, PayloadSource* payloads = nullptr);
 
 }  // namespace qb

@@ -5,7 +5,6 @@
 #include "log/log_reporter.h"
 #include "log/log_sections.h"
 #include "reader/clip_item_reader.h"
-#include "platform/file_stream.h"
 #include "reader/import_context.h"
 #include "reader/sidecar_files.h"
 #include "reader/version_tag.h"
@@ -21,10 +20,6 @@ ClipRecordReader::ClipRecordReader(ImportContext& ctx, const std::string& creato
   clip_.id = ctx.services.guids.NewGuid();
   clip_.collId = collId;
   clip_.title = ("Unknown: " + clip_.creator).substr(0, 255);
-}
-
-ClipRecordReader::~ClipRecordReader() {
-  if (clip_.items) ClearClipData();
 }
 
 bool ClipRecordReader::ReadRecord(ByteStream& stream, SidecarFiles& sidecars) {
@@ -58,8 +53,8 @@ bool ClipRecordReader::ReadRecord(ByteStream& stream, SidecarFiles& sidecars) {
   } else {
     c.locale = 0;
   }
-  c.items.reset();
   ReadField(stream, c.hasDataFile);
+  ctx_.sink.ClipBegun(c);
   try {
     return ReadClipData(c.hasDataFile != 0 ? nullptr : &stream, sidecars);
   } catch (const std::exception&) {
@@ -71,14 +66,13 @@ bool ClipRecordReader::ReadRecord(ByteStream& stream, SidecarFiles& sidecars) {
 bool ClipRecordReader::ReadClipData(ByteStream* stream, SidecarFiles& sidecars) {
   bool result = false;
   bool anyLoaded = false;
-  clip_.items = std::make_unique<std::vector<std::unique_ptr<ClipItem>>>();
-  std::unique_ptr<platform::FileStream> dataFile;
+  std::unique_ptr<ByteStream> dataFile;
   if (stream == nullptr) {
     const std::string name = "D" + std::to_string(clip_.itemNumber) + ".DAT";
     try {
       const auto path = sidecars.Find(name);
       if (!path) throw FileError("Cannot open file \"" + sidecars.PathOf(name) + "\". No such file or directory");
-      dataFile = std::make_unique<platform::FileStream>(sidecars.RefOf(*path));
+      dataFile = sidecars.OpenStream(*path);
       stream = dataFile.get();
     } catch (const FileError& e) {
       ctx_.log.Report(LogLevel::Detail, log_section::kClipDataFile, std::string("Stream Error: ") + e.what());
@@ -87,15 +81,16 @@ bool ClipRecordReader::ReadClipData(ByteStream* stream, SidecarFiles& sidecars) 
     }
   }
   if (stream != nullptr) {
+    StreamPayload payloads(*stream);
     try {
       for (std::int32_t i = 0; i < clip_.clipDataCount; ++i) {
         // At least 11 bytes must remain; otherwise no later pass reads anything either.
         if (stream->Position() >= stream->Size() - 10) break;
-        auto item = std::make_unique<ClipItem>(clip_.itemNumber);
-        result = ReadClipItem(ctx_, *stream, clip_.itemNumber, sidecars, *item);
+        ClipItem item(clip_.itemNumber);
+        result = ReadClipItem(ctx_, *stream, clip_.itemNumber, sidecars, item, &payloads);
         if (result) {
+          HandOver(item, payloads);
           anyLoaded = true;
-          clip_.items->push_back(std::move(item));
         }
       }
     } catch (const InOutError& e) {
@@ -111,15 +106,17 @@ bool ClipRecordReader::ReadClipData(ByteStream* stream, SidecarFiles& sidecars) 
   return result || anyLoaded;
 }
 
-void ClipRecordReader::ClearClipData() {
-  if (clip_.items) {
-    try {
-      clip_.items->clear();
-    } catch (const std::exception& e) {
-      ctx_.log.Report(LogLevel::Failure, log_section::kClipRelease, std::string("Error: ") + e.what());
-    }
+void ClipRecordReader::HandOver(const ClipItem& item, StreamPayload& payloads) {
+  ctx_.sink.ClipItemRead(item);  // reads a payload left in the file; a failure leaves nothing of the item
+  const DataBlock* block = item.dataBlock.get();
+  if (block == nullptr || block->Held()) return;
+  try {
+    // What the sink did not read of the payload is read as the item's own bytes were always read.
+    payloads.ReadTo(block->offset + block->length);
+  } catch (const InOutError&) {
+    ctx_.sink.ClipItemDropped();
+    throw;
   }
-  clip_.items.reset();
 }
 
 }  // namespace qb

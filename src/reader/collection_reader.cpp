@@ -109,9 +109,8 @@ void CollectionReader::ReadCollection(ByteStream& stream, SidecarFiles& sidecars
     const bool ok = clip.ReadRecord(stream, sidecars);
     ctx_.stats.clips += 1;
     ctx_.stats.storeBytes += stream.Position() - before;
+    ctx_.sink.ClipEnded(ok);
     if (ok) {
-      ctx_.sink.ClipRead(clip.Result());
-      clip.ClearClipData();
       ++ctx_.counters.clipsLoaded;
       ++loadedClipCount_;
     } else {

@@ -31,6 +31,8 @@ class CollectionReader {
   void LoadFromFile(const std::string& path, const std::string& directory, const platform::DirHandle& handle,
                     const platform::DirRoot* root);
   void ReadCollection(ByteStream& stream, const std::string& directory);
+  // The same with the sidecar files of the collection's directory given.
+  void ReadCollection(ByteStream& stream, SidecarFiles& sidecars);
 
   const Collection& Result() const { return coll_; }
   // The clips handed on so far.
@@ -38,7 +40,6 @@ class CollectionReader {
 
  private:
   std::int32_t ReadHeader(ByteStream& stream);  // gives ClipCount
-  void ReadCollection(ByteStream& stream, SidecarFiles& sidecars);
   ImportContext& ctx_;
   Collection coll_;
   std::int32_t loadedClipCount_ = 0;

@@ -5,6 +5,7 @@
 #include "log/log_reporter.h"
 #include "log/log_sections.h"
 #include "platform/dir_handle.h"
+#include "platform/file_stream.h"
 #include "platform/fs.h"
 
 namespace qb {
@@ -68,6 +69,11 @@ platform::FileRef SidecarFiles::RefOf(const std::string& foundPath) const {
     return platform::FileRef{nullptr, {}, foundPath};
   }
   return platform::FileRef{handle_, foundPath.substr(directory_.size()), foundPath};
+}
+
+std::unique_ptr<ByteStream> SidecarFiles::OpenStream(const std::string& foundPath) const {
+  if (openStream_) return openStream_(RefOf(foundPath));
+  return std::make_unique<platform::FileStream>(RefOf(foundPath));
 }
 
 }  // namespace qb

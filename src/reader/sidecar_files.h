@@ -4,11 +4,14 @@
 // system may hold "d7.dat" or "i7.BMP". The exact name wins; otherwise the folder is indexed
 // once by upper-cased name, so a collection of many clips does not list its folder per clip.
 #pragma once
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "common/byte_stream.h"
 #include "platform/file_ref.h"
 
 namespace qb {
@@ -38,6 +41,14 @@ class SidecarFiles {
   std::optional<std::string> Find(const std::string& name);
   // How to open a path that Find gave.
   platform::FileRef RefOf(const std::string& foundPath) const;
+  // A clip data file that Find gave, opened for reading; raises FileError or InOutError (see
+  // platform::FileStream).
+  std::unique_ptr<ByteStream> OpenStream(const std::string& foundPath) const;
+
+  using StreamOpener = std::function<std::unique_ptr<ByteStream>(const platform::FileRef& file)>;
+  // Opens the clip data files through another opener; a test puts its own in between to make
+  // their reads fail or end early.
+  void OpenStreamsWith(StreamOpener opener) { openStream_ = std::move(opener); }
 
  private:
   std::optional<std::string> Checked(std::string path) const;
@@ -51,6 +62,7 @@ class SidecarFiles {
   const platform::DirRoot* dirRoot_ = nullptr;
   bool indexed_ = false;
   std::map<std::string, std::vector<std::string>> byUpperName_;  // names sorted by their bytes
+  StreamOpener openStream_;                                      // none: the platform's file stream
 };
 
 // ASCII upper case: the letter-case folding of file names.

@@ -1,0 +1,312 @@
+// What is not exported leaves no trace in the export file: an item whose payload fails to read
+// midway, a clip that ends unexported after items of it were written, and a file cut short while
+// its payload is written. Each export is compared with the one of a store that meets no failure
+// and holds exactly what is to be kept; the import log says what happened as before.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/errors.h"
+#include "fixtures/temp_dir.h"
+#include "fixtures/test_context.h"
+#include "fixtures/v5_writer.h"
+#include "log/log_sections.h"
+#include "model/data_block.h"
+#include "platform/file_stream.h"
+#include "reader/collection_reader.h"
+#include "reader/sidecar_files.h"
+
+namespace qb {
+namespace {
+
+using fixtures::CollSpec;
+using fixtures::ItemSpec;
+using fixtures::LogEntry;
+using fixtures::TempDir;
+
+// A file stream whose reads fail as a failing disk's would once they reach byte failAt.
+class FailingStream final : public ByteStream {
+ public:
+  FailingStream(std::unique_ptr<ByteStream> inner, std::string path, std::int64_t failAt)
+      : inner_(std::move(inner)), path_(std::move(path)), failAt_(failAt) {}
+  std::size_t Read(void* buffer, std::size_t count) override {
+    if (inner_->Position() + static_cast<std::int64_t>(count) > failAt_ && count > 0) {
+      throw InOutError("Read error on \"" + path_ + "\". " + std::strerror(EIO));
+    }
+    return inner_->Read(buffer, count);
+  }
+  std::int64_t Position() const override { return inner_->Position(); }
+  std::int64_t Size() const override { return inner_->Size(); }
+
+ private:
+  std::unique_ptr<ByteStream> inner_;
+  std::string path_;
+  std::int64_t failAt_;
+};
+
+// Passes everything on to the export, and cuts a file short just before an item is written: the
+// data file `keep` bytes into a payload left in it, or the bitmap file to `keep` bytes.
+class CuttingSink final : public ImportSink {
+ public:
+  CuttingSink(ImportSink& next, std::string dataFile, std::string bitmapFile, std::uint64_t keep)
+      : next_(next), dataFile_(std::move(dataFile)), bitmapFile_(std::move(bitmapFile)), keep_(keep) {}
+  void CollectionRead(const Collection& c) override { next_.CollectionRead(c); }
+  void ClipBegun(const Clip& c) override { next_.ClipBegun(c); }
+  void ClipItemRead(const ClipItem& item) override {
+    if (item.dataBlock && !item.dataBlock->Held() && !dataFile_.empty()) {
+      std::filesystem::resize_file(dataFile_, item.dataBlock->offset + keep_);
+    }
+    if (item.bitmap && !bitmapFile_.empty()) std::filesystem::resize_file(bitmapFile_, keep_);
+    next_.ClipItemRead(item);
+  }
+  void ClipItemDropped() override { next_.ClipItemDropped(); }
+  void ClipEnded(bool kept) override { next_.ClipEnded(kept); }
+
+ private:
+  ImportSink& next_;
+  std::string dataFile_;
+  std::string bitmapFile_;
+  std::uint64_t keep_;
+};
+
+struct Converted {
+  std::string xml;
+  std::vector<LogEntry> log;
+  RunCounters counters;
+  std::string error;  // what ended the collection's reading, if anything
+};
+
+enum class Fault { None, DataFileFailsAt, CollectionFileFailsAt, DataFileCutWhileWritten, BitmapCutWhileWritten };
+
+// Reads the collection in dir into an export begun while it grows (so what is cut back has gone
+// to the file already) or written at the save.
+Converted Convert(const std::string& dir, bool stream, Fault fault = Fault::None, std::int64_t at = 0) {
+  fixtures::TestContext t;
+  CuttingSink cutting(t.sink, fault == Fault::DataFileCutWhileWritten ? dir + "D1.DAT" : "",
+                      fault == Fault::BitmapCutWhileWritten ? dir + "I1.bmp" : "", static_cast<std::uint64_t>(at));
+  const bool cuts = fault == Fault::DataFileCutWhileWritten || fault == Fault::BitmapCutWhileWritten;
+  ImportContext ctx{cuts ? static_cast<ImportSink&>(cutting) : t.sink,
+                    t.shell, t.log, {t.clock, t.guids, t.codePage, t.formats}, nullptr, {}, {}, {}};
+  const std::string out = dir + "export.xml";
+  std::string error;
+  t.doc.SetEncoding("UTF-8");
+  if (stream) t.doc.StreamTo(out);
+  {
+    std::unique_ptr<ByteStream> coll = std::make_unique<platform::FileStream>(dir + "_COLL.QB4");
+    if (fault == Fault::CollectionFileFailsAt) coll = std::make_unique<FailingStream>(std::move(coll), dir + "_COLL.QB4", at);
+    SidecarFiles sidecars(dir);
+    if (fault == Fault::DataFileFailsAt) {
+      sidecars.OpenStreamsWith([at](const platform::FileRef& file) -> std::unique_ptr<ByteStream> {
+        return std::make_unique<FailingStream>(std::make_unique<platform::FileStream>(file), file.path, at);
+      });
+    }
+    CollectionReader reader(ctx);
+    try {
+      reader.ReadCollection(*coll, sidecars);
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+  }
+  t.doc.SaveDocument(out);
+  Converted c{fixtures::ReadAll(out), t.log.entries, ctx.counters, error};
+  std::filesystem::remove(out);
+  return c;
+}
+
+// Payload bytes of every value, `n` of them.
+std::string Payload(std::size_t n, unsigned seed) {
+  std::string s(n, '\0');
+  unsigned x = seed;
+  for (char& c : s) {
+    x = x * 1103515245u + 12345u;
+    c = static_cast<char>(x >> 16);
+  }
+  return s;
+}
+
+// Larger than a chunk of the export text several times over, so that cutting it back reaches
+// into what the file holds already.
+constexpr std::size_t kBig = std::size_t{9} << 20;
+
+ItemSpec Binary(const std::string& payload) { return fixtures::NamedItem("Custom", 49300, payload); }
+
+// The record bytes of the first `n` items.
+std::size_t RecordBytes(const std::vector<ItemSpec>& items, std::size_t n) {
+  return fixtures::ItemRecords(std::vector<ItemSpec>(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(n))).size();
+}
+
+CollSpec DataFileCollection(const std::vector<ItemSpec>& items) {
+  CollSpec c;
+  c.title = "Faults";
+  c.clips.push_back(fixtures::MakeClip(2, "before", {fixtures::TextItem("kept before")}, 45000.25));
+  fixtures::ClipSpec clip = fixtures::MakeClip(1, "with data file", items, 45000.5);
+  clip.hasDataFile = 1;
+  c.clips.push_back(clip);
+  c.clips.push_back(fixtures::MakeClip(3, "after", {fixtures::TextItem("kept after")}, 45000.75));
+  return c;
+}
+
+TEST(ItemFaults, AnItemWhoseDataFileFailsMidwayLeavesNoTrace) {
+  const std::vector<ItemSpec> items = {fixtures::TextItem("first"), Binary(Payload(kBig, 1)), fixtures::TextItem("third")};
+  const std::size_t secondStarts = RecordBytes(items, 1);
+  const struct {
+    const char* name;
+    std::vector<ItemSpec> items;
+    std::int64_t failAt;    // in the data file
+    std::size_t keptItems;  // the items before the failing one
+  } cases[] = {
+      {"the second item fails in its payload's middle", items, static_cast<std::int64_t>(secondStarts + kBig / 2), 1},
+      {"the second item fails near its payload's end", items, static_cast<std::int64_t>(secondStarts + kBig - 5), 1},
+      {"the first item fails: the clip goes", {Binary(Payload(kBig, 2)), fixtures::TextItem("second")},
+       static_cast<std::int64_t>(kBig / 3), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool stream : {true, false}) {
+      SCOPED_TRACE(stream ? "begun while it grows" : "written at the save");
+      TempDir failing;
+      fixtures::WriteCollection(failing.Dir(), DataFileCollection(c.items));
+      const Converted got = Convert(failing.Dir(), stream, Fault::DataFileFailsAt, c.failAt);
+      // The same store with the data file ending where the failing item begins.
+      TempDir clean;
+      fixtures::WriteCollection(clean.Dir(), DataFileCollection(c.items));
+      std::filesystem::resize_file(clean / "D1.DAT", RecordBytes(c.items, c.keptItems));
+      const Converted want = Convert(clean.Dir(), stream);
+      EXPECT_TRUE(got.xml == want.xml) << "sizes " << got.xml.size() << " and " << want.xml.size();
+      EXPECT_EQ(got.counters.clipsLoaded, want.counters.clipsLoaded);
+      EXPECT_EQ(got.counters.clipsSkipped, want.counters.clipsSkipped);
+      EXPECT_EQ(got.counters.clipsLoaded, c.keptItems > 0 ? 3 : 2);
+      std::vector<LogEntry> wantLog = want.log;
+      wantLog.insert(wantLog.begin(), LogEntry{LogLevel::Failure, log_section::kClipDataFile,
+                                               "Stream Error: Read error on \"" + failing.Dir() + "D1.DAT\". " +
+                                                   std::strerror(EIO)});
+      EXPECT_EQ(got.log, wantLog);
+      if (c.keptItems > 0) {
+        EXPECT_NE(got.xml.find("<DATA>first</DATA>"), std::string::npos);
+      }
+      EXPECT_EQ(got.xml.find("third"), std::string::npos);
+    }
+  }
+}
+
+TEST(ItemFaults, AClipThatEndsUnexportedLeavesNoTrace) {
+  ItemSpec badTag = fixtures::TextItem("x");
+  badTag.tag = "TCLIPDATA_5x0";  // a conversion error: the clip is skipped
+  ItemSpec negative = fixtures::TextItem("x");
+  negative.length = -1;  // a range error: the clip is skipped
+  const std::string big = Payload(kBig, 3);
+  const struct {
+    const char* name;
+    std::vector<ItemSpec> items;
+    Fault fault;
+    bool failAtMiddle;  // of the big payload, in the collection file
+  } cases[] = {
+      {"a refused tag after a large item", {Binary(big), fixtures::TextItem("small"), badTag}, Fault::None, false},
+      {"a negative length after a large item", {Binary(big), negative}, Fault::None, false},
+      {"the collection file fails in the large payload", {fixtures::TextItem("small"), Binary(big)},
+       Fault::CollectionFileFailsAt, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool stream : {true, false}) {
+      SCOPED_TRACE(stream ? "begun while it grows" : "written at the save");
+      CollSpec spec;
+      spec.title = "Faults";
+      spec.clips.push_back(fixtures::MakeClip(2, "before", {fixtures::TextItem("kept before")}, 45000.25));
+      spec.clips.push_back(fixtures::MakeClip(1, "Doomed", c.items, 45000.5));  // the last clip
+      TempDir failing;
+      fixtures::WriteCollection(failing.Dir(), spec);
+      std::int64_t at = 0;
+      if (c.failAtMiddle) {
+        const std::string file = fixtures::ReadAll(failing / "_COLL.QB4");
+        at = static_cast<std::int64_t>(file.size() - kBig / 2);
+      }
+      const Converted got = Convert(failing.Dir(), stream, c.fault, at);
+      // The same store with the clip announcing no items: it is skipped before any is read.
+      spec.clips.back().items.clear();
+      TempDir clean;
+      fixtures::WriteCollection(clean.Dir(), spec);
+      const Converted want = Convert(clean.Dir(), stream);
+      EXPECT_TRUE(got.xml == want.xml) << "sizes " << got.xml.size() << " and " << want.xml.size();
+      EXPECT_EQ(got.counters.clipsLoaded, 1);
+      EXPECT_EQ(got.counters.clipsSkipped, 1);
+      EXPECT_EQ(want.counters.clipsSkipped, 1);
+      std::vector<LogEntry> wantLog = want.log;
+      wantLog.push_back(LogEntry{LogLevel::Failure, log_section::kClipItemFailed, "1[Doomed]"});
+      EXPECT_EQ(got.log, wantLog);
+      EXPECT_EQ(got.xml.find("Doomed"), std::string::npos);
+    }
+  }
+}
+
+TEST(ItemFaults, ADataFileCutShortWhileItsPayloadIsWrittenKeepsWhatItHeld) {
+  // As when the payload's read met the file's new end: it takes the bytes the file still holds;
+  // the file's size was taken when it was opened, so the item announced after it is read from
+  // the end of the file, as an empty one. The cuts lie beyond what the stream's buffer may hold
+  // already.
+  const std::vector<ItemSpec> items = {fixtures::TextItem("first"), Binary(Payload(kBig, 4)), fixtures::TextItem("third")};
+  for (const std::size_t keep : {kBig / 2, kBig / 2 + 1, kBig / 2 + 2, (std::size_t{1} << 20) + 1}) {
+    SCOPED_TRACE(keep);
+    TempDir cut;
+    fixtures::WriteCollection(cut.Dir(), DataFileCollection(items));
+    const Converted got = Convert(cut.Dir(), true, Fault::DataFileCutWhileWritten, static_cast<std::int64_t>(keep));
+    // The same store whose data file holds the bytes that were left, and an empty item.
+    ItemSpec empty;
+    empty.tag = "";
+    empty.layout = 0;
+    empty.formatName = "";
+    empty.format = 0;
+    TempDir before;
+    fixtures::WriteCollection(before.Dir(), DataFileCollection({items[0], Binary(items[1].payload.substr(0, keep)), empty}));
+    const Converted want = Convert(before.Dir(), true);
+    EXPECT_TRUE(got.xml == want.xml) << "sizes " << got.xml.size() << " and " << want.xml.size();
+    EXPECT_EQ(got.counters.clipsLoaded, 3);
+    EXPECT_EQ(want.counters.clipsLoaded, 3);
+    EXPECT_EQ(got.log, want.log);
+    EXPECT_EQ(got.xml.find("third"), std::string::npos);
+  }
+}
+
+TEST(ItemFaults, ABitmapThatFailsWhileItsPngIsWrittenLeavesAnEmptyDataAndEndsTheCollection) {
+  // Its rows stay in its file; the file is cut short after the bitmap was loaded, so the PNG
+  // fails after part of its text was written. As when the text was made whole before it was
+  // written: the ClipData keeps its FORMATNAME and an empty DATA, the Clip ends there, and the
+  // collection ends with the error.
+  constexpr int kSide = 1400;  // a 5.9 MB file: its rows stay in it
+  fixtures::Bytes bmp = fixtures::Bmp24(kSide, kSide, [](int x, int y) {
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 2654435761u ^ static_cast<std::uint32_t>(y) * 40503u;
+    h ^= h >> 13;
+    return h * 0x9E3779B1u;
+  });
+  // Top-down, so the rows cut off are the last ones the PNG needs.
+  const auto down = static_cast<std::uint32_t>(-kSide);
+  for (int i = 0; i < 4; ++i) bmp[22 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(down >> (8 * i));
+  const std::vector<ItemSpec> items = {fixtures::TextItem("first"), fixtures::ImageItem(1), fixtures::TextItem("third")};
+  for (const bool stream : {true, false}) {
+    SCOPED_TRACE(stream ? "begun while it grows" : "written at the save");
+    TempDir cut;
+    fixtures::WriteCollection(cut.Dir(), DataFileCollection(items));
+    fixtures::WriteFile(cut / "I1.bmp", bmp);
+    const Converted got = Convert(cut.Dir(), stream, Fault::BitmapCutWhileWritten, static_cast<std::int64_t>(bmp.size() * 3 / 4));
+    EXPECT_FALSE(got.error.empty());
+    // The same collection ending with that clip, its bitmap item an inline one without an image.
+    CollSpec spec = DataFileCollection({items[0], fixtures::NamedItem("BITMAP", 2, "no image")});
+    spec.clips.pop_back();
+    TempDir clean;
+    fixtures::WriteCollection(clean.Dir(), spec);
+    const Converted want = Convert(clean.Dir(), stream);
+    EXPECT_TRUE(want.error.empty());
+    EXPECT_TRUE(got.xml == want.xml) << "sizes " << got.xml.size() << " and " << want.xml.size();
+    EXPECT_NE(got.xml.find("<FORMATNAME>PNG</FORMATNAME>\r\n      <DATA/>"), std::string::npos);
+    EXPECT_EQ(got.counters.clipsLoaded, 1);  // the clip before; the failing one is the collection's error
+  }
+}
+
+}  // namespace
+}  // namespace qb

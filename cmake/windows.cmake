@@ -56,24 +56,21 @@ function(qb_add_program_resources target description)
   add_dependencies(${target} qb_icon)
 endfunction()
 
-# qb_add_windows_zip(target): <build>/qb5to7-<version>-win64.zip holding the program and the README,
-# made with every build.
+# qb_add_windows_zip(target): <build>/qb5to7-<version>-win64.zip holding the program and the README
+# for Windows users (docs/README-windows.txt, as README.txt), made with every build.
 function(qb_add_windows_zip target)
   set(stage "${CMAKE_BINARY_DIR}/zip-stage")
   set(zip "${CMAKE_BINARY_DIR}/qb5to7-${PROJECT_VERSION}-win64.zip")
-  set(readme "${PROJECT_SOURCE_DIR}/README.md")
-  if(NOT EXISTS "${readme}")
-    set(readme "${PROJECT_SOURCE_DIR}/docs/windows.md")
-  endif()
+  set(readme "${PROJECT_SOURCE_DIR}/docs/README-windows.txt")
   file(MAKE_DIRECTORY "${stage}")
   add_custom_command(OUTPUT "${zip}"
     COMMAND ${CMAKE_COMMAND} -E copy "$<TARGET_FILE:${target}>" "${stage}/$<TARGET_FILE_NAME:${target}>"
-    COMMAND ${CMAKE_COMMAND} -E copy "${readme}" "${stage}/README.md"
+    COMMAND ${CMAKE_COMMAND} -E copy "${readme}" "${stage}/README.txt"
     COMMAND ${CMAKE_COMMAND} -E rm -f "${zip}"
-    COMMAND ${CMAKE_COMMAND} -E tar cf "${zip}" --format=zip "$<TARGET_FILE_NAME:${target}>" README.md
+    COMMAND ${CMAKE_COMMAND} -E tar cf "${zip}" --format=zip "$<TARGET_FILE_NAME:${target}>" README.txt
     WORKING_DIRECTORY "${stage}"
     DEPENDS ${target} "${readme}"
-    COMMENT "Packing ${target} and the README into ${zip}"
+    COMMENT "Packing ${target} and the README for Windows users into ${zip}"
     VERBATIM)
   add_custom_target(${target}_zip ALL DEPENDS "${zip}")
 endfunction()

@@ -6,7 +6,7 @@ set -euo pipefail
 core=(g++ cmake make pkg-config zlib1g-dev libdeflate-dev libcli11-dev)
 tests=(googletest libgtest-dev libbenchmark-dev libpng-dev clang libclang-rt-14-dev libxml2-utils python3)
 gui=(qt6-base-dev fonts-dejavu-core xvfb xauth)
-windows=(g++-mingw-w64-x86-64 libz-mingw-w64-dev wine64 zip)
+windows=(g++-mingw-w64-x86-64 libz-mingw-w64-dev wine64 zip wixl python3)
 
 wanted=()
 for group in "${@:-core}"; do

@@ -27,7 +27,9 @@ std::optional<std::string> SidecarFiles::Checked(std::string path) const {
     inside = root_.empty() || platform::IsInside(path, root_);
   }
   if (inside) return path;
-  if (log_ != nullptr) log_->Report(LogLevel::Detail, log_section::kSidecarFind, "Outside Data Directory: " + platform::PathToAnsi(path));
+  if (log_ != nullptr) {
+    log_->Report(LogLevel::Detail, log_section::kSidecarFind, "Outside Data Directory: " + platform::PathToAnsi(path));
+  }
   return std::nullopt;
 }
 

@@ -215,7 +215,10 @@ msi=build/windows/qb5to7-$version-win64.msi
   [ -f "$installed/qb5to7.exe" ] || fail "the program is not in Program Files\\qb5to7"
   [ "$(msi_run 'C:\Program Files\qb5to7\qb5to7.exe' --version | tr -d '\r')" = "qb5to7 $version" ] ||
     fail "the installed program does not run"
-  msi_run 'C:\Program Files\qb5to7\qb5to7.exe' "$(winpath "$uni/store")\\" -o "$(winpath "$work/installed.xml")" -q
+  # Its import log goes elsewhere: Wine lets anyone write into Program Files, where Windows lets
+  # only administrators, and the uninstall removes only what it installed.
+  msi_run 'C:\Program Files\qb5to7\qb5to7.exe' "$(winpath "$uni/store")\\" -o "$(winpath "$work/installed.xml")" \
+    --log "$(winpath "$work/installed-log.txt")" -q
   "$compare" "$work/here.xml" "$work/installed.xml" || fail "the installed program exports otherwise"
   [ "$(entries)" -eq 1 ] || fail "no entry in Apps & features"
   # A Start-menu shortcut where the installer has one (the window's, where it is built).

@@ -1,45 +1,76 @@
-# Windows programs: the version resource and the zip that is handed out.
+# Windows programs: their resources (version, icon, manifest), the zip and the installer that are handed out.
 
 enable_language(RC)
 
-# qb_add_version_resource(target description): a version resource with the project's four-part
-# version, compiled into the program.
-function(qb_add_version_resource target description)
+# The version texts of a target's resources: QB_RC_* in the caller's scope.
+macro(qb_resource_texts target description)
   set(QB_RC_DESCRIPTION "${description}")
   set(QB_RC_INTERNAL_NAME "${target}")
-  get_target_property(output_name ${target} OUTPUT_NAME)
-  if(NOT output_name)
-    set(output_name ${target})
+  get_target_property(qb_rc_output_name ${target} OUTPUT_NAME)
+  if(NOT qb_rc_output_name)
+    set(qb_rc_output_name ${target})
   endif()
-  set(QB_RC_ORIGINAL_NAME "${output_name}.exe")
+  set(QB_RC_ORIGINAL_NAME "${qb_rc_output_name}.exe")
   set(QB_RC_TWEAK "${PROJECT_VERSION_TWEAK}")
   if(QB_RC_TWEAK STREQUAL "")
     set(QB_RC_TWEAK 0)
   endif()
   set(QB_RC_VERSION_TEXT "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.${QB_RC_TWEAK}")
+endmacro()
+
+# qb_add_version_resource(target description): a version resource with the project's four-part
+# version, compiled into the program.
+function(qb_add_version_resource target description)
+  qb_resource_texts(${target} "${description}")
   set(rc "${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc")
   configure_file("${PROJECT_SOURCE_DIR}/cmake/version.rc.in" "${rc}" @ONLY)
   target_sources(${target} PRIVATE "${rc}")
 endfunction()
 
-# qb_add_windows_zip(target): <build>/qb5to7-<version>-win64.zip holding the program and the README,
-# made with every build.
+# The program's icon, made at build time from res/qb5to7.png (rendered from res/qb5to7.svg by
+# tools/make_icon.sh).
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(QB_ICON_FILE "${CMAKE_BINARY_DIR}/res/qb5to7.ico")
+add_custom_command(OUTPUT "${QB_ICON_FILE}"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/res"
+  COMMAND Python3::Interpreter "${PROJECT_SOURCE_DIR}/cmake/png_to_ico.py" "${PROJECT_SOURCE_DIR}/res/qb5to7.png"
+          "${QB_ICON_FILE}"
+  DEPENDS "${PROJECT_SOURCE_DIR}/res/qb5to7.png" "${PROJECT_SOURCE_DIR}/cmake/png_to_ico.py"
+  COMMENT "Making the program's icon ${QB_ICON_FILE}"
+  VERBATIM)
+add_custom_target(qb_icon DEPENDS "${QB_ICON_FILE}")
+
+# qb_add_program_resources(target description): what a program handed to users carries: its
+# version, the icon, and an application manifest (common controls 6, per-monitor DPI awareness,
+# the supported systems, long paths).
+function(qb_add_program_resources target description)
+  qb_add_version_resource(${target} "${description}")
+  qb_resource_texts(${target} "${description}")
+  set(QB_RC_ICON "${QB_ICON_FILE}")
+  set(QB_RC_MANIFEST "${CMAKE_CURRENT_BINARY_DIR}/${target}.manifest")
+  configure_file("${PROJECT_SOURCE_DIR}/res/qb5to7.manifest.in" "${QB_RC_MANIFEST}" @ONLY)
+  set(rc "${CMAKE_CURRENT_BINARY_DIR}/${target}_program.rc")
+  configure_file("${PROJECT_SOURCE_DIR}/cmake/program.rc.in" "${rc}" @ONLY)
+  target_sources(${target} PRIVATE "${rc}")
+  set_source_files_properties("${rc}" PROPERTIES OBJECT_DEPENDS "${QB_ICON_FILE};${QB_RC_MANIFEST}")
+  add_dependencies(${target} qb_icon)
+endfunction()
+
+# qb_add_windows_zip(target): <build>/qb5to7-<version>-win64.zip holding the program and the README
+# for Windows users (docs/README-windows.txt, as README.txt), made with every build.
 function(qb_add_windows_zip target)
   set(stage "${CMAKE_BINARY_DIR}/zip-stage")
   set(zip "${CMAKE_BINARY_DIR}/qb5to7-${PROJECT_VERSION}-win64.zip")
-  set(readme "${PROJECT_SOURCE_DIR}/README.md")
-  if(NOT EXISTS "${readme}")
-    set(readme "${PROJECT_SOURCE_DIR}/docs/windows.md")
-  endif()
+  set(readme "${PROJECT_SOURCE_DIR}/docs/README-windows.txt")
   file(MAKE_DIRECTORY "${stage}")
   add_custom_command(OUTPUT "${zip}"
     COMMAND ${CMAKE_COMMAND} -E copy "$<TARGET_FILE:${target}>" "${stage}/$<TARGET_FILE_NAME:${target}>"
-    COMMAND ${CMAKE_COMMAND} -E copy "${readme}" "${stage}/README.md"
+    COMMAND ${CMAKE_COMMAND} -E copy "${readme}" "${stage}/README.txt"
     COMMAND ${CMAKE_COMMAND} -E rm -f "${zip}"
-    COMMAND ${CMAKE_COMMAND} -E tar cf "${zip}" --format=zip "$<TARGET_FILE_NAME:${target}>" README.md
+    COMMAND ${CMAKE_COMMAND} -E tar cf "${zip}" --format=zip "$<TARGET_FILE_NAME:${target}>" README.txt
     WORKING_DIRECTORY "${stage}"
     DEPENDS ${target} "${readme}"
-    COMMENT "Packing ${target} and the README into ${zip}"
+    COMMENT "Packing ${target} and the README for Windows users into ${zip}"
     VERBATIM)
   add_custom_target(${target}_zip ALL DEPENDS "${zip}")
 endfunction()

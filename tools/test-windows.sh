@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Windows program with MinGW-w64 and tests it under Wine: the unit tests, then the export
 # of fixture stores compared with the export of the program built for this system, the data
-# directory read from the registry, and the default export and log locations.
+# directory read from the registry, the default export and log locations, every path under a
+# folder named in other scripts than the ANSI code page's, and the installer.
 # Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,15 +12,18 @@ jobs=${QB_JOBS:-$(nproc)}
 tools/setup.sh tests windows
 
 WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/qb5to7-wine.XXXXXX")
+msi_prefix=$(mktemp -d "${TMPDIR:-/tmp}/qb5to7-wine-msi.XXXXXX")
 work=$(mktemp -d "${TMPDIR:-/tmp}/qb5to7-windows-test.XXXXXX")
-export WINEPREFIX WINEDEBUG=-all
+# Wine hands the programs arguments outside ASCII intact only under a UTF-8 locale.
+export WINEPREFIX WINEDEBUG=-all LANG=C.UTF-8
 wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || wine=$(command -v wine64)
 wineserver=$(dirname "$wine")/wineserver
 [ -x "$wineserver" ] || wineserver=$(command -v wineserver)
 cleanup() {
   "$wineserver" -k >/dev/null 2>&1 || true
-  rm -rf "$WINEPREFIX" "$work"
+  WINEPREFIX=$msi_prefix "$wineserver" -k >/dev/null 2>&1 || true
+  rm -rf "$WINEPREFIX" "$msi_prefix" "$work"
 }
 trap cleanup EXIT
 trap 'echo "test-windows: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
@@ -147,8 +151,99 @@ version=$(sed -n 's/^project(qb5to7 VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [ "$windows_version" = "qb5to7 $version" ] || fail "the version resource says $windows_version, not $version"
 zip=build/windows/qb5to7-$version-win64.zip
 python3 -m zipfile -l "$zip" | grep -q "qb5to7.exe" || fail "$zip lacks the program"
-python3 -m zipfile -l "$zip" | grep -q "README.md" || fail "$zip lacks the README"
+python3 -m zipfile -l "$zip" | grep -q "README.txt" || fail "$zip lacks the README for Windows users"
 lap "Defaults"
+
+echo "== Every path under a folder named in Cyrillic, CJK and emoji"
+# The import log keeps the ANSI code page (WINDOWS-1252 here): what it lacks is written as "?",
+# one for each UTF-16 unit (the emoji is two).
+uni_name="Дані 数据 🙂"
+uni_ansi="???? ?? ??"
+uni=$work/$uni_name
+mkdir -p "$uni"
+cp -r "$work/platform-store" "$uni/store"
+run_windows "$(winpath "$uni/store")\\" -o "$(winpath "$uni/export.xml")" --log "$(winpath "$uni/log.txt")" \
+  >"$work/uni-out.txt"
+"$compare" "$work/here.xml" "$uni/export.xml" || fail "the export under the Unicode folder differs"
+grep -q "^Export file: $(winpath "$uni/export.xml" | sed 's/\\/\\\\/g')" "$work/uni-out.txt" ||
+  fail "the console does not show the export path in full: $(grep -a 'Export file' "$work/uni-out.txt")"
+grep -q "Loading collection \[" "$work/uni-out.txt" || fail "no progress lines on the console"
+[ -f "$uni/log.txt" ] || fail "no import log under the Unicode folder"
+uni_log_name=$(winpath "$work")\\$uni_ansi\\log.txt
+grep -aqF "## Log File In: $uni_log_name" "$uni/log.txt" ||
+  fail "the import log does not name itself in the ANSI code page: $(grep -a 'Log File In' "$uni/log.txt")"
+grep -aqF "FileName: $(winpath "$work")\\$uni_ansi\\store\\" "$uni/log.txt" ||
+  fail "the import log does not name the collection files in the ANSI code page"
+if grep -aq "$uni_name" "$uni/log.txt"; then fail "the import log holds UTF-8 names"; fi
+# The data directory from a registry value that holds the name.
+"$root/tools/wine-run.sh" reg add "$key" /v Directory /t REG_SZ /d "$(winpath "$uni/store")\\" /f >/dev/null
+"$root/tools/wine-run.sh" "$program" -o "$(winpath "$uni/from-registry.xml")" --log "$(winpath "$uni/log.txt")" -q
+"$compare" "$work/here.xml" "$uni/from-registry.xml" || fail "the registry's Unicode data directory was not converted"
+# The same value, read from the Wine folder's registry file by the program of this system.
+"$wineserver" -k
+serve
+"$linux_cli" -o "$work/from-wine-registry-uni.xml" --log "$work/here-log.txt" -q
+"$compare" "$uni/from-registry.xml" "$work/from-wine-registry-uni.xml" ||
+  fail "this system's program read another data directory from the Wine registry's Unicode value"
+lap "Unicode paths"
+
+echo "== Paths longer than 260 characters"
+# The store, the export file and the import log lie below a folder of more than 320 characters.
+# Wine's GetFinalPathNameByHandleW fails beyond about 260, so there the data directory's real
+# path is not known (the walk then follows links without the limit to the store).
+long=$uni
+while [ ${#long} -lt 320 ]; do long=$long/$uni_name-$(printf 'x%.0s' $(seq 1 20)); done
+mkdir -p "$long"
+cp -r "$work/platform-store" "$long/store"
+run_windows "$(winpath "$long/store")\\" -o "$(winpath "$long/export.xml")" --log "$(winpath "$long/log.txt")" -q
+"$compare" "$work/here.xml" "$long/export.xml" || fail "the export with long paths differs"
+[ -s "$long/log.txt" ] || fail "no import log at the long path"
+lap "Long paths"
+
+echo "== The installer"
+msi=build/windows/qb5to7-$version-win64.msi
+[ -f "$msi" ] || fail "no installer $msi"
+# A Wine folder of its own, thrown away at the end; Wine writes no menu entries into this desktop.
+(
+  export WINEPREFIX=$msi_prefix WINEDLLOVERRIDES=winemenubuilder.exe=d
+  msi_run() { "$root/tools/wine-run.sh" "$@"; }
+  uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+  entries() { msi_run reg query "$uninstall_key" /s 2>/dev/null | tr -d '\r' | grep -c "DisplayName *REG_SZ *qb5to7$" || true; }
+  installed=$msi_prefix/drive_c/Program\ Files/qb5to7
+  msi_run cmd /c exit >/dev/null 2>&1
+  msi_run msiexec /i "$(winpath "$msi")" /qn || fail "msiexec /i failed"
+  [ -f "$installed/qb5to7.exe" ] || fail "the program is not in Program Files\\qb5to7"
+  [ "$(msi_run 'C:\Program Files\qb5to7\qb5to7.exe' --version | tr -d '\r')" = "qb5to7 $version" ] ||
+    fail "the installed program does not run"
+  # Its import log goes elsewhere: Wine lets anyone write into Program Files, where Windows lets
+  # only administrators, and the uninstall removes only what it installed.
+  msi_run 'C:\Program Files\qb5to7\qb5to7.exe' "$(winpath "$uni/store")\\" -o "$(winpath "$work/installed.xml")" \
+    --log "$(winpath "$work/installed-log.txt")" -q
+  "$compare" "$work/here.xml" "$work/installed.xml" || fail "the installed program exports otherwise"
+  [ "$(entries)" -eq 1 ] || fail "no entry in Apps & features"
+  # A Start-menu shortcut where the installer has one (the window's, where it is built).
+  shortcut=no
+  if grep -q "<Shortcut " build/windows/qb5to7.wxs; then
+    shortcut=yes
+    find "$msi_prefix/drive_c" -path "*Start Menu/Programs/qb5to7/qb5to7.lnk" | grep -q . || fail "no Start-menu shortcut"
+  fi
+  # A newer version replaces this one: one entry, the newer files.
+  IFS=. read -r major minor patch _ <<<"$version"
+  newer=$major.$minor.$((patch + 1)).0
+  (cd build/windows && wixl -a x64 -D "Version=$newer" -o "$work/newer.msi" qb5to7.wxs) 2>/dev/null
+  msi_run msiexec /i "$(winpath "$work/newer.msi")" /qn || fail "msiexec /i of the newer version failed"
+  [ "$(entries)" -eq 1 ] || fail "the newer version did not replace the older one ($(entries) entries)"
+  msi_run reg query "$uninstall_key" /s 2>/dev/null | tr -d '\r' | grep -q "DisplayVersion *REG_SZ *$newer$" ||
+    fail "Apps & features does not show version $newer"
+  msi_run msiexec /x "$(winpath "$work/newer.msi")" /qn || fail "msiexec /x failed"
+  [ ! -e "$installed" ] || fail "the uninstall left Program Files\\qb5to7 behind"
+  [ "$(entries)" -eq 0 ] || fail "the uninstall left its entry in Apps & features"
+  if [ "$shortcut" = yes ] && find "$msi_prefix/drive_c" -name "qb5to7.lnk" | grep -q .; then
+    fail "the uninstall left the shortcut behind"
+  fi
+  WINEPREFIX=$msi_prefix "$wineserver" -k >/dev/null 2>&1 || true
+)
+lap "Installer"
 
 echo "== Windows tests passed"
 printf '  %s\n' "${timings[@]}"

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "platform/console.h"
+
 namespace qb::cli {
 
 void ConsoleShell::Check(bool written) {
@@ -19,20 +21,19 @@ void ConsoleShell::ClearBar() {
 void ConsoleShell::Print(const std::string& line) {
   if (quiet_) return;
   ClearBar();
-  const bool written = std::fwrite(line.data(), 1, line.size(), stdout) == line.size() &&
-                       std::fputc('\n', stdout) != EOF && std::fflush(stdout) == 0;
+  const bool written = platform::WriteText(stdout, line + "\n") && std::fflush(stdout) == 0;
   Check(written);
 }
 
 void ConsoleShell::ShowWarning(const std::string& text) {
   warned_ = true;
   ClearBar();
-  std::fprintf(stderr, "qb5to7: %s\n", text.c_str());
+  platform::WriteText(stderr, "qb5to7: " + text + "\n");
 }
 
 void ConsoleShell::ImportLogFailed(const std::string& text) {
   ClearBar();
-  std::fprintf(stderr, "qb5to7: %s\n", text.c_str());
+  platform::WriteText(stderr, "qb5to7: " + text + "\n");
 }
 
 void ConsoleShell::AppendLine(const std::string& line) {

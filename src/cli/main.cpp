@@ -9,6 +9,7 @@
 #include "log/log_reporter.h"
 #include "log/log_sections.h"
 #include "platform/codepage.h"
+#include "platform/command_line.h"
 #include "platform/console.h"
 #include "platform/fs.h"
 #include "platform/interrupt.h"
@@ -106,6 +107,9 @@ int Run(const Options& opt) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Started from the Explorer, the console is the program's own: its last lines stay until Enter.
+  const qb::platform::ConsoleCloseWait closeWait;
+  qb::platform::Utf8Arguments args(argc, argv);
   qb::platform::TuneAllocatorForLargeBlocks();
   qb::platform::RaiseOpenFileLimit();
   Options opt;
@@ -124,7 +128,7 @@ int main(int argc, char** argv) {
                  "WINDOWS-1252 elsewhere)");
   app.add_flag("-q,--quiet", opt.quiet, "no progress log on standard output");
   try {
-    app.parse(argc, argv);
+    app.parse(args.Count(), args.Values());
   } catch (const CLI::ParseError& e) {
     const int rc = app.exit(e);
     return rc == 0 ? 0 : 2;

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "common/errors.h"
+#include "platform/codepage.h"
+#include "platform/fs.h"
 
 namespace qb {
 
@@ -30,14 +32,14 @@ ImportLog::ImportLog(std::int32_t levelMask, std::string logFileName, Clock& clo
     AppendText(Timestamp() + lead + kHashRow + "\r\n" + Timestamp() + lead +
                "## Log Session Started.  Data Converter Ver:" + kConverterVersion +
                ",  LogLevel:" + std::to_string(levelMask_) + "\r\n" + Timestamp() + lead +
-               "## Log File In: " + logFileName_ + "\r\n" + Timestamp() + lead + kHashRow + "\r\n");
+               "## Log File In: " + platform::PathToAnsi(logFileName_) + "\r\n" + Timestamp() + lead + kHashRow + "\r\n");
   } catch (const std::exception&) {
     if (onFailure) onFailure("Cannot open log file");
   }
 }
 
 bool ImportLog::OpenLog() {
-  std::FILE* f = std::fopen(logFileName_.c_str(), "ab");
+  std::FILE* f = platform::OpenForAppending(logFileName_);
   if (f == nullptr) return false;
   std::fclose(f);
   logOpen_ = true;
@@ -53,7 +55,7 @@ std::string ImportLog::Timestamp() {
 }
 
 void ImportLog::AppendText(const std::string& text) {
-  std::FILE* f = std::fopen(logFileName_.c_str(), "ab");
+  std::FILE* f = platform::OpenForAppending(logFileName_);
   if (f == nullptr) {
     throw FileError("Cannot open log file \"" + logFileName_ + "\". " + std::strerror(errno));
   }

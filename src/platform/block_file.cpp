@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/errors.h"
+#include "platform/codepage.h"
 #include "platform/dir_handle.h"
 #include "platform/fs.h"
 
@@ -12,7 +13,7 @@ namespace qb::platform {
 BlockFile::BlockFile(const FileRef& file) : path_(file.path) {
   std::string whyNot;
   file_ = file.dir != nullptr ? file.dir->OpenFile(file.name, &whyNot) : OpenForReading(file.path, &whyNot);
-  if (file_ == nullptr) throw FileError("Cannot open file \"" + path_ + "\". " + whyNot);
+  if (file_ == nullptr) throw FileError("Cannot open file \"" + PathToAnsi(path_) + "\". " + whyNot);
   size_ = OpenFileSize(file_);
 }
 
@@ -25,13 +26,13 @@ std::size_t BlockFile::ReadAt(std::int64_t offset, void* buffer, std::size_t cou
   const std::lock_guard<std::mutex> hold(lock_);
   if (!SeekTo(file_, offset)) {
     const int err = errno;
-    throw InOutError("Read error on \"" + path_ + "\". " + std::strerror(err));
+    throw InOutError("Read error on \"" + PathToAnsi(path_) + "\". " + std::strerror(err));
   }
   const std::size_t got = std::fread(buffer, 1, count, file_);
   if (got < count && std::ferror(file_)) {
     const int err = errno;
     std::clearerr(file_);
-    throw InOutError("Read error on \"" + path_ + "\". " + std::strerror(err));
+    throw InOutError("Read error on \"" + PathToAnsi(path_) + "\". " + std::strerror(err));
   }
   std::clearerr(file_);
   return got;

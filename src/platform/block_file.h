@@ -12,7 +12,8 @@ namespace qb::platform {
 
 class BlockFile {
  public:
-  // Raises FileError naming the path and the system's reason when the file cannot be opened or is
+  // Raises FileError naming the path (in the form PathToAnsi gives, as the store's texts are) and
+  // the system's reason when the file cannot be opened or is
   // not a regular file.
   explicit BlockFile(const FileRef& file);
   ~BlockFile();

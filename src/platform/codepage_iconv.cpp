@@ -96,4 +96,6 @@ std::string AnsiCodePage::ToUtf8(std::string_view ansi) const {
   return out;
 }
 
+std::string PathToAnsi(const std::string& path) { return path; }
+
 }  // namespace qb::platform

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/codepage.h"
+#include "platform/win_text.h"
 
 namespace qb::platform {
 
@@ -87,6 +88,17 @@ std::string AnsiCodePage::ToUtf8(std::string_view ansi) const {
   if (outLen <= 0) throw std::runtime_error("cannot convert to UTF-8");
   std::string out(static_cast<std::size_t>(outLen), '\0');
   WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLen, out.data(), outLen, nullptr, nullptr);
+  return out;
+}
+
+std::string PathToAnsi(const std::string& path) {
+  const std::wstring wide = Widen(path);
+  if (wide.empty()) return {};
+  const int inLen = static_cast<int>(wide.size());
+  const int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), inLen, nullptr, 0, nullptr, nullptr);
+  if (n <= 0) return {};
+  std::string out(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_ACP, 0, wide.data(), inLen, out.data(), n, nullptr, nullptr);
   return out;
 }
 

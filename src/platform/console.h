@@ -1,5 +1,7 @@
 // The terminal the command-line tool writes its progress log to.
 #pragma once
+#include <cstdio>
+#include <string_view>
 
 namespace qb::platform {
 
@@ -18,5 +20,28 @@ class Utf8Console {
 
 // Whether standard error goes to a terminal (not to a file or a pipe).
 bool StandardErrorIsTerminal();
+
+// Writes UTF-8 text to a standard stream: to a Windows console in wide characters, so that any
+// character shows; to a file or a pipe, and on other systems, as its bytes. False (errno set)
+// when not all of it was written.
+bool WriteText(std::FILE* stream, std::string_view utf8);
+
+// Whether a program whose console has this many programs attached waits for Enter before it
+// ends: only when the console is its own (1), as when it was started from the Explorer, whose
+// console closes with the program; never without a console (0) or in one it shares.
+bool WaitsBeforeClosing(unsigned long consoleProcesses);
+
+// Asks for Enter when it ends if the program's console is its own (WaitsBeforeClosing), so the
+// last lines can be read before the console closes. Nothing on systems without such consoles.
+class ConsoleCloseWait {
+ public:
+  ConsoleCloseWait();
+  ~ConsoleCloseWait();
+  ConsoleCloseWait(const ConsoleCloseWait&) = delete;
+  ConsoleCloseWait& operator=(const ConsoleCloseWait&) = delete;
+
+ private:
+  [[maybe_unused]] bool wait_ = false;
+};
 
 }  // namespace qb::platform

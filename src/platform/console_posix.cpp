@@ -10,4 +10,12 @@ Utf8Console::~Utf8Console() = default;
 
 bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) != 0; }
 
+bool WriteText(std::FILE* stream, std::string_view utf8) {
+  return std::fwrite(utf8.data(), 1, utf8.size(), stream) == utf8.size();
+}
+
+// A terminal here outlives the programs run in it.
+ConsoleCloseWait::ConsoleCloseWait() = default;
+ConsoleCloseWait::~ConsoleCloseWait() = default;
+
 }  // namespace qb::platform

@@ -1,9 +1,13 @@
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 #include "platform/console.h"
+#include "platform/win_error.h"
+#include "platform/win_text.h"
 
 namespace qb::platform {
 
@@ -18,5 +22,54 @@ Utf8Console::~Utf8Console() {
 }
 
 bool StandardErrorIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
+
+bool WriteText(std::FILE* stream, std::string_view utf8) {
+  const auto h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+  DWORD mode = 0;
+  if (h == INVALID_HANDLE_VALUE || !GetConsoleMode(h, &mode)) {
+    return std::fwrite(utf8.data(), 1, utf8.size(), stream) == utf8.size();
+  }
+  // What the stream still buffers goes first, so the order of the lines stays.
+  if (std::fflush(stream) != 0) return false;
+  const std::wstring wide = Widen(utf8);
+  std::size_t done = 0;
+  while (done < wide.size()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(wide.size() - done, 16384));
+    DWORD written = 0;
+    if (!WriteConsoleW(h, wide.data() + done, chunk, &written, nullptr) || written == 0) {
+      SetErrnoFromLastError();
+      return false;
+    }
+    done += written;
+  }
+  return true;
+}
+
+namespace {
+// Wine gives a program started from a Unix terminal a console of its own as well, but that
+// terminal stays open after the program: there the program never waits.
+bool UnderWine() {
+  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+}  // namespace
+
+ConsoleCloseWait::ConsoleCloseWait() {
+  DWORD processes[2] = {};
+  wait_ = WaitsBeforeClosing(GetConsoleProcessList(processes, 2)) && !UnderWine();
+}
+
+ConsoleCloseWait::~ConsoleCloseWait() {
+  if (!wait_) return;
+  std::fflush(stdout);
+  WriteText(stderr, "\nPress Enter to close this window.");
+  const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+  FlushConsoleInputBuffer(in);  // keys pressed while the program ran do not count
+  for (;;) {
+    wchar_t c = 0;
+    DWORD got = 0;
+    if (!ReadConsoleW(in, &c, 1, &got, nullptr) || got == 0 || c == L'\r' || c == L'\n') break;
+  }
+}
 
 }  // namespace qb::platform

@@ -44,8 +44,11 @@ class DirHandle {
 
  private:
 #ifdef _WIN32
-  explicit DirHandle(std::string path) : path_(std::move(path)) {}
-  std::string path_;  // with its separator
+  explicit DirHandle(std::wstring path) : path_(std::move(path)) {}
+  // The folder made whole, in the system's wide form, with its separator; an entry's path is
+  // this and the entry's name, in the long form once it grows past the short limit.
+  std::wstring ChildPath(const std::string& name) const;
+  std::wstring path_;
 #else
   explicit DirHandle(int fd) : fd_(fd) {}
   int fd_ = -1;

@@ -1,26 +1,41 @@
 #include <windows.h>
 
 #include "platform/dir_handle.h"
+#include "platform/fs_win.h"
+#include "platform/win_text.h"
 
 namespace qb::platform {
 
 namespace {
-std::string WithSeparator(std::string dir) {
-  if (!EndsWithSeparator(dir)) dir += kPathSeparator;
+std::wstring WithSeparator(std::wstring dir) {
+  if (!dir.empty() && dir.back() != L'\\') dir += L'\\';
   return dir;
+}
+
+bool IsFolder(const std::wstring& systemPath) {
+  const auto attrs = AttributesAt(systemPath);
+  return attrs && (*attrs & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::optional<DirHandle> NoFolder(std::string* whyNot) {
+  if (whyNot != nullptr) *whyNot = "No such directory";
+  return std::nullopt;
 }
 }  // namespace
 
+std::wstring DirHandle::ChildPath(const std::string& name) const { return LongForm(path_ + Widen(name)); }
+
 std::optional<DirHandle> DirHandle::Open(const std::string& path, std::string* whyNot) {
-  if (!DirectoryExists(path)) {
-    if (whyNot != nullptr) *whyNot = "No such directory";
-    return std::nullopt;
-  }
-  return DirHandle(WithSeparator(path));
+  const std::wstring systemPath = SystemPath(path);
+  if (!IsFolder(systemPath)) return NoFolder(whyNot);
+  return DirHandle(WithSeparator(systemPath));
 }
 
 std::optional<DirHandle> DirHandle::OpenChild(const std::string& name, std::string* whyNot) const {
-  return Open(path_ + name, whyNot);
+  // The name is one entry of this folder: it is joined as it is, never made whole again.
+  const std::wstring child = ChildPath(name);
+  if (!IsFolder(child)) return NoFolder(whyNot);
+  return DirHandle(WithSeparator(child));
 }
 
 DirHandle::DirHandle(DirHandle&& other) noexcept : path_(std::move(other.path_)) {}
@@ -31,35 +46,36 @@ DirHandle& DirHandle::operator=(DirHandle&& other) noexcept {
 DirHandle::~DirHandle() = default;
 
 bool DirHandle::List(std::vector<DirEntry>& entries, std::string* whyNot) const {
-  const std::string pattern = path_ + "*";
-  WIN32_FIND_DATAA data{};
-  HANDLE h = FindFirstFileA(pattern.c_str(), &data);
-  if (h == INVALID_HANDLE_VALUE) {
-    if (GetLastError() == ERROR_FILE_NOT_FOUND) return true;
+  std::vector<DirEntry> listed;
+  if (!ListAt(path_, listed)) {
     if (whyNot != nullptr) *whyNot = "The folder cannot be listed";
     return false;
   }
-  FindClose(h);
-  auto listed = ListDirectory(path_);
   for (auto& e : listed) entries.push_back(std::move(e));
   return true;
 }
 
-std::optional<DirIdentity> DirHandle::Identity() const { return IdentityOf(path_); }
+std::optional<DirIdentity> DirHandle::Identity() const { return IdentityAt(path_); }
 
-bool DirHandle::FileExists(const std::string& name) const { return platform::FileExists(path_ + name); }
+bool DirHandle::FileExists(const std::string& name) const {
+  const auto attrs = AttributesAt(ChildPath(name));
+  return attrs && (*attrs & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
 
 bool DirHandle::IsLink(const std::string& name) const {
-  const DWORD attrs = GetFileAttributesA((path_ + name).c_str());
+  const DWORD attrs = GetFileAttributesW(ChildPath(name).c_str());
   return attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
 bool DirHandle::LeadsInto(const std::string& name, const DirRoot& root) const {
-  return IsInside(path_ + name, root.canonicalPath);
+  std::string real = CanonicalPathAt(ChildPath(name));
+  if (real.empty()) return false;
+  if (!EndsWithSeparator(real)) real += kPathSeparator;
+  return real.compare(0, root.canonicalPath.size(), root.canonicalPath) == 0;
 }
 
 std::FILE* DirHandle::OpenFile(const std::string& name, std::string* whyNot) const {
-  return OpenForReading(path_ + name, whyNot);
+  return OpenForReadingAt(ChildPath(name), whyNot);
 }
 
 std::optional<DirRoot> RootOf(const std::string& path) {

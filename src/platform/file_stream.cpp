@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/errors.h"
+#include "platform/codepage.h"
 #include "platform/dir_handle.h"
 #include "platform/fs.h"
 
@@ -15,7 +16,7 @@ FileStream::FileStream(const std::string& path) : FileStream(FileRef{nullptr, {}
 FileStream::FileStream(const FileRef& file) : path_(file.path) {
   std::string whyNot;
   file_ = file.dir != nullptr ? file.dir->OpenFile(file.name, &whyNot) : OpenForReading(file.path, &whyNot);
-  if (file_ == nullptr) throw FileError("Cannot open file \"" + path_ + "\". " + whyNot);
+  if (file_ == nullptr) throw FileError("Cannot open file \"" + PathToAnsi(path_) + "\". " + whyNot);
   std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
   size_ = OpenFileSize(file_);
   if (size_ == 0) ProbeFirstRead();
@@ -33,7 +34,7 @@ void FileStream::ProbeFirstRead() {
     const int err = errno;
     std::fclose(file_);
     file_ = nullptr;
-    throw InOutError("Read error on \"" + path_ + "\". " + std::strerror(err));
+    throw InOutError("Read error on \"" + PathToAnsi(path_) + "\". " + std::strerror(err));
   }
   std::clearerr(file_);
 }
@@ -49,7 +50,7 @@ std::size_t FileStream::Read(void* buffer, std::size_t count) {
   if (got < count && std::ferror(file_)) {
     const int err = errno;
     std::clearerr(file_);
-    throw InOutError("Read error on \"" + path_ + "\". " + std::strerror(err));
+    throw InOutError("Read error on \"" + PathToAnsi(path_) + "\". " + std::strerror(err));
   }
   return got;
 }

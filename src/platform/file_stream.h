@@ -12,7 +12,8 @@ namespace qb::platform {
 // A file opened by path for reading only; buffered, sequential.
 class FileStream final : public ByteStream {
  public:
-  // Raises FileError naming the path and the system's reason when the file cannot be opened or
+  // Raises FileError naming the path (in the form PathToAnsi gives, as the store's texts are) and
+  // the system's reason when the file cannot be opened or
   // is not a regular file (a FIFO, device or socket is never opened in a way that waits), and
   // InOutError when a file that states no size fails its first read.
   explicit FileStream(const std::string& path);

@@ -1,4 +1,5 @@
 // File-system services: the one place that knows how the operating system names and opens files.
+// Paths are UTF-8 texts here (on Windows they are turned into the system's wide form inside).
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -26,6 +27,8 @@ std::FILE* OpenForReading(const std::string& path, std::string* whyNot = nullptr
 std::int64_t OpenFileSize(std::FILE* file);
 bool SeekForward(std::FILE* file, std::int64_t count);
 bool SeekTo(std::FILE* file, std::int64_t offset);  // from the start of the file
+// A file opened for binary appending (created when missing), or null with errno set.
+std::FILE* OpenForAppending(const std::string& path);
 
 struct DirEntry {
   std::string name;

@@ -57,6 +57,8 @@ std::FILE* OpenForReading(const std::string& path, std::string* whyNot) {
   return OpenForReadingAt(AT_FDCWD, path, whyNot);
 }
 
+std::FILE* OpenForAppending(const std::string& path) { return std::fopen(path.c_str(), "ab"); }
+
 std::int64_t OpenFileSize(std::FILE* file) {
   struct stat st {};
   if (::fstat(::fileno(file), &st) != 0) return 0;

@@ -1,4 +1,5 @@
 #include <windows.h>
+#include <knownfolders.h>
 #include <shlobj.h>
 #include <fcntl.h>
 #include <io.h>
@@ -8,7 +9,9 @@
 #include <cstring>
 
 #include "platform/fs.h"
+#include "platform/fs_win.h"
 #include "platform/win_error.h"
+#include "platform/win_text.h"
 
 // windows.h names a function of its own ReplaceFile.
 #undef ReplaceFile
@@ -17,36 +20,31 @@ namespace qb::platform {
 
 namespace {
 
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
 std::string WithSeparator(std::string dir) {
   if (!dir.empty() && !EndsWithSeparator(dir)) dir += kPathSeparator;
   return dir;
 }
 
-// The attributes of what a path names, following a link to its target.
-std::optional<DWORD> AttributesOf(const std::string& path) {
-  if (path.empty()) return std::nullopt;
-  const DWORD attrs = GetFileAttributesA(path.c_str());
-  if (attrs == INVALID_FILE_ATTRIBUTES) return std::nullopt;
-  if ((attrs & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return attrs;
-  HANDLE h = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return std::nullopt;  // a link whose target is gone
-  BY_HANDLE_FILE_INFORMATION info{};
-  const BOOL ok = GetFileInformationByHandle(h, &info);
-  CloseHandle(h);
-  if (!ok) return std::nullopt;
-  return info.dwFileAttributes;
+std::wstring WithSeparator(std::wstring dir) {
+  if (!dir.empty() && dir.back() != L'\\' && dir.back() != L'/') dir += L'\\';
+  return dir;
 }
 
-std::string FolderPath(int csidl) {
-  char buf[MAX_PATH] = {};
-  if (SHGetFolderPathA(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, buf) != S_OK) return {};
-  return buf;
+// A handle for looking at what the path names (a folder too), links followed.
+HANDLE OpenToLookAt(const std::wstring& systemPath) {
+  return CreateFileW(systemPath.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                     FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
-}  // namespace
-
-namespace {
+std::string KnownFolder(REFKNOWNFOLDERID id) {
+  PWSTR path = nullptr;
+  std::string out;
+  if (SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, &path) == S_OK) out = FromSystemPath(path);
+  CoTaskMemFree(path);
+  return out;
+}
 
 std::FILE* Refuse(int error, const char* reason, std::string* whyNot) {
   if (whyNot != nullptr) *whyNot = reason != nullptr ? reason : std::strerror(error);
@@ -56,11 +54,25 @@ std::FILE* Refuse(int error, const char* reason, std::string* whyNot) {
 
 }  // namespace
 
-std::FILE* OpenForReading(const std::string& path, std::string* whyNot) {
-  if (const auto attrs = AttributesOf(path); attrs && (*attrs & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+std::optional<unsigned long> AttributesAt(const std::wstring& systemPath) {
+  if (systemPath.empty()) return std::nullopt;
+  const DWORD attrs = GetFileAttributesW(systemPath.c_str());
+  if (attrs == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+  if ((attrs & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return attrs;
+  HANDLE h = OpenToLookAt(systemPath);
+  if (h == INVALID_HANDLE_VALUE) return std::nullopt;  // a link whose target is gone
+  BY_HANDLE_FILE_INFORMATION info{};
+  const BOOL ok = GetFileInformationByHandle(h, &info);
+  CloseHandle(h);
+  if (!ok) return std::nullopt;
+  return info.dwFileAttributes;
+}
+
+std::FILE* OpenForReadingAt(const std::wstring& systemPath, std::string* whyNot) {
+  if (const auto attrs = AttributesAt(systemPath); attrs && (*attrs & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     return Refuse(EISDIR, nullptr, whyNot);
   }
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = _wfopen(systemPath.c_str(), L"rb");
   if (f == nullptr) return Refuse(errno, nullptr, whyNot);
   // A pipe, a console or a device opens as a handle too; only a file on a disk is read.
   const auto h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(f)));
@@ -70,6 +82,61 @@ std::FILE* OpenForReading(const std::string& path, std::string* whyNot) {
   }
   return f;
 }
+
+bool ListAt(const std::wstring& folderWithSeparator, std::vector<DirEntry>& entries) {
+  const std::wstring pattern = folderWithSeparator + L"*";
+  WIN32_FIND_DATAW data{};
+  HANDLE h = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+                              FIND_FIRST_EX_LARGE_FETCH);
+  if (h == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
+  do {
+    const std::wstring_view wide = data.cFileName;
+    if (wide == L"." || wide == L"..") continue;
+    DirEntry entry{Narrow(wide), (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0};
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+      const auto target = AttributesAt(LongForm(folderWithSeparator + data.cFileName));
+      entry.isDirectory = target && (*target & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    }
+    entries.push_back(std::move(entry));
+  } while (FindNextFileW(h, &data));
+  FindClose(h);
+  return true;
+}
+
+std::optional<DirIdentity> IdentityAt(const std::wstring& systemPath) {
+  // A directory opens only with the backup-semantics flag; the link is followed to its target.
+  HANDLE h = OpenToLookAt(systemPath);
+  if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const BOOL ok = GetFileInformationByHandle(h, &info);
+  CloseHandle(h);
+  if (!ok) return std::nullopt;
+  return DirIdentity{info.dwVolumeSerialNumber,
+                     static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow};
+}
+
+std::string CanonicalPathAt(const std::wstring& systemPath) {
+  // The system resolves the links and names the file as its volume holds it.
+  HANDLE h = OpenToLookAt(systemPath);
+  if (h == INVALID_HANDLE_VALUE) return {};
+  std::wstring buf(MAX_PATH, L'\0');
+  DWORD n = GetFinalPathNameByHandleW(h, buf.data(), static_cast<DWORD>(buf.size()), FILE_NAME_NORMALIZED);
+  if (n >= buf.size()) {
+    buf.resize(n + 1);
+    n = GetFinalPathNameByHandleW(h, buf.data(), static_cast<DWORD>(buf.size()), FILE_NAME_NORMALIZED);
+  }
+  CloseHandle(h);
+  if (n == 0 || n >= buf.size()) return {};
+  buf.resize(n);
+  // The answer is in the long form: \\?\C:\... or \\?\UNC\server\share\...
+  return FromSystemPath(buf);
+}
+
+std::FILE* OpenForReading(const std::string& path, std::string* whyNot) {
+  return OpenForReadingAt(SystemPath(path), whyNot);
+}
+
+std::FILE* OpenForAppending(const std::string& path) { return _wfopen(SystemPath(path).c_str(), L"ab"); }
 
 std::int64_t OpenFileSize(std::FILE* file) {
   LARGE_INTEGER size{};
@@ -84,36 +151,23 @@ bool SeekTo(std::FILE* file, std::int64_t offset) { return _fseeki64(file, offse
 
 std::vector<DirEntry> ListDirectory(const std::string& dir) {
   std::vector<DirEntry> out;
-  const std::string pattern = WithSeparator(dir) + "*";
-  WIN32_FIND_DATAA data{};
-  HANDLE h = FindFirstFileA(pattern.c_str(), &data);
-  if (h == INVALID_HANDLE_VALUE) return out;
-  do {
-    const std::string name = data.cFileName;
-    if (name == "." || name == "..") continue;
-    DirEntry entry{name, (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0};
-    if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-      const auto target = AttributesOf(WithSeparator(dir) + name);
-      entry.isDirectory = target && (*target & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    }
-    out.push_back(std::move(entry));
-  } while (FindNextFileA(h, &data));
-  FindClose(h);
+  if (dir.empty()) return out;
+  if (!ListAt(WithSeparator(SystemPath(dir)), out)) out.clear();
   return out;
 }
 
 bool FileExists(const std::string& path) {
-  const auto attrs = AttributesOf(path);
+  const auto attrs = AttributesAt(SystemPath(path));
   return attrs && (*attrs & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 PathKind KindOf(const std::string& path) {
-  const auto attrs = AttributesOf(path);
+  const std::wstring systemPath = SystemPath(path);
+  const auto attrs = AttributesAt(systemPath);
   if (!attrs) return PathKind::Missing;
   if ((*attrs & FILE_ATTRIBUTE_DIRECTORY) != 0) return PathKind::Directory;
   // A device name ("NUL", "COM1") or a pipe shows attributes too; only a file on a disk counts.
-  HANDLE h = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                         nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE h = CreateFileW(systemPath.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
   if (h == INVALID_HANDLE_VALUE) return PathKind::RegularFile;  // held by another program
   const DWORD type = GetFileType(h);
   CloseHandle(h);
@@ -121,27 +175,16 @@ PathKind KindOf(const std::string& path) {
 }
 
 bool DirectoryExists(const std::string& path) {
-  const auto attrs = AttributesOf(path);
+  const auto attrs = AttributesAt(SystemPath(path));
   return attrs && (*attrs & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-std::optional<DirIdentity> IdentityOf(const std::string& dir) {
-  // A directory opens only with the backup-semantics flag; the link is followed to its target.
-  HANDLE h = CreateFileA(dir.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return std::nullopt;
-  BY_HANDLE_FILE_INFORMATION info{};
-  const BOOL ok = GetFileInformationByHandle(h, &info);
-  CloseHandle(h);
-  if (!ok) return std::nullopt;
-  return DirIdentity{info.dwVolumeSerialNumber,
-                     static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow};
-}
+std::optional<DirIdentity> IdentityOf(const std::string& dir) { return IdentityAt(SystemPath(dir)); }
 
 std::string ExecutableDir() {
-  std::string buf(MAX_PATH, '\0');
+  std::wstring buf(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD n = GetModuleFileNameA(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
+    const DWORD n = GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
     if (n == 0) return ".\\";
     if (n < buf.size()) {
       buf.resize(n);
@@ -149,8 +192,9 @@ std::string ExecutableDir() {
     }
     buf.resize(buf.size() * 2);  // the name was cut; try a larger buffer
   }
-  const std::size_t slash = buf.find_last_of("\\/");
-  return slash == std::string::npos ? std::string(".\\") : buf.substr(0, slash + 1);
+  const std::string path = FromSystemPath(buf);
+  const std::size_t slash = path.find_last_of("\\/");
+  return slash == std::string::npos ? std::string(".\\") : path.substr(0, slash + 1);
 }
 
 bool IsWritableDir(const std::string& dir) {
@@ -158,7 +202,7 @@ bool IsWritableDir(const std::string& dir) {
   const std::string base = WithSeparator(dir) + "qb5to7-probe-" + std::to_string(GetCurrentProcessId()) + "-";
   for (unsigned attempt = 0; attempt < 16; ++attempt) {
     const std::string probe = base + std::to_string(GetTickCount64()) + "-" + std::to_string(attempt) + ".tmp";
-    HANDLE h = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    HANDLE h = CreateFileW(SystemPath(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (h != INVALID_HANDLE_VALUE) {
       CloseHandle(h);
@@ -169,15 +213,21 @@ bool IsWritableDir(const std::string& dir) {
   return false;
 }
 
-std::string DocumentsDir() { return FolderPath(CSIDL_PERSONAL); }
+std::string DocumentsDir() { return KnownFolder(FOLDERID_Documents); }
 
 std::string UserStateDir() {
-  char buf[MAX_PATH] = {};
-  const DWORD n = GetEnvironmentVariableA("LOCALAPPDATA", buf, sizeof buf);
-  std::string base = n > 0 && n < sizeof buf ? std::string(buf, n) : FolderPath(CSIDL_LOCAL_APPDATA);
+  std::wstring buf(MAX_PATH, L'\0');
+  DWORD n = GetEnvironmentVariableW(L"LOCALAPPDATA", buf.data(), static_cast<DWORD>(buf.size()));
+  if (n >= buf.size()) {
+    buf.assign(n, L'\0');
+    n = GetEnvironmentVariableW(L"LOCALAPPDATA", buf.data(), static_cast<DWORD>(buf.size()));
+  }
+  std::string base = n > 0 && n < buf.size() ? FromSystemPath(std::wstring_view(buf.data(), n))
+                                             : KnownFolder(FOLDERID_LocalAppData);
   if (base.empty()) {
-    const DWORD t = GetTempPathA(sizeof buf, buf);
-    base = t > 0 && t < sizeof buf ? std::string(buf, t) : std::string(".");
+    wchar_t temp[MAX_PATH + 1] = {};
+    const DWORD t = GetTempPathW(MAX_PATH + 1, temp);
+    base = t > 0 && t <= MAX_PATH ? FromSystemPath(std::wstring_view(temp, t)) : std::string(".");
   }
   return WithSeparator(base) + "qb5to7\\";
 }
@@ -194,7 +244,7 @@ bool MakeDirectories(const std::string& dir) {
     const std::string prefix = dir.substr(0, i);
     if (prefix.empty() || prefix.back() == ':' || prefix.back() == '\\' || prefix.back() == '/') continue;
     if (network && separators <= 4) continue;
-    if (!CreateDirectoryA(prefix.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS &&
+    if (!CreateDirectoryW(SystemPath(prefix).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS &&
         !DirectoryExists(prefix)) {
       SetErrnoFromLastError();
       return false;
@@ -204,7 +254,8 @@ bool MakeDirectories(const std::string& dir) {
 }
 
 std::FILE* CreateForWriting(const std::string& path) {
-  const int fd = _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+  const int fd = _wopen(SystemPath(path).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                        _S_IREAD | _S_IWRITE);
   if (fd < 0) return nullptr;
   std::FILE* f = _fdopen(fd, "wb");
   if (f == nullptr) _close(fd);
@@ -235,31 +286,15 @@ bool TruncateFile(std::FILE* file, std::int64_t size) {
 }
 
 bool ReplaceFile(const std::string& from, const std::string& to) {
-  if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+  if (MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return true;
+  }
   SetErrnoFromLastError();
   return false;
 }
 
-void RemoveFileQuietly(const std::string& path) { DeleteFileA(path.c_str()); }
+void RemoveFileQuietly(const std::string& path) { DeleteFileW(SystemPath(path).c_str()); }
 
-std::string CanonicalPath(const std::string& path) {
-  // The system resolves the links and names the file as its volume holds it.
-  HANDLE h = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return {};
-  std::string buf(MAX_PATH, '\0');
-  DWORD n = GetFinalPathNameByHandleA(h, buf.data(), static_cast<DWORD>(buf.size()), FILE_NAME_NORMALIZED);
-  if (n >= buf.size()) {
-    buf.resize(n + 1);
-    n = GetFinalPathNameByHandleA(h, buf.data(), static_cast<DWORD>(buf.size()), FILE_NAME_NORMALIZED);
-  }
-  CloseHandle(h);
-  if (n == 0 || n >= buf.size()) return {};
-  buf.resize(n);
-  // The answer is in the long form: \\?\C:\... or \\?\UNC\server\share\...
-  if (buf.starts_with("\\\\?\\UNC\\")) return "\\\\" + buf.substr(8);
-  if (buf.starts_with("\\\\?\\")) return buf.substr(4);
-  return buf;
-}
+std::string CanonicalPath(const std::string& path) { return CanonicalPathAt(SystemPath(path)); }
 
 }  // namespace qb::platform

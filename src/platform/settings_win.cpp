@@ -3,24 +3,25 @@
 #include <string>
 
 #include "platform/settings.h"
+#include "platform/win_text.h"
 
 namespace qb::platform {
 
-// The key is only opened for reading: a missing key stays missing.
+// The value is only read, in full Unicode, and left unexpanded: a missing key stays missing.
 std::string ReadDataDirectorySetting() {
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, kDataSourceKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return {};
-  std::string value;
-  DWORD type = 0;
+  const std::wstring key = Widen(kDataSourceKey);
+  const std::wstring name = Widen(kDataSourceValue);
+  constexpr DWORD kFlags = RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND;
+  std::wstring value;
   DWORD size = 0;
-  LSTATUS status = RegQueryValueExA(key, kDataSourceValue, nullptr, &type, nullptr, &size);
+  LSTATUS status = RegGetValueW(HKEY_CURRENT_USER, key.c_str(), name.c_str(), kFlags, nullptr, nullptr, &size);
   // A value that grows between the two calls is asked for again with the larger size.
   for (int attempt = 0; attempt < 4 && status == ERROR_SUCCESS; ++attempt) {
-    value.assign(size, '\0');
-    DWORD got = size;
-    status = RegQueryValueExA(key, kDataSourceValue, nullptr, &type, reinterpret_cast<BYTE*>(value.data()), &got);
+    value.assign(size / sizeof(wchar_t) + 1, L'\0');
+    DWORD got = static_cast<DWORD>(value.size() * sizeof(wchar_t));
+    status = RegGetValueW(HKEY_CURRENT_USER, key.c_str(), name.c_str(), kFlags, nullptr, value.data(), &got);
     if (status == ERROR_SUCCESS) {
-      value.resize(got);
+      value.resize(got / sizeof(wchar_t));
       break;
     }
     if (status == ERROR_MORE_DATA) {
@@ -29,10 +30,9 @@ std::string ReadDataDirectorySetting() {
       value.clear();
     }
   }
-  RegCloseKey(key);
-  if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return {};
-  while (!value.empty() && value.back() == '\0') value.pop_back();
-  return value;
+  if (status != ERROR_SUCCESS) return {};
+  while (!value.empty() && value.back() == L'\0') value.pop_back();
+  return Narrow(value);
 }
 
 }  // namespace qb::platform

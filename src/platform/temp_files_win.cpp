@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "platform/temp_files.h"
+#include "platform/win_text.h"
 
 namespace qb::platform {
 
@@ -22,11 +23,12 @@ bool NameUnnamedFile(std::FILE* file, const std::string& path) {
 }
 
 bool RemoveIfAbandoned(const std::string& path) {
-  const DWORD attrs = GetFileAttributesA(path.c_str());
+  const std::wstring systemPath = SystemPath(path);
+  const DWORD attrs = GetFileAttributesW(systemPath.c_str());
   if (attrs == INVALID_FILE_ATTRIBUTES || (attrs & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
     return false;
   }
-  return DeleteFileA(path.c_str()) != 0;
+  return DeleteFileW(systemPath.c_str()) != 0;
 }
 
 int KeepLockPastClose(std::FILE* file) {

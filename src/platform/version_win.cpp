@@ -8,10 +8,10 @@
 namespace qb::platform {
 
 namespace {
-std::string ModulePath() {
-  std::string buf(MAX_PATH, '\0');
+std::wstring ModulePath() {
+  std::wstring buf(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD n = GetModuleFileNameA(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
+    const DWORD n = GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
     if (n == 0) return {};
     if (n < buf.size()) return buf.substr(0, n);
     buf.resize(buf.size() * 2);
@@ -20,16 +20,16 @@ std::string ModulePath() {
 }  // namespace
 
 std::optional<FileVersion> ExecutableFileVersion() {
-  const std::string path = ModulePath();
+  const std::wstring path = ModulePath();
   if (path.empty()) return std::nullopt;
   DWORD ignored = 0;
-  const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
+  const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
   if (size == 0) return std::nullopt;
   std::vector<char> block(size);
-  if (!GetFileVersionInfoA(path.c_str(), 0, size, block.data())) return std::nullopt;
+  if (!GetFileVersionInfoW(path.c_str(), 0, size, block.data())) return std::nullopt;
   void* value = nullptr;
   UINT length = 0;
-  if (!VerQueryValueA(block.data(), "\\", &value, &length) || length < sizeof(VS_FIXEDFILEINFO)) {
+  if (!VerQueryValueW(block.data(), L"\\", &value, &length) || length < sizeof(VS_FIXEDFILEINFO)) {
     return std::nullopt;
   }
   const auto* info = static_cast<const VS_FIXEDFILEINFO*>(value);

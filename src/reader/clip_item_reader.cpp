@@ -9,6 +9,7 @@
 #include "common/le_fields.h"
 #include "log/log_reporter.h"
 #include "log/log_sections.h"
+#include "platform/codepage.h"
 #include "reader/image_file.h"
 #include "reader/import_context.h"
 #include "reader/sidecar_files.h"
@@ -70,7 +71,8 @@ bool LoadImage(LogReporter& log, std::uint8_t storageType, SidecarFiles& sidecar
   }
   if (!path) {
     log.Report(LogLevel::Detail, kSection,
-             "Missing File: " + sidecars.PathOf(named) + "For Item: " + std::to_string(item.itemNumber));
+             "Missing File: " + platform::PathToAnsi(sidecars.PathOf(named)) + "For Item: " +
+                 std::to_string(item.itemNumber));
     return false;
   }
   try {
@@ -85,7 +87,8 @@ bool LoadImage(LogReporter& log, std::uint8_t storageType, SidecarFiles& sidecar
     item.bitmap.reset();
     item.metafile.reset();
     log.Report(LogLevel::Failure, kSection,
-             "Image Load Error: " + *path + "For Item: " + std::to_string(item.itemNumber) + ", " + e.what());
+             "Image Load Error: " + platform::PathToAnsi(*path) + "For Item: " + std::to_string(item.itemNumber) +
+                 ", " + e.what());
     return false;
   }
   return true;

@@ -3,6 +3,7 @@
 #include "common/le_fields.h"
 #include "log/log_reporter.h"
 #include "log/log_sections.h"
+#include "platform/codepage.h"
 #include "platform/dir_handle.h"
 #include "platform/file_stream.h"
 #include "platform/fs.h"
@@ -22,7 +23,7 @@ void CollectionReader::LoadFromFile(const std::string& path, const std::string& 
   if (!platform::FileExists(path)) return;
   platform::FileStream stream(path);
   ctx_.AppendLine("Importing " + platform::FileNameOf(path));
-  ctx_.log.Report(LogLevel::Detail, log_section::kCollectionFile, "FileName: " + path);
+  ctx_.log.Report(LogLevel::Detail, log_section::kCollectionFile, "FileName: " + platform::PathToAnsi(path));
   ReadCollection(stream, directory);
 }
 
@@ -32,7 +33,7 @@ void CollectionReader::LoadFromFile(const std::string& path, const std::string& 
   if (!handle.FileExists(name)) return;
   platform::FileStream stream(platform::FileRef{&handle, name, path});
   ctx_.AppendLine("Importing " + platform::FileNameOf(path));
-  ctx_.log.Report(LogLevel::Detail, log_section::kCollectionFile, "FileName: " + path);
+  ctx_.log.Report(LogLevel::Detail, log_section::kCollectionFile, "FileName: " + platform::PathToAnsi(path));
   SidecarFiles sidecars(directory, handle, root, &ctx_.log);
   ReadCollection(stream, sidecars);
 }

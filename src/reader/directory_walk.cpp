@@ -5,6 +5,7 @@
 
 #include "log/log_reporter.h"
 #include "log/log_sections.h"
+#include "platform/codepage.h"
 #include "reader/collection_reader.h"
 #include "reader/import_context.h"
 #include "reader/run_aborted.h"
@@ -42,9 +43,9 @@ bool DirectoryWalk::LoadFromDirectory(const Guid& parentId, const std::string& d
   std::string whyNot;
   const auto handle = platform::DirHandle::Open(directory, &whyNot);
   if (handle) return LoadFromHandle(parentId, directory, *handle);
-  ctx_.log.Report(LogLevel::Trace, log_section::kWalk, directory);
-  ctx_.log.Report(LogLevel::Failure, log_section::kWalk, "Cannot Open Directory: " + directory + ", " + whyNot);
-  ctx_.log.Report(LogLevel::Detail, log_section::kWalk, directory);
+  ctx_.log.Report(LogLevel::Trace, log_section::kWalk, platform::PathToAnsi(directory));
+  ctx_.log.Report(LogLevel::Failure, log_section::kWalk, "Cannot Open Directory: " + platform::PathToAnsi(directory) + ", " + whyNot);
+  ctx_.log.Report(LogLevel::Detail, log_section::kWalk, platform::PathToAnsi(directory));
   return false;
 }
 
@@ -53,7 +54,7 @@ std::optional<platform::DirHandle> DirectoryWalk::Enter(const platform::DirHandl
   std::string whyNot;
   auto child = parent.OpenChild(name, &whyNot);
   if (!child) {
-    ctx_.log.Report(LogLevel::Failure, log_section::kWalk, "Cannot Open Directory: " + path + ", " + whyNot);
+    ctx_.log.Report(LogLevel::Failure, log_section::kWalk, "Cannot Open Directory: " + platform::PathToAnsi(path) + ", " + whyNot);
     return std::nullopt;
   }
   // A directory already on the path (a link back up the tree) is not entered again.
@@ -61,7 +62,7 @@ std::optional<platform::DirHandle> DirectoryWalk::Enter(const platform::DirHandl
   if (childId && std::find(path_.begin(), path_.end(), *childId) != path_.end()) return std::nullopt;
   // Only a link can lead out of the store; its target is resolved only then.
   if (root_ && parent.IsLink(name) && !parent.LeadsInto(name, *root_)) {
-    ctx_.log.Report(LogLevel::Detail, log_section::kWalk, "Outside Data Directory: " + path);
+    ctx_.log.Report(LogLevel::Detail, log_section::kWalk, "Outside Data Directory: " + platform::PathToAnsi(path));
     return std::nullopt;
   }
   return child;
@@ -70,13 +71,13 @@ std::optional<platform::DirHandle> DirectoryWalk::Enter(const platform::DirHandl
 bool DirectoryWalk::LoadFromHandle(const Guid& parentId, const std::string& directory,
                                    const platform::DirHandle& handle) {
   bool found = false;
-  ctx_.log.Report(LogLevel::Trace, log_section::kWalk, directory);
+  ctx_.log.Report(LogLevel::Trace, log_section::kWalk, platform::PathToAnsi(directory));
   const auto identity = handle.Identity();
   if (identity) path_.push_back(*identity);
   std::vector<platform::DirEntry> entries;
   std::string whyNot;
   if (!handle.List(entries, &whyNot)) {
-    ctx_.log.Report(LogLevel::Failure, log_section::kWalk, "Cannot List Directory: " + directory + ", " + whyNot);
+    ctx_.log.Report(LogLevel::Failure, log_section::kWalk, "Cannot List Directory: " + platform::PathToAnsi(directory) + ", " + whyNot);
   }
   const platform::DirRoot* root = root_ ? &*root_ : nullptr;
   for (const std::string& name : SubdirectoryNames(std::move(entries))) {
@@ -86,7 +87,8 @@ bool DirectoryWalk::LoadFromHandle(const Guid& parentId, const std::string& dire
     const std::string collFile = CollectionFileIn(collDir, *child, root, ctx_.log);
     if (collFile.empty()) continue;
     CollectionReader coll(ctx_, parentId);
-    ctx_.AppendLine("Loading collection [" + name + "]");
+    // The folder's name is a path, UTF-8 already: only the words around it are in the store's code page.
+    ctx_.progress.AppendLine(ctx_.services.codePage.ToUtf8("Loading collection [") + name + "]");
     try {
       coll.LoadFromFile(collFile, collDir, *child, root);
       ++ctx_.stats.collections;
@@ -102,7 +104,7 @@ bool DirectoryWalk::LoadFromHandle(const Guid& parentId, const std::string& dire
     }
   }
   if (identity) path_.pop_back();
-  ctx_.log.Report(LogLevel::Detail, log_section::kWalk, directory);
+  ctx_.log.Report(LogLevel::Detail, log_section::kWalk, platform::PathToAnsi(directory));
   return found;
 }
 

@@ -6,6 +6,7 @@
 
 #include "common/errors.h"
 #include "image/stored_rows.h"
+#include "platform/codepage.h"
 #include "platform/block_file.h"
 #include "platform/whole_file.h"
 
@@ -16,8 +17,8 @@ std::vector<std::uint8_t> ReadImageFile(const platform::FileRef& file) {
   const std::string& path = file.path;
   std::optional<std::vector<std::uint8_t>> bytes = platform::ReadWholeFile(file, kMaxImageFileBytes);
   if (!bytes) {
-    throw InvalidImageError("The image file \"" + path + "\" is larger than " + std::to_string(kMaxImageFileBytes) +
-                        " bytes.");
+    throw InvalidImageError("The image file \"" + platform::PathToAnsi(path) + "\" is larger than " +
+                            std::to_string(kMaxImageFileBytes) + " bytes.");
   }
   return std::move(*bytes);
 }
@@ -30,7 +31,7 @@ auto LoadNamingFile(const platform::FileRef& file, Load load) {
   try {
     return load(std::move(bytes));
   } catch (const InvalidImageError& e) {
-    throw InvalidImageError(std::string(e.what()) + " File: \"" + path + "\"");
+    throw InvalidImageError(std::string(e.what()) + " File: \"" + platform::PathToAnsi(path) + "\"");
   }
 }
 
@@ -62,14 +63,14 @@ image::Bitmap LoadBitmapFromFile(const platform::FileRef& file) {
   {
     auto open = std::make_shared<OpenImageFile>(file);
     if (open->StatedSize() > kMaxImageFileBytes) {
-      throw InvalidImageError("The image file \"" + file.path + "\" is larger than " +
+      throw InvalidImageError("The image file \"" + platform::PathToAnsi(file.path) + "\" is larger than " +
                               std::to_string(kMaxImageFileBytes) + " bytes.");
     }
     if (open->StatedSize() >= kStoredRowsFileBytes) {
       try {
         return image::LoadBitmapFromFileBytes(std::move(open));
       } catch (const InvalidImageError& e) {
-        throw InvalidImageError(std::string(e.what()) + " File: \"" + file.path + "\"");
+        throw InvalidImageError(std::string(e.what()) + " File: \"" + platform::PathToAnsi(file.path) + "\"");
       }
     }
   }

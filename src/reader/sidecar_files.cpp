@@ -4,6 +4,7 @@
 
 #include "log/log_reporter.h"
 #include "log/log_sections.h"
+#include "platform/codepage.h"
 #include "platform/dir_handle.h"
 #include "platform/file_stream.h"
 #include "platform/fs.h"
@@ -27,7 +28,9 @@ std::optional<std::string> SidecarFiles::Checked(std::string path) const {
     inside = root_.empty() || platform::IsInside(path, root_);
   }
   if (inside) return path;
-  if (log_ != nullptr) log_->Report(LogLevel::Detail, log_section::kSidecarFind, "Outside Data Directory: " + path);
+  if (log_ != nullptr) {
+    log_->Report(LogLevel::Detail, log_section::kSidecarFind, "Outside Data Directory: " + platform::PathToAnsi(path));
+  }
   return std::nullopt;
 }
 

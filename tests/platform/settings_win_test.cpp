@@ -1,5 +1,6 @@
 #include "platform/settings.h"
 #include "platform/settings_remembered.h"
+#include "platform/win_text.h"
 
 #include <windows.h>
 
@@ -36,8 +37,17 @@ void WriteValue(DWORD type, const void* data, DWORD size) {
   RegCloseKey(k);
 }
 
-void WriteText(const std::string& text) {
-  WriteValue(REG_SZ, text.c_str(), static_cast<DWORD>(text.size() + 1));
+// The text, UTF-8 here, is stored as the system stores any text: in UTF-16.
+void WriteText(const std::string& text, DWORD type = REG_SZ) {
+  const std::wstring wide = Widen(text);
+  HKEY k = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, Widen(kKey).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k,
+                            nullptr),
+            ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueExW(k, L"Directory", 0, type, reinterpret_cast<const BYTE*>(wide.c_str()),
+                           static_cast<DWORD>((wide.size() + 1) * sizeof(wchar_t))),
+            ERROR_SUCCESS);
+  RegCloseKey(k);
 }
 
 // Keeps whatever setting the machine had and puts it back afterwards. The tests of this fixture
@@ -71,6 +81,29 @@ TEST_F(DataDirectorySetting, ValueIsReadUnchanged) {
   EXPECT_EQ(ReadDataDirectorySetting(), "C:\\Quillbox5\\Data\\");
   WriteText("D:\\Old Clips");  // no trailing backslash is added
   EXPECT_EQ(ReadDataDirectorySetting(), "D:\\Old Clips");
+}
+
+TEST_F(DataDirectorySetting, ValueOutsideTheAnsiCodePage) {
+  const struct {
+    std::string text;
+    DWORD type;
+  } cases[] = {
+      {"Z:\\tmp\\Дані 数据 \xF0\x9F\x99\x82\\store\\", REG_SZ},
+      {"C:\\Users\\Ольга\\Clips\\", REG_SZ},
+      {"%USERPROFILE%\\数据\\", REG_EXPAND_SZ},  // left unexpanded
+  };
+  for (const auto& c : cases) {
+    WriteText(c.text, c.type);
+    EXPECT_EQ(ReadDataDirectorySetting(), c.text);
+  }
+}
+
+// Text written in the ANSI code page by the old program reads the same as before.
+TEST_F(DataDirectorySetting, AnsiValueOfTheOldProgram) {
+  const std::string ansi = "C:\\Z\xFCrich\\";
+  WriteValue(REG_SZ, ansi.c_str(), static_cast<DWORD>(ansi.size() + 1));
+  if (GetACP() != 1252) GTEST_SKIP() << "the ANSI code page is " << GetACP();
+  EXPECT_EQ(ReadDataDirectorySetting(), "C:\\Z\xC3\xBCrich\\");
 }
 
 TEST_F(DataDirectorySetting, LongValue) {
@@ -111,6 +144,10 @@ TEST_F(DataDirectorySetting, RememberedFoldersGoToOurKeyOnly) {
   EXPECT_EQ(RegGetValueA(HKEY_CURRENT_USER, "Software\\qb5to7", "ExportFolder", RRF_RT_REG_SZ, nullptr, value, &size),
             ERROR_SUCCESS);
   EXPECT_STREQ(value, "D:\\Exports");
+  // A folder outside the ANSI code page comes back whole.
+  const std::string unicodeFolder = "C:\\\xd0\x94\xd0\xb0\xd0\xbd\xd1\x96 \xe6\x95\xb0\xe6\x8d\xae \xf0\x9f\x99\x82";
+  ASSERT_TRUE(RememberFolders({unicodeFolder, unicodeFolder}));
+  EXPECT_EQ(ReadRememberedFolders().dataDirectory, unicodeFolder);
   EXPECT_FALSE(KeyExists());
   EXPECT_EQ(ReadDataDirectorySetting(), "");
   if (!before.dataDirectory.empty()) RememberFolders(before);

@@ -71,6 +71,7 @@ bool ClipRecordReader::ReadRecord(ByteStream& stream, SidecarFiles& sidecars) {
 bool ClipRecordReader::ReadClipData(ByteStream* stream, SidecarFiles& sidecars) {
   bool result = false;
   bool anyLoaded = false;
+  std::int32_t itemsLost = 0;  // told only for a clip that is kept: a skipped clip counts whole
   clip_.items = std::make_unique<std::vector<std::unique_ptr<ClipItem>>>();
   std::unique_ptr<platform::FileStream> dataFile;
   if (stream == nullptr) {
@@ -96,6 +97,8 @@ bool ClipRecordReader::ReadClipData(ByteStream* stream, SidecarFiles& sidecars) 
         if (result) {
           anyLoaded = true;
           clip_.items->push_back(std::move(item));
+        } else {
+          ++itemsLost;
         }
       }
     } catch (const InOutError& e) {
@@ -104,11 +107,14 @@ bool ClipRecordReader::ReadClipData(ByteStream* stream, SidecarFiles& sidecars) 
       if (!dataFile) throw;
       ctx_.log.Report(LogLevel::Failure, log_section::kClipDataFile, std::string("Stream Error: ") + e.what());
       result = false;
+      ++itemsLost;
     }
     if (dataFile) ctx_.stats.storeBytes += dataFile->Position();
   }
   // A clip is kept when any of its items loaded: a failing last item must not drop the others.
-  return result || anyLoaded;
+  const bool kept = result || anyLoaded;
+  if (kept) ctx_.counters.itemsSkipped += itemsLost;
+  return kept;
 }
 
 void ClipRecordReader::ClearClipData() {

@@ -20,4 +20,8 @@ struct ExportDefaults {
 ExportDefaults MakeExportDefaults(const std::string& documentsDir, const std::string& computerName,
                                   const CivilTime& now);
 
+// The path itself when nothing is there yet, else the first free one of "<name>_2<.ext>",
+// "<name>_3<.ext>", ..., so a default name never replaces an earlier export.
+std::string FreeExportName(const std::string& path);
+
 }  // namespace qb

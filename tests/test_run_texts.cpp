@@ -70,7 +70,8 @@ TEST(RunSummary, SaysWhatWasExportedAndWhatWasLostWithTheImportLog) {
       {1, 0, 0, "1 clip skipped"},
       {0, 2, 0, "2 items left out of their clips"},
       {0, 0, 1, "1 collection file not read to the end"},
-      {44, 1, 2, "44 clips skipped, 1 item left out of their clips, 2 collection files not read to the end"},
+      {0, 1, 0, "1 item left out of its clip"},
+      {44, 3, 2, "44 clips skipped, 3 items left out of their clips, 2 collection files not read to the end"},
   };
   for (const auto& c : cases) {
     RunTotals lossy = t;

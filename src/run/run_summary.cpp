@@ -23,7 +23,10 @@ std::string SummaryText(const RunTotals& totals) {
   if (!SomethingLost(totals)) return text;
   std::vector<std::string> lost;
   if (totals.clipsSkipped > 0) lost.push_back(Count(totals.clipsSkipped, "clip", "clips") + " skipped");
-  if (totals.itemsSkipped > 0) lost.push_back(Count(totals.itemsSkipped, "item", "items") + " left out of their clips");
+  if (totals.itemsSkipped > 0) {
+    lost.push_back(totals.itemsSkipped == 1 ? std::string("1 item left out of its clip")
+                                            : std::to_string(totals.itemsSkipped) + " items left out of their clips");
+  }
   if (totals.collectionFilesUnread > 0) {
     lost.push_back(Count(totals.collectionFilesUnread, "collection file", "collection files") + " not read to the end");
   }

@@ -12,6 +12,7 @@
 #include "fixtures/v5_writer.h"
 #include "log/import_log.h"
 #include "log/log_reporter.h"
+#include "platform/fs.h"
 #include "run/run.h"
 
 namespace qb {
@@ -294,7 +295,7 @@ TEST_F(Run, AWalkThatFindsNoCollectionFileWritesNoExportAndNamesTheFolderMeant) 
   } cases[] = {
       {"one level too low", data / "Short/", data.Dir().substr(0, data.Dir().size() - 1)},
       {"a plain folder beside the collections", data / "Other", data.Dir().substr(0, data.Dir().size() - 1)},
-      {"levels too high", above.Dir(), above / "Quillbox5/Data"},
+      {"levels too high", above.Dir(), above / "Quillbox5" + platform::kPathSeparator + "Data"},  // joined the system's way
       {"an unrelated folder", unrelated.Dir(), ""},
   };
   for (const auto& c : cases) {
@@ -326,8 +327,9 @@ TEST_F(Run, ADataDirectoryThatIsAFileNamesTheFolderMeant) {
   EXPECT_EQ(Go(file, out / "export.xml"), RunOutcome::DataDirMissing);
   std::string store = data.Dir();
   store.pop_back();
-  EXPECT_EQ(shell.warnings, (std::vector<std::string>{"The data directory \"" + file + "\" is not a folder.  Did you mean \"" +
-                                                       store + "\"?  Select another path, then try again."}));
+  EXPECT_EQ(shell.warnings, (std::vector<std::string>{"The data directory \"" + file +
+                                                       "\" is not a folder.  Did you mean \"" + store +
+                                                       "\"?  Select another path, then try again."}));
   EXPECT_FALSE(std::filesystem::exists(out / "export.xml"));
 }
 
@@ -371,7 +373,8 @@ TEST_F(Run, ProgressTellsTheShareOfTheStoreReadThenTheNodesAndIsCompleteOnlyWith
   ASSERT_EQ(RunConversion(services, state, data.Dir(), out / "export.xml"), RunOutcome::Written);
   const auto& seen = progressShell.seen;
   ASSERT_GE(seen.size(), 5u);
-  const auto firstWriting = std::find_if(seen.begin(), seen.end(), [](const Seen& x) { return x.values.phase != RunPhase::Reading; });
+  const auto firstWriting =
+      std::find_if(seen.begin(), seen.end(), [](const Seen& x) { return x.values.phase != RunPhase::Reading; });
   ASSERT_NE(firstWriting, seen.begin());
   ASSERT_NE(firstWriting, seen.end());
   // Reading: from nothing of a known total, rising, never complete.

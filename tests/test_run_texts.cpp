@@ -79,8 +79,8 @@ TEST(RunSummary, SaysWhatWasExportedAndWhatWasLostWithTheImportLog) {
     lossy.itemsSkipped = c.items;
     lossy.collectionFilesUnread = c.files;
     EXPECT_TRUE(SomethingLost(lossy));
-    EXPECT_EQ(SummaryText(lossy), std::string("Exported 8 clips in 3 collections to \"/tmp/out.xml\".  Lost: ") + c.lost +
-                                      ".  The import log \"/home/me/.local/state/qb5to7/importlog.txt\" tells why.");
+    EXPECT_EQ(SummaryText(lossy), std::string("Exported 8 clips in 3 collections to \"/tmp/out.xml\".  Lost: ") +
+                                      c.lost + ".  The import log \"" + t.importLog + "\" tells why.");
   }
   RunTotals one;
   one.clipsExported = 1;

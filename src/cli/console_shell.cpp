@@ -86,7 +86,8 @@ void ConsoleShell::ShowProgress(const ProgressValues& values) {
 void ConsoleShell::DrawBar() {
   const int filled = progress_ * kBarWidth / 100;
   std::string line = values_.phase == RunPhase::Reading ? "Reading [" : "Writing [";
-  line += std::string(static_cast<std::size_t>(filled), '#') + std::string(static_cast<std::size_t>(kBarWidth - filled), ' ');
+  line += std::string(static_cast<std::size_t>(filled), '#');
+  line += std::string(static_cast<std::size_t>(kBarWidth - filled), ' ');
   char percent[16];
   std::snprintf(percent, sizeof percent, "] %3d%%", progress_);
   line += percent;
@@ -95,7 +96,9 @@ void ConsoleShell::DrawBar() {
     line += "  " + Amounts(values_);
     const std::string rate = RateText(values_.phase, values_.done, elapsed);
     if (!rate.empty()) line += "  " + rate;
-    if (const auto left = SecondsLeft(values_.done, values_.total, elapsed)) line += "  " + DurationText(*left) + " left";
+    if (const auto left = SecondsLeft(values_.done, values_.total, elapsed)) {
+      line += "  " + DurationText(*left) + " left";
+    }
   }
   if (line.size() > kMostColumns) line.resize(kMostColumns);
   const int n = std::fprintf(stderr, "\r\033[K%s", line.c_str());

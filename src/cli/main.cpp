@@ -161,7 +161,9 @@ int UsageError(const CLI::ParseError& e, const std::vector<std::string>& args) {
   std::string text = e.what();
   if (const auto unknown = qb::cli::FirstUnknownOption(args, kKnownOptions)) {
     text = "unknown option " + *unknown + ".";
-    if (const auto nearest = qb::cli::NearestOption(*unknown, kKnownOptions)) text += "  Did you mean " + *nearest + "?";
+    if (const auto nearest = qb::cli::NearestOption(*unknown, kKnownOptions)) {
+      text += "  Did you mean " + *nearest + "?";
+    }
   } else if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr) {
     text = "one data directory at most: " + text;
   }

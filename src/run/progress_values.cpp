@@ -18,7 +18,8 @@ int ReadingPercent(std::int64_t bytesRead, std::int64_t totalBytes) {
 }
 
 int RoundedNodePercent(std::int64_t nodesWritten, std::int64_t totalNodes) {
-  const double percent = static_cast<double>(nodesWritten) / static_cast<double>(std::max<std::int64_t>(1, totalNodes)) * 100.0;
+  const auto total = static_cast<double>(std::max<std::int64_t>(1, totalNodes));
+  const double percent = static_cast<double>(nodesWritten) / total * 100.0;
   return static_cast<int>(std::nearbyint(percent));  // the default rounding mode: halves to even
 }
 

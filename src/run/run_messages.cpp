@@ -38,7 +38,8 @@ std::string DataDirectoryMessage(const DataDirChoice& dataDir, const std::option
     return "No data directory was given, and none is saved (looked in " + Joined(dataDir.setting.lookedIn) +
            ").  Select the folder that holds one folder per collection, then try again.";
   }
-  const std::string from = dataDir.chosen ? std::string() : ", the one saved in " + SettingPlaceText(dataDir.setting) + ",";
+  const std::string from =
+      dataDir.chosen ? std::string() : ", the one saved in " + SettingPlaceText(dataDir.setting) + ",";
   const bool isFile = platform::KindOf(dataDir.path) != platform::PathKind::Missing;
   return "The data directory " + Quoted(dataDir.path) + from + (isFile ? " is not a folder." : " does not exist.") +
          DidYouMean(suggestion) + kTryAgain;
@@ -47,7 +48,8 @@ std::string DataDirectoryMessage(const DataDirChoice& dataDir, const std::option
 std::string NoCollectionsMessage(const std::string& dataDirectory, const std::optional<std::string>& suggestion) {
   return "No collection files (_COLL.QB4) were found in the folders of the data directory " + Quoted(dataDirectory) +
          ", so no export file was written." +
-         (suggestion ? DidYouMean(suggestion) : "  Select the folder that holds one folder per collection, then try again.");
+         (suggestion ? DidYouMean(suggestion)
+                     : std::string("  Select the folder that holds one folder per collection, then try again."));
 }
 
 }  // namespace qb

@@ -288,6 +288,8 @@ TEST_F(Run, AWalkThatFindsNoCollectionFileWritesNoExportAndNamesTheFolderMeant) 
   TempDir above;  // the data directory two levels below
   fixtures::WriteCollection(above / "Quillbox5/Data/Short/", SampleCollection());
   const std::string tail = ", so no export file was written.";
+  const std::string sep(1, platform::kPathSeparator);
+  const std::string aboveDir = above.Dir().substr(0, above.Dir().size() - 1);
   const struct {
     const char* name;
     std::string dataDir;
@@ -295,7 +297,7 @@ TEST_F(Run, AWalkThatFindsNoCollectionFileWritesNoExportAndNamesTheFolderMeant) 
   } cases[] = {
       {"one level too low", data / "Short/", data.Dir().substr(0, data.Dir().size() - 1)},
       {"a plain folder beside the collections", data / "Other", data.Dir().substr(0, data.Dir().size() - 1)},
-      {"levels too high", above.Dir(), above / "Quillbox5" + platform::kPathSeparator + "Data"},  // joined the system's way
+      {"levels too high", above.Dir(), aboveDir + sep + "Quillbox5" + sep + "Data"},  // joined the system's way
       {"an unrelated folder", unrelated.Dir(), ""},
   };
   for (const auto& c : cases) {

@@ -12,6 +12,7 @@
 #include "fixtures/v5_writer.h"
 #include "log/import_log.h"
 #include "log/log_reporter.h"
+#include "platform/fs.h"
 #include "run/run.h"
 
 namespace qb {
@@ -181,14 +182,16 @@ TEST_F(Run, ADataDirectoryWithoutItsTrailingSeparatorIsWalkedAllTheSame) {
 
 TEST_F(Run, AMissingExportFolderIsOnlyAWarning) {
   EXPECT_EQ(Go(data.Dir(), out / "gone/export.xml"), RunOutcome::ExportFolderMissing);
-  EXPECT_EQ(shell.warnings, (std::vector<std::string>{kExportFolderMissing}));
+  EXPECT_EQ(shell.warnings, (std::vector<std::string>{"The export folder \"" + out / "gone" +
+                                                       "\" does not exist.  Select another path, then try again."}));
   EXPECT_EQ(LogText().find("User Click"), std::string::npos);
   EXPECT_TRUE(shell.lines.empty());
 }
 
 TEST_F(Run, AMissingDataDirectoryIsAWarningAfterTheUserClick) {
   EXPECT_EQ(Go(data / "nothing/", out / "export.xml"), RunOutcome::DataDirMissing);
-  EXPECT_EQ(shell.warnings, (std::vector<std::string>{kDataDirMissing}));
+  EXPECT_EQ(shell.warnings, (std::vector<std::string>{"The data directory \"" + data / "nothing/" +
+                                                       "\" does not exist.  Select another path, then try again."}));
   EXPECT_NE(LogText().find("User Click "), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(out / "export.xml"));
   EXPECT_FALSE(shell.doneEnabled);
@@ -275,16 +278,163 @@ TEST_F(Run, ASecondRunStartsItsCountsAgainAndReplacesTheFile) {
   EXPECT_EQ(state.progressCount, 46);
 }
 
-TEST_F(Run, AnEmptyDataDirectoryStillWritesTheRootElement) {
-  TempDir empty;
-  ASSERT_EQ(Go(empty.Dir(), out / "export.xml"), RunOutcome::Written);
-  EXPECT_EQ(state.totalNodes, 0);
-  EXPECT_EQ(shell.lines[shell.lines.size() - 4], "0 Clips Processed");
-  EXPECT_EQ(shell.lines[shell.lines.size() - 2], "0 XML Nodes Remaining");
-  for (std::size_t i = shell.positions.size() - 5; i + 1 < shell.positions.size(); ++i) EXPECT_EQ(shell.positions[i], 100);
+TEST_F(Run, AWalkThatFindsNoCollectionFileWritesNoExportAndNamesTheFolderMeant) {
+  // data/Short holds the collection: data is the data directory.
+  fixtures::WriteFileText(data / "Short/notes.txt", "a file beside the collection");
+  std::filesystem::create_directories(data / "Other/Deeper");
+  TempDir unrelated;
+  std::filesystem::create_directories(unrelated / "docs/one");
+  fixtures::WriteFileText(unrelated / "docs/one/readme", "nothing of a store");
+  TempDir above;  // the data directory two levels below
+  fixtures::WriteCollection(above / "Quillbox5/Data/Short/", SampleCollection());
+  const std::string tail = ", so no export file was written.";
+  const std::string sep(1, platform::kPathSeparator);
+  const std::string aboveDir = above.Dir().substr(0, above.Dir().size() - 1);
+  const struct {
+    const char* name;
+    std::string dataDir;
+    std::string meant;  // empty: no folder near holds collections
+  } cases[] = {
+      {"one level too low", data / "Short/", data.Dir().substr(0, data.Dir().size() - 1)},
+      {"a plain folder beside the collections", data / "Other", data.Dir().substr(0, data.Dir().size() - 1)},
+      {"levels too high", above.Dir(), aboveDir + sep + "Quillbox5" + sep + "Data"},  // joined the system's way
+      {"an unrelated folder", unrelated.Dir(), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    shell.warnings.clear();
+    fixtures::WriteFileText(out / "export.xml", "earlier");
+    EXPECT_EQ(Go(c.dataDir, out / "export.xml"), RunOutcome::NoCollections);
+    ASSERT_EQ(shell.warnings.size(), 1u);
+    const std::string& w = shell.warnings[0];
+    EXPECT_EQ(w.rfind("No collection files (_COLL.QB4) were found in the folders of the data directory \"" +
+                          c.dataDir + "\"" + tail, 0), 0u) << w;
+    if (c.meant.empty()) {
+      EXPECT_EQ(w.find("Did you mean"), std::string::npos) << w;
+    } else {
+      EXPECT_TRUE(w.ends_with("  Did you mean \"" + c.meant + "\"?")) << w;
+    }
+    EXPECT_EQ(ReadAll(out / "export.xml"), "earlier");  // nothing written, nothing replaced
+    EXPECT_FALSE(shell.doneEnabled);
+    EXPECT_EQ(shell.lines.back().rfind("End of Import at ", 0), 0u);  // the walk's lines, no more
+    EXPECT_EQ(shell.progress, 0);
+  }
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(out.Dir())) ++files;
+  EXPECT_EQ(files, 1u);  // no temporary left beside it
 }
 
-TEST(XmlProgress, RoundsHalvesToEvenAndStopsAtOneHundred) {
+TEST_F(Run, ADataDirectoryThatIsAFileNamesTheFolderMeant) {
+  const std::string file = data / "Short/_COLL.QB4";
+  EXPECT_EQ(Go(file, out / "export.xml"), RunOutcome::DataDirMissing);
+  std::string store = data.Dir();
+  store.pop_back();
+  EXPECT_EQ(shell.warnings, (std::vector<std::string>{"The data directory \"" + file +
+                                                       "\" is not a folder.  Did you mean \"" + store +
+                                                       "\"?  Select another path, then try again."}));
+  EXPECT_FALSE(std::filesystem::exists(out / "export.xml"));
+}
+
+TEST_F(Run, ASavedDataDirectoryThatIsMissingSaysWhereItWasSaved) {
+  platform::DataDirectorySetting saved;
+  saved.path = data / "gone/";
+  saved.source = platform::SettingSource::SettingsFile;
+  saved.place = "/home/me/.config/qb5to7/settings.reg";
+  saved.lookedIn = {"/home/me/.wine/user.reg", saved.place};
+  RunServices services{shell, clock, guids, codePage, formats, "OFFICE", 1};
+  EXPECT_EQ(RunConversion(services, state, RunPaths{SavedDataDirectory(saved), out / "export.xml"}),
+            RunOutcome::DataDirMissing);
+  platform::DataDirectorySetting none;
+  none.lookedIn = saved.lookedIn;
+  EXPECT_EQ(RunConversion(services, state, RunPaths{SavedDataDirectory(none), out / "export.xml"}),
+            RunOutcome::DataDirMissing);
+  EXPECT_EQ(shell.warnings,
+            (std::vector<std::string>{
+                "The data directory \"" + saved.path +
+                    "\", the one saved in our settings file (/home/me/.config/qb5to7/settings.reg), does not exist.  "
+                    "Select another path, then try again.",
+                "No data directory was given, and none is saved (looked in \"/home/me/.wine/user.reg\" and "
+                "\"/home/me/.config/qb5to7/settings.reg\").  Select the folder that holds one folder per collection, "
+                "then try again."}));
+}
+
+TEST_F(Run, ProgressTellsTheShareOfTheStoreReadThenTheNodesAndIsCompleteOnlyWithTheFileInPlace) {
+  struct Seen {
+    ProgressValues values;
+    bool fileThere;
+  };
+  class ProgressShell : public fixtures::RecordingShell {
+   public:
+    std::string file;
+    std::vector<Seen> seen;
+    void ShowProgress(const ProgressValues& v) override { seen.push_back({v, std::filesystem::exists(file)}); }
+  } progressShell;
+  progressShell.file = out / "export.xml";
+  fixtures::WriteCollection(data / "Zeta/", SampleCollection());
+  RunServices services{progressShell, clock, guids, codePage, formats, "OFFICE", 1};
+  ASSERT_EQ(RunConversion(services, state, data.Dir(), out / "export.xml"), RunOutcome::Written);
+  const auto& seen = progressShell.seen;
+  ASSERT_GE(seen.size(), 5u);
+  const auto firstWriting =
+      std::find_if(seen.begin(), seen.end(), [](const Seen& x) { return x.values.phase != RunPhase::Reading; });
+  ASSERT_NE(firstWriting, seen.begin());
+  ASSERT_NE(firstWriting, seen.end());
+  // Reading: from nothing of a known total, rising, never complete.
+  const std::int64_t total = seen.front().values.total;
+  EXPECT_GT(total, 0);
+  EXPECT_EQ(seen.front().values.done, 0);
+  EXPECT_EQ(seen.front().values.percent, 0);
+  for (auto it = seen.begin(); it != firstWriting; ++it) {
+    EXPECT_EQ(it->values.total, total);
+    EXPECT_EQ(it->values.percent, ReadingPercent(it->values.done, total));
+    EXPECT_LE(it->values.percent, kLastPercentBeforeDone);
+    if (it != seen.begin()) {
+      EXPECT_GE(it->values.done, (it - 1)->values.done);
+    }
+  }
+  EXPECT_GT((firstWriting - 1)->values.percent, 50);  // most of the store was read by the end of the walk
+  // Writing: from 0 of the nodes, up to 99 at most while the file is not in place.
+  EXPECT_EQ(firstWriting->values.phase, RunPhase::Writing);
+  EXPECT_EQ(firstWriting->values.done, 0);
+  EXPECT_EQ(firstWriting->values.total, state.totalNodes);
+  for (auto it = firstWriting; it + 1 != seen.end(); ++it) {
+    EXPECT_EQ(it->values.phase, RunPhase::Writing);
+    EXPECT_LE(it->values.percent, kLastPercentBeforeDone);
+    EXPECT_FALSE(it->fileThere);
+  }
+  EXPECT_EQ((seen.end() - 2)->values.done, state.totalNodes);
+  // Done: once, last, with the file in place.
+  EXPECT_EQ(seen.back().values.phase, RunPhase::Done);
+  EXPECT_EQ(seen.back().values.percent, 100);
+  EXPECT_TRUE(seen.back().fileThere);
+  const auto& positions = progressShell.positions;
+  EXPECT_EQ(std::count(positions.begin(), positions.end(), 100), 1);
+  EXPECT_EQ(positions.back(), 0);  // then the indicator is cleared, as at start-up
+}
+
+TEST_F(Run, TheTotalsTellWhatWasExportedAndLost) {
+  ASSERT_EQ(Go(data.Dir(), out / "export.xml"), RunOutcome::Written);
+  EXPECT_EQ(state.totals.clipsExported, 2);
+  EXPECT_EQ(state.totals.collectionsExported, 1);
+  EXPECT_FALSE(SomethingLost(state.totals));
+  EXPECT_EQ(state.totals.exportFile, out / "export.xml");
+  EXPECT_EQ(state.totals.importLog, logDir / "importlog.txt");
+
+  fixtures::CollSpec lossy = SampleCollection();
+  fixtures::ItemSpec missingImage;
+  missingImage.storageType = 1;
+  lossy.clips[0].items.push_back(missingImage);
+  lossy.clips[1].items = {missingImage};
+  fixtures::WriteCollection(data / "Lossy/", lossy);
+  ASSERT_EQ(Go(data.Dir(), out / "export.xml"), RunOutcome::Written);
+  EXPECT_EQ(state.totals.clipsExported, 3);
+  EXPECT_EQ(state.totals.collectionsExported, 2);
+  EXPECT_EQ(state.totals.clipsSkipped, 1);
+  EXPECT_EQ(state.totals.itemsSkipped, 1);
+  EXPECT_TRUE(SomethingLost(state.totals));
+}
+
+TEST(XmlProgress, RoundsHalvesToEvenAndStopsShortOfOneHundred) {
   fixtures::RecordingShell shell;
   FixedClock clock(fixtures::FixedNow(), std::nullopt);
   SequenceGuidSource guids;
@@ -296,8 +446,8 @@ TEST(XmlProgress, RoundsHalvesToEvenAndStopsAtOneHundred) {
   state.lastProgressTime = clock.Now();
   shell.lines.emplace_back();
   for (int i = 0; i < 10; ++i) XmlProgress(s, state);
-  EXPECT_EQ(shell.positions, (std::vector<int>{12, 25, 38, 50, 62, 75, 88, 100, 100, 100}));
-  // The clock does not move, so only the events at 100 percent update the line.
+  EXPECT_EQ(shell.positions, (std::vector<int>{12, 25, 38, 50, 62, 75, 88, 99, 99, 99}));  // 100 only once in place
+  // The clock does not move, so only the last events (100 percent of the nodes) update the line.
   EXPECT_EQ(shell.replacements, 3);
   EXPECT_EQ(shell.lines.back(), "0 XML Nodes Remaining");
   clock.Set(CivilTime{2026, 12, 22, 14, 5, 31, 0});

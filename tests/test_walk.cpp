@@ -24,6 +24,7 @@
 #include "log/log_sections.h"
 #include "reader/directory_walk.h"
 #include "reader/run_aborted.h"
+#include "reader/store_size.h"
 
 namespace qb {
 namespace {
@@ -227,6 +228,66 @@ TEST_F(Walk, CountersStartAtZeroInEveryImportAndCountSkippedClips) {
     EXPECT_EQ(t.ctx.counters.clipsSkipped, 1);
   }
   EXPECT_NE(std::find(t.shell.lines.begin(), t.shell.lines.end(), "  Loaded [2] clips"), t.shell.lines.end());
+}
+
+TEST_F(Walk, TheCountersTellWhatWasLost) {
+  CollSpec c = Coll("Lossy", 3);
+  fixtures::ItemSpec missingImage;
+  missingImage.storageType = 1;  // its I<n>.bmp is not there
+  c.clips[1].items.push_back(missingImage);  // kept without that item
+  c.clips[2].items = {missingImage};         // nothing of it loads: skipped
+  fixtures::WriteCollection(data / "A" + S, c);
+  fixtures::WriteCollection(data / "B" + S, Coll("Fine", 1));
+  fixtures::WriteCollection(data / "C" + S, Coll("Failing", 1));
+  std::filesystem::create_directories(data / "D");
+  fixtures::WriteFile(data / "D" + S + "notes.txt", std::string("no collection here"));
+  RecordingSink sink;
+  sink.onClip = [](const Clip& clip) {
+    if (clip.title == "Failing clip 1") throw std::runtime_error("cannot be kept");
+  };
+  ImportContext ctx{sink, t.shell, t.log, {t.clock, t.guids, t.codePage, t.formats}, nullptr, {}, {}, {}};
+  for (int run = 0; run < 2; ++run) {
+    DirectoryWalk walk(ctx);
+    walk.ImportFromDirectory(data.Dir());
+    const RunCounters& n = ctx.counters;
+    EXPECT_EQ(n.clipsLoaded, 3);
+    EXPECT_EQ(n.clipsSkipped, 1);
+    EXPECT_EQ(n.itemsSkipped, 1);
+    EXPECT_EQ(n.collectionFiles, 3);
+    EXPECT_EQ(n.collectionsUnread, 1);
+  }
+}
+
+TEST_F(Walk, TheStoreIsSizedBeforeItIsReadAsTheWalkWillEnterIt) {
+  CollSpec withFile = Coll("Filed", 2);
+  withFile.clips[0].hasDataFile = 1;
+  const std::string a = data / "A" + S;
+  fixtures::WriteCollection(a, withFile);
+  fixtures::WriteCollection(a + "Child" + S, Coll("Child", 1));
+  fixtures::WriteFile(a + "I9.bmp", std::string(1000, 'x'));       // images are not counted
+  fixtures::WriteFile(a + "d7.dat", std::string(10, 'x'));         // any letter case
+  fixtures::WriteCollection(data / "with.dot" + S, Coll("Dotted", 1));
+  fixtures::WriteCollection(data / "Plain" + S + "Below" + S, Coll("Below", 1));  // below a plain folder
+  const auto size = [](const std::string& path) { return static_cast<std::int64_t>(std::filesystem::file_size(path)); };
+  const std::int64_t expected = size(a + "_COLL.QB4") + size(a + "D1.DAT") + 10 + size(a + "Child" + S + "_COLL.QB4");
+  const auto root = platform::RootOf(data.Dir());
+  EXPECT_EQ(StoreBytes(data.Dir(), root ? &*root : nullptr), expected);
+  EXPECT_EQ(StoreBytes(data / "missing" + S, nullptr), 0);
+
+  DirectoryWalk walk(t.ctx);
+  walk.ImportFromDirectory(data.Dir());
+  EXPECT_EQ(t.ctx.stats.totalBytes, expected);
+  EXPECT_GT(t.ctx.stats.storeBytes, 0);
+  EXPECT_LE(t.ctx.stats.storeBytes, expected);
+}
+
+TEST(StoreSize, ClipDataFileNames) {
+  const struct {
+    const char* name;
+    bool isDataFile;
+  } cases[] = {{"D1.DAT", true}, {"d12.dat", true}, {"D0042.Dat", true}, {"D.DAT", false},
+               {"DX.DAT", false}, {"D1.DAT.bak", false}, {"I1.bmp", false}, {"_COLL.QB4", false}};
+  for (const auto& c : cases) EXPECT_EQ(IsClipDataFileName(c.name), c.isDataFile) << c.name;
 }
 
 TEST_F(Walk, HandsOverEachCollectionBeforeItsClipsWithTheirLinks) {

@@ -6,4 +6,7 @@ tools/setup.sh core
 cmake -S . -B build/app -DCMAKE_BUILD_TYPE=Release -DQB_BUILD_TESTS=OFF -DQB_BUILD_GUI=OFF >/dev/null
 cmake --build build/app -j"$(nproc)" --target qb5to7
 mkdir -p build/sample
-build/app/src/cli/qb5to7 examples/store -o build/sample/sample-export.xml --log build/sample/importlog.txt
+# The sample holds a damaged item on purpose: the run tells of it and exits 3.
+status=0
+build/app/src/cli/qb5to7 examples/store -o build/sample/sample-export.xml --log build/sample/importlog.txt || status=$?
+[ "$status" -eq 0 ] || [ "$status" -eq 3 ]

@@ -75,6 +75,13 @@ linux_cli=$root/build/release/src/cli/qb5to7
 windows_cli=$root/build/windows/qb5to7.exe
 compare=$root/tools/compare-exports.py
 run_windows() { "$root/tools/wine-run.sh" "$windows_cli" "$@"; }
+# lossy COMMAND...: a conversion of a store that loses something by design (the sample's damaged
+# item, the platform store's skipped clip): the export is written and the exit status is 3.
+lossy() {
+  local rc=0
+  "$@" || rc=$?
+  [ "$rc" -eq 3 ] || fail "exit status $rc, not 3: $*"
+}
 
 "$root/build/release/tests/make_platform_store" "$work/platform-store" >/dev/null
 stores=("$root/examples/store" "$work/platform-store")
@@ -82,16 +89,16 @@ zones=(UTC Europe/Berlin Australia/Sydney America/St_Johns Asia/Kolkata)
 runs=0
 for store in "${stores[@]}"; do
   for zone in "${zones[@]}"; do
-    TZ=$zone "$linux_cli" "$store/" -o "$work/here.xml" --log "$work/here-log.txt" -q
-    TZ=$zone run_windows "$(winpath "$store")\\" -o "$(winpath "$work/windows.xml")" \
+    TZ=$zone lossy "$linux_cli" "$store/" -o "$work/here.xml" --log "$work/here-log.txt" -q
+    TZ=$zone lossy run_windows "$(winpath "$store")\\" -o "$(winpath "$work/windows.xml")" \
       --log "$(winpath "$work/windows-log.txt")" -q
     echo "-- $(basename "$store"), time zone $zone"
     "$compare" "$work/here.xml" "$work/windows.xml" || fail "the exports differ"
     runs=$((runs + 1))
   done
   for page in 1252 WINDOWS-1251 CP932 ISO-8859-2; do
-    "$linux_cli" "$store/" -o "$work/here.xml" --log "$work/here-log.txt" -q --codepage "$page"
-    run_windows "$(winpath "$store")\\" -o "$(winpath "$work/windows.xml")" \
+    lossy "$linux_cli" "$store/" -o "$work/here.xml" --log "$work/here-log.txt" -q --codepage "$page"
+    lossy run_windows "$(winpath "$store")\\" -o "$(winpath "$work/windows.xml")" \
       --log "$(winpath "$work/windows-log.txt")" -q --codepage "$page"
     echo "-- $(basename "$store"), code page $page"
     "$compare" "$work/here.xml" "$work/windows.xml" || fail "the exports differ"
@@ -99,7 +106,7 @@ for store in "${stores[@]}"; do
   done
 done
 # The store's texts are in WINDOWS-1252; Wine's ANSI code page here is that one too.
-"$linux_cli" "$work/platform-store/" -o "$work/here.xml" --log "$work/here-log.txt" -q
+lossy "$linux_cli" "$work/platform-store/" -o "$work/here.xml" --log "$work/here-log.txt" -q
 grep -q "<CREATOR>B$(printf '\303\251')la &amp; S" "$work/here.xml" || fail "the creator was not converted to UTF-8"
 lap "Exports compared ($runs pairs)"
 
@@ -116,12 +123,12 @@ if "$root/tools/wine-run.sh" reg query "$key" >/dev/null 2>&1; then
   fail "reading the setting created its key"
 fi
 "$root/tools/wine-run.sh" reg add "$key" /v Directory /t REG_SZ /d "$(winpath "$work/platform-store")\\" /f >/dev/null
-"$root/tools/wine-run.sh" "$program" -o "$(winpath "$work/from-registry.xml")" -q
+lossy "$root/tools/wine-run.sh" "$program" -o "$(winpath "$work/from-registry.xml")" -q
 "$compare" "$work/here.xml" "$work/from-registry.xml" || fail "the registry's data directory was not converted"
 # The same value, read from the Wine folder's registry file by the program of this system.
 "$wineserver" -k  # writes the registry to the folder's files
 serve
-"$linux_cli" -o "$work/from-wine-registry.xml" --log "$work/here-log.txt" -q
+lossy "$linux_cli" -o "$work/from-wine-registry.xml" --log "$work/here-log.txt" -q
 "$compare" "$work/from-registry.xml" "$work/from-wine-registry.xml" ||
   fail "this system's program read another data directory from the Wine registry"
 lap "Registry"
@@ -133,12 +140,12 @@ case "$(realpath "$documents")" in
   "$WINEPREFIX"/*) ;;
   *) fail "the Documents folder of the Wine folder lies outside it" ;;
 esac
-"$root/tools/wine-run.sh" "$program" "$(winpath "$work/platform-store")\\" -q
+lossy "$root/tools/wine-run.sh" "$program" "$(winpath "$work/platform-store")\\" -q
 defaults=("$documents"/Quillbox_5-7-Convert_*_????-??-??_????.XML)
 [ -f "${defaults[0]}" ] || fail "no export file with the default name in Documents"
 "$compare" "$work/here.xml" "${defaults[0]}" || fail "the export in Documents differs"
 mkdir "$documents/Quillbox_Export"
-"$root/tools/wine-run.sh" "$program" "$(winpath "$work/platform-store")\\" -q
+lossy "$root/tools/wine-run.sh" "$program" "$(winpath "$work/platform-store")\\" -q
 exported=("$documents"/Quillbox_Export/Quillbox_5-7-Convert_*.XML)
 [ -f "${exported[0]}" ] || fail "no export file in Documents\\Quillbox_Export"
 log=$work/bin/importlog.txt

@@ -1,6 +1,7 @@
 // A directory held open while the walk is inside it: its entries are listed, tested and opened
 // through it, so neither the depth of the store nor the length of its paths costs more per level.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -35,6 +36,8 @@ class DirHandle {
   std::optional<DirIdentity> Identity() const;
   // A file of that name that is not a directory, links followed.
   bool FileExists(const std::string& name) const;
+  // The size in bytes of the regular file of that name, links followed; none for anything else.
+  std::optional<std::int64_t> FileSize(const std::string& name) const;
   // Whether the entry itself is a link.
   bool IsLink(const std::string& name) const;
   // Whether the entry, links resolved, is the root or lies below it.

@@ -146,6 +146,12 @@ bool DirHandle::FileExists(const std::string& name) const {
   return !name.empty() && ::fstatat(fd_, name.c_str(), &st, 0) == 0 && !S_ISDIR(st.st_mode);
 }
 
+std::optional<std::int64_t> DirHandle::FileSize(const std::string& name) const {
+  struct stat st {};
+  if (name.empty() || ::fstatat(fd_, name.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return static_cast<std::int64_t>(st.st_size);
+}
+
 bool DirHandle::IsLink(const std::string& name) const {
   struct stat st {};
   return ::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);

@@ -62,6 +62,15 @@ bool DirHandle::FileExists(const std::string& name) const {
   return attrs && (*attrs & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+std::optional<std::int64_t> DirHandle::FileSize(const std::string& name) const {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (name.empty() || !GetFileAttributesExA((path_ + name).c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return std::nullopt;
+  }
+  return static_cast<std::int64_t>((static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
+}
+
 bool DirHandle::IsLink(const std::string& name) const {
   const DWORD attrs = GetFileAttributesW(ChildPath(name).c_str());
   return attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_REPARSE_POINT) != 0;

@@ -55,6 +55,15 @@ struct DirIdentity {
 };
 std::optional<DirIdentity> IdentityOf(const std::string& dir);
 
+// Whether the program keeps its own files (the import log) beside itself where it may write there:
+// on Windows a program is often unpacked into a folder of its own; elsewhere a program's folder
+// is a shared one (/usr/bin, ~/.local/bin) and is never written.
+#ifdef _WIN32
+inline constexpr bool kFilesBesideProgram = true;
+#else
+inline constexpr bool kFilesBesideProgram = false;
+#endif
+
 // The folder of the running executable, with its trailing separator.
 std::string ExecutableDir();
 // Whether a file can be created in the folder.

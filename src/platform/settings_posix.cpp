@@ -98,21 +98,43 @@ std::string MapWindowsPath(const std::string& winePrefix, const std::string& win
   return local;
 }
 
-std::string ReadDataDirectorySetting(const SettingsLocations& where) {
+DataDirectorySetting FindDataDirectorySetting(const SettingsLocations& where) {
+  DataDirectorySetting found;
+  // The first place that holds the value decides, even when the value is empty.
+  const auto take = [&found](std::string path, SettingSource source, const std::string& place) {
+    found.path = std::move(path);
+    if (!found.path.empty()) {
+      found.source = source;
+      found.place = place;
+    }
+  };
   if (!where.winePrefix.empty()) {
-    if (std::optional<std::string> v = ReadFromFile(where.winePrefix + "/user.reg")) {
-      return MapWindowsPath(where.winePrefix, *v);
+    const std::string hive = where.winePrefix + "/user.reg";
+    found.lookedIn.push_back(hive);
+    if (std::optional<std::string> v = ReadFromFile(hive)) {
+      take(MapWindowsPath(where.winePrefix, *v), SettingSource::WinePrefix, hive);
+      return found;
     }
   }
   if (!where.settingsFile.empty()) {
-    if (std::optional<std::string> v = ReadFromFile(where.settingsFile)) return *v;
+    found.lookedIn.push_back(where.settingsFile);
+    if (std::optional<std::string> v = ReadFromFile(where.settingsFile)) {
+      take(*v, SettingSource::SettingsFile, where.settingsFile);
+    }
   }
-  return {};
+  return found;
 }
 
-std::string ReadDataDirectorySetting() {
-  return ReadDataDirectorySetting(
-      LocateSettings(std::getenv("WINEPREFIX"), std::getenv("HOME"), std::getenv("XDG_CONFIG_HOME")));
+std::string ReadDataDirectorySetting(const SettingsLocations& where) { return FindDataDirectorySetting(where).path; }
+
+namespace {
+SettingsLocations FromEnvironment() {
+  return LocateSettings(std::getenv("WINEPREFIX"), std::getenv("HOME"), std::getenv("XDG_CONFIG_HOME"));
 }
+}  // namespace
+
+std::string ReadDataDirectorySetting() { return ReadDataDirectorySetting(FromEnvironment()); }
+
+DataDirectorySetting FindDataDirectorySetting() { return FindDataDirectorySetting(FromEnvironment()); }
 
 }  // namespace qb::platform

@@ -2,6 +2,8 @@
 #pragma once
 #include <string>
 
+#include "platform/settings.h"
+
 namespace qb::platform {
 
 // The old program, run under Wine, left its setting in the user hive of a Wine prefix; where there
@@ -24,5 +26,7 @@ std::string MapWindowsPath(const std::string& winePrefix, const std::string& win
 // The setting from those places: the Wine value mapped to a local path, else our file's value
 // unchanged, else the empty text.
 std::string ReadDataDirectorySetting(const SettingsLocations& where);
+// The same, with the place it came from and the places looked in (user.reg of the prefix, our file).
+DataDirectorySetting FindDataDirectorySetting(const SettingsLocations& where);
 
 }  // namespace qb::platform

@@ -35,4 +35,16 @@ std::string ReadDataDirectorySetting() {
   return Narrow(value);
 }
 
+DataDirectorySetting FindDataDirectorySetting() {
+  DataDirectorySetting found;
+  const std::string key = std::string("HKEY_CURRENT_USER\\") + kDataSourceKey + " (" + kDataSourceValue + ")";
+  found.lookedIn.push_back(key);
+  found.path = ReadDataDirectorySetting();
+  if (!found.path.empty()) {
+    found.source = SettingSource::Registry;
+    found.place = key;
+  }
+  return found;
+}
+
 }  // namespace qb::platform

@@ -66,6 +66,7 @@ bool ClipRecordReader::ReadRecord(ByteStream& stream, SidecarFiles& sidecars) {
 bool ClipRecordReader::ReadClipData(ByteStream* stream, SidecarFiles& sidecars) {
   bool result = false;
   bool anyLoaded = false;
+  std::int32_t itemsLost = 0;  // told only for a clip that is kept: a skipped clip counts whole
   std::unique_ptr<ByteStream> dataFile;
   if (stream == nullptr) {
     const std::string name = "D" + std::to_string(clip_.itemNumber) + ".DAT";
@@ -91,6 +92,8 @@ bool ClipRecordReader::ReadClipData(ByteStream* stream, SidecarFiles& sidecars) 
         if (result) {
           HandOver(item, payloads);
           anyLoaded = true;
+        } else {
+          ++itemsLost;
         }
       }
     } catch (const InOutError& e) {
@@ -99,11 +102,14 @@ bool ClipRecordReader::ReadClipData(ByteStream* stream, SidecarFiles& sidecars) 
       if (!dataFile) throw;
       ctx_.log.Report(LogLevel::Failure, log_section::kClipDataFile, std::string("Stream Error: ") + e.what());
       result = false;
+      ++itemsLost;
     }
     if (dataFile) ctx_.stats.storeBytes += dataFile->Position();
   }
   // A clip is kept when any of its items loaded: a failing last item must not drop the others.
-  return result || anyLoaded;
+  const bool kept = result || anyLoaded;
+  if (kept) ctx_.counters.itemsSkipped += itemsLost;
+  return kept;
 }
 
 void ClipRecordReader::HandOver(const ClipItem& item, StreamPayload& payloads) {

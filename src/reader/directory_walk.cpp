@@ -10,6 +10,7 @@
 #include "reader/import_context.h"
 #include "reader/run_aborted.h"
 #include "reader/sidecar_files.h"
+#include "reader/store_size.h"
 
 namespace qb {
 
@@ -86,6 +87,7 @@ bool DirectoryWalk::LoadFromHandle(const Guid& parentId, const std::string& dire
     if (!child) continue;
     const std::string collFile = CollectionFileIn(collDir, *child, root, ctx_.log);
     if (collFile.empty()) continue;
+    ++ctx_.counters.collectionFiles;
     CollectionReader coll(ctx_, parentId);
     // The folder's name is a path, UTF-8 already: only the words around it are in the store's code page.
     ctx_.progress.AppendLine(ctx_.services.codePage.ToUtf8("Loading collection [") + name + "]");
@@ -100,6 +102,7 @@ bool DirectoryWalk::LoadFromHandle(const Guid& parentId, const std::string& dire
     } catch (const RunAborted&) {
       throw;
     } catch (const std::exception& e) {
+      ++ctx_.counters.collectionsUnread;
       ctx_.AppendLine(std::string("Error: [") + e.what() + "]");
     }
   }
@@ -114,6 +117,8 @@ void DirectoryWalk::ImportFromDirectory(const std::string& directory) {
   ctx_.dataRoot = platform::CanonicalPath(directory);
   if (!ctx_.dataRoot.empty() && !platform::EndsWithSeparator(ctx_.dataRoot)) ctx_.dataRoot += platform::kPathSeparator;
   root_ = platform::RootOf(directory);
+  ctx_.stats.totalBytes = StoreBytes(directory, root_ ? &*root_ : nullptr);
+  ctx_.progress.WalkProgress(ctx_.stats);
   LoadFromDirectory(kNullGuid, directory);
   ctx_.AppendLine("Results: [" + std::to_string(ctx_.counters.clipsLoaded) + "] clips loaded successfully, [" +
                   std::to_string(ctx_.counters.clipsSkipped) + "] clips skipped due to errors.");

@@ -18,6 +18,9 @@ namespace qb {
 struct RunCounters {
   std::int32_t clipsLoaded = 0;
   std::int32_t clipsSkipped = 0;
+  std::int32_t itemsSkipped = 0;       // items left out of clips that were kept
+  std::int32_t collectionFiles = 0;    // collection files the walk found, read or not
+  std::int32_t collectionsUnread = 0;  // of those, the ones whose reading ended in an error line
 };
 
 // What the readers ask of the program: the time of new clips, new IDs, the code page of the

@@ -11,6 +11,7 @@ struct WalkStats {
   std::int64_t collections = 0;
   std::int64_t clips = 0;       // clip records met (loaded or skipped)
   std::int64_t storeBytes = 0;  // bytes of collection files and clip data files read
+  std::int64_t totalBytes = 0;  // the same files' sizes, found before the walk (see StoreBytes)
 };
 
 class WalkProgressLog : public ProgressLog {

@@ -24,4 +24,15 @@ ExportDefaults ExportDefaultsIn(const std::string& folder, const std::string& co
   return d;
 }
 
+std::string FreeExportName(const std::string& path) {
+  if (platform::KindOf(path) == platform::PathKind::Missing) return path;
+  const std::size_t nameStart = path.size() - platform::FileNameOf(path).size();
+  std::size_t dot = path.rfind('.');
+  if (dot == std::string::npos || dot <= nameStart) dot = path.size();
+  for (int n = 2;; ++n) {
+    std::string candidate = path.substr(0, dot) + "_" + std::to_string(n) + path.substr(dot);
+    if (platform::KindOf(candidate) == platform::PathKind::Missing) return candidate;
+  }
+}
+
 }  // namespace qb

@@ -24,4 +24,8 @@ ExportDefaults MakeExportDefaults(const std::string& documentsDir, const std::st
 // also the save dialog's initial folder.
 ExportDefaults ExportDefaultsIn(const std::string& folder, const std::string& computerName, const CivilTime& now);
 
+// The path itself when nothing is there yet, else the first free one of "<name>_2<.ext>",
+// "<name>_3<.ext>", ..., so a default name never replaces an earlier export.
+std::string FreeExportName(const std::string& path);
+
 }  // namespace qb

@@ -5,14 +5,23 @@
 
 namespace qb {
 
-std::string DefaultImportLogPath() {
-  std::string dir = platform::ExecutableDir();
-  if (!platform::IsWritableDir(dir)) {
-    dir = platform::UserStateDir();
-    platform::MakeDirectories(dir);
-  }
+std::string ImportLogFolder(bool besideProgram, const std::string& programDir, bool programDirWritable,
+                            const std::string& stateDir) {
+  std::string dir = besideProgram && programDirWritable ? programDir : stateDir;
   if (!platform::EndsWithSeparator(dir)) dir += platform::kPathSeparator;
-  return dir + kLogFileName;
+  return dir;
+}
+
+std::string ImportLogPlace() {
+  const std::string programDir = platform::ExecutableDir();
+  const bool writable = platform::kFilesBesideProgram && platform::IsWritableDir(programDir);
+  return ImportLogFolder(platform::kFilesBesideProgram, programDir, writable, platform::UserStateDir()) + kLogFileName;
+}
+
+std::string DefaultImportLogPath() {
+  const std::string path = ImportLogPlace();
+  platform::MakeDirectories(platform::FolderOf(path));
+  return path;
 }
 
 }  // namespace qb

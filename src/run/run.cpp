@@ -1,5 +1,6 @@
 #include "run/run.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "export/encodings.h"
@@ -13,6 +14,9 @@
 #include "reader/import_context.h"
 #include "reader/directory_walk.h"
 #include "run/output_paths.h"
+#include "run/reading_progress.h"
+#include "run/run_messages.h"
+#include "run/store_suggestion.h"
 
 namespace qb {
 
@@ -28,13 +32,18 @@ long long MillisecondsOf(const CivilTime& t) {
 // A percentage, and the count of nodes still to be written.
 void XmlProgress(RunServices& s, RunState& state) {
   ++state.progressCount;
-  const double percent = static_cast<double>(state.progressCount) / std::max<std::int32_t>(1, state.totalNodes) * 100.0;
-  s.shell.SetProgress(static_cast<int>(std::nearbyint(percent)));  // halves to the even neighbour
+  const int rounded = std::min(100, RoundedNodePercent(state.progressCount, state.totalNodes));
+  const int percent = WritingPercent(state.progressCount, state.totalNodes);
+  s.shell.SetProgress(percent);
   const CivilTime now = s.clock.Now();
   const bool due = MillisecondsOf(now) > MillisecondsOf(state.lastProgressTime) + 500;
-  if (!due && s.shell.Progress() != 0 && s.shell.Progress() != 100) return;
+  // The first and the last events always bring the line up to date.
+  if (!due && rounded != 0 && rounded != 100) return;
   const std::int32_t remaining = std::max<std::int32_t>(0, state.totalNodes - state.progressCount);
   s.shell.ReplaceLastLine(std::to_string(remaining) + " XML Nodes Remaining");
+  // The save's events include a few beyond the nodes (the declaration, the end tag).
+  const std::int32_t written = std::min(state.progressCount, state.totalNodes);
+  s.shell.ShowProgress(ProgressValues{RunPhase::Writing, written, state.totalNodes, percent});
   s.shell.RepaintProgress();
   s.shell.ProcessPendingEvents();
   state.lastProgressTime = s.clock.Now();
@@ -42,13 +51,20 @@ void XmlProgress(RunServices& s, RunState& state) {
 
 RunOutcome RunConversion(RunServices& s, RunState& state, const std::string& dataDirectory,
                          const std::string& exportFile) {
+  return RunConversion(s, state, RunPaths{ChosenDataDirectory(dataDirectory), exportFile});
+}
+
+RunOutcome RunConversion(RunServices& s, RunState& state, const RunPaths& paths) {
+  const std::string& dataDirectory = paths.dataDir.path;
+  const std::string& exportFile = paths.exportFile;
+  state.totals = RunTotals{};
   if (!platform::DirectoryExists(platform::FolderOf(exportFile))) {
-    s.shell.ShowWarning(kExportFolderMissing);
+    s.shell.ShowWarning(ExportFolderMissingMessage(exportFile));
     return RunOutcome::ExportFolderMissing;
   }
   const ImportLog* installedLog = AppLog();
-  if (const auto refusal = RefuseOutputPaths(dataDirectory, exportFile,
-                                             installedLog != nullptr ? installedLog->LogFileName() : "")) {
+  const std::string importLogPath = installedLog != nullptr ? installedLog->LogFileName() : "";
+  if (const auto refusal = RefuseOutputPaths(dataDirectory, exportFile, importLogPath)) {
     s.shell.ShowWarning(*refusal);
     return RunOutcome::OutputRefused;
   }
@@ -59,7 +75,7 @@ RunOutcome RunConversion(RunServices& s, RunState& state, const std::string& dat
   state.progressCount = 0;
   log.Report(LogLevel::Session, log_section::kRun, "User Click ");
   if (!platform::DirectoryExists(dataDirectory)) {
-    s.shell.ShowWarning(kDataDirMissing);
+    s.shell.ShowWarning(DataDirectoryMessage(paths.dataDir, SuggestDataDirectory(dataDirectory)));
     return RunOutcome::DataDirMissing;
   }
 
@@ -76,7 +92,8 @@ RunOutcome RunConversion(RunServices& s, RunState& state, const std::string& dat
     return sink;
   });
   ExportSink sink(ExportContext{doc, s.shell, s.codePage, s.clock, s.imageThreads});
-  ImportContext ctx{sink, s.shell, log, {s.clock, s.guids, s.codePage, s.formats}, &state.abortRequested, {}, {}, {}};
+  ReadingProgress reading(s.shell);
+  ImportContext ctx{sink, reading, log, {s.clock, s.guids, s.codePage, s.formats}, &state.abortRequested, {}, {}, {}};
   std::exception_ptr failure;
   try {
     DirectoryWalk walk(ctx);
@@ -98,14 +115,34 @@ RunOutcome RunConversion(RunServices& s, RunState& state, const std::string& dat
   } catch (...) {
     failure = std::current_exception();
   }
+  state.totals = RunTotals{ctx.counters.clipsLoaded,     static_cast<std::int32_t>(ctx.stats.collections),
+                           ctx.counters.clipsSkipped,    ctx.counters.itemsSkipped,
+                           ctx.counters.collectionsUnread, exportFile,
+                           importLogPath};
+
+  const bool cancelled = state.cancelled;
+  // A walk that met no collection file was pointed at the wrong folder: an export without a
+  // single collection would look like success.
+  if (!failure && !cancelled && ctx.counters.collectionFiles == 0) {
+    s.shell.SetProgress(0);
+    s.shell.ShowWarning(NoCollectionsMessage(dataDirectory, SuggestDataDirectory(dataDirectory)));
+    return RunOutcome::NoCollections;
+  }
 
   doc.SetEncoding("UTF-8");
   state.totalNodes = doc.CountNodes(doc.Root());
   s.shell.AppendLine(std::to_string(state.totalNodes) + " Clips Processed");
   s.shell.AppendLine("Writing output file");
   s.shell.AppendLine("");
-  const bool cancelled = state.cancelled;
-  if (!cancelled) doc.SaveDocument(exportFile);
+  if (!cancelled) {
+    s.shell.SetProgress(0);
+    s.shell.ShowProgress(ProgressValues{RunPhase::Writing, 0, state.totalNodes, 0});
+    doc.SaveDocument(exportFile);
+    // Only now is the file synced and in place.
+    s.shell.SetProgress(100);
+    s.shell.ShowProgress(ProgressValues{RunPhase::Done, state.totalNodes, state.totalNodes, 100});
+    s.shell.RepaintProgress();
+  }
   s.shell.AppendLine("Operation Completed");
   log.Report(LogLevel::Session, log_section::kRun, "Operation Completed");
   s.shell.EnableDone();

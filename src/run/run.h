@@ -11,7 +11,9 @@
 #include "platform/exit_cleanup.h"
 #include "platform/system.h"
 #include "reader/run_aborted.h"
+#include "run/data_dir_choice.h"
 #include "run/run_shell.h"
+#include "run/run_summary.h"
 
 namespace qb {
 
@@ -40,6 +42,8 @@ struct RunState {
   // Set from outside (Ctrl-C, closing the program): the run stops at the next clip, saves
   // nothing and raises RunAborted.
   std::atomic<bool> abortRequested{false};
+  // What the last run exported and lost (reset when a run begins; filled once the walk ended).
+  RunTotals totals;
 };
 
 enum class RunOutcome {
@@ -47,21 +51,26 @@ enum class RunOutcome {
   OutputRefused,        // the export path or the import log would write into the store, or the
                         // export path is not a regular file: the warning was shown, nothing else
   DataDirMissing,       // the warning was shown after the "User Click " entry
+  NoCollections,        // the walk found no collection file: the warning was shown, no file written
   Cancelled,            // the walk ran but no file was written
   Written,              // the export file was written
 };
 
+// Where a run reads and writes.
+struct RunPaths {
+  DataDirChoice dataDir;  // and where it came from, for the message when it is missing
+  std::string exportFile;
+};
+
 // Performs the whole run. Errors that escape the walk or the save go on out after the finishing
 // steps, as the crash reporter of the shell would show them.
+RunOutcome RunConversion(RunServices& services, RunState& state, const RunPaths& paths);
+// The same for a data directory the user chose.
 RunOutcome RunConversion(RunServices& services, RunState& state, const std::string& dataDirectory,
                          const std::string& exportFile);
 
-// The progress display of the save, once per progress event of the document.
+// The progress display of the save, once per progress event of the document: the indicator
+// stops short of 100 (see kLastPercentBeforeDone) until the file is in place.
 void XmlProgress(RunServices& services, RunState& state);
-
-inline constexpr const char* kExportFolderMissing =
-    "Output Directory Does Not Exist!  Select another path, then try again.";
-inline constexpr const char* kDataDirMissing =
-    "Data Directory Does Not Exist!  Select another path, then try again.";
 
 }  // namespace qb

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "reader/walk_progress_log.h"
+#include "run/progress_values.h"
 
 namespace qb {
 
@@ -17,6 +18,9 @@ class RunShell : public WalkProgressLog {
   virtual void SetProgress(int position) = 0;
   virtual int Progress() const = 0;
   virtual void RepaintProgress() = 0;
+  // The figures behind the indicator: at the start of each phase, between clips while the store
+  // is read, with each update of the save's line, and once the file is in place.
+  virtual void ShowProgress(const ProgressValues& values) { (void)values; }
 
   // Lets the program handle the input and painting that are pending.
   virtual void ProcessPendingEvents() = 0;

@@ -152,7 +152,8 @@ class CommandsTest : public QObject {
     QTest::keyClick(target, static_cast<Qt::Key>(key));
     if (pressed == "go") {
       QCOMPARE(t.dialogs.warnings,
-               QStringList{"Output Directory Does Not Exist!  Select another path, then try again."});
+               QStringList{QString::fromStdString("The export folder \"" + t.home / "gone" +
+                                                  "\" does not exist.  Select another path, then try again.")});
       QVERIFY(w.isVisible());
     } else {
       QVERIFY(t.dialogs.warnings.isEmpty());

@@ -130,7 +130,8 @@ class RunTest : public QObject {
     s.Choose(w);
     Child<QPushButton>(w, "cmdGo")->click();
     QCOMPARE(s.t.dialogs.warnings,
-             QStringList{"Output Directory Does Not Exist!  Select another path, then try again."});
+             QStringList{QString::fromStdString("The export folder \"" + s.t.home / "gone" +
+                                                "\" does not exist.  Select another path, then try again.")});
     QVERIFY(RunLines(w).isEmpty());
     QVERIFY(!Child<QPushButton>(w, "cmdOk")->isEnabled());
     QVERIFY(Child<QPushButton>(w, "cmdOpenExportDir")->isHidden());
@@ -142,7 +143,9 @@ class RunTest : public QObject {
     TestHome t;  // no setting: the data directory is empty
     MainWindow w(t.services);
     Child<QPushButton>(w, "cmdGo")->click();
-    QCOMPARE(t.dialogs.warnings, QStringList{"Data Directory Does Not Exist!  Select another path, then try again."});
+    QCOMPARE(t.dialogs.warnings,
+             QStringList{"No data directory was given.  Select the folder that holds one folder per collection, then "
+                         "try again."});
     QVERIFY(RunLines(w).isEmpty());
     QVERIFY(!Child<QPushButton>(w, "cmdOk")->isEnabled());
     QVERIFY(t.LogText().find(",  4,  TfrmMain.cmdGoClick,User Click \r\n") != std::string::npos);

@@ -103,6 +103,31 @@ TEST_F(WinePrefix, WineValueComesFirstThenOurFile) {
   EXPECT_EQ(ReadDataDirectorySetting(where), prefix_ + "/drive_c/users/Me/Quillbox Data/");
 }
 
+TEST_F(WinePrefix, TheSettingTellsWhereItCameFromAndWhereItWasLookedFor) {
+  const std::string ours = tmp_.str() + "/config/qb5to7/settings.reg";
+  const std::string hive = prefix_ + "/user.reg";
+  const SettingsLocations where{prefix_, ours};
+  using qb::platform::SettingSource;
+
+  auto found = qb::platform::FindDataDirectorySetting(where);
+  EXPECT_EQ(found.source, SettingSource::None);
+  EXPECT_EQ(found.path, "");
+  EXPECT_EQ(found.lookedIn, (std::vector<std::string>{hive, ours}));
+
+  WriteFile(ours, "[Software\\\\Brackwell\\\\Quillbox5\\\\DataSources\\\\My Clips]\n\"Directory\"=\"/srv/clips/\"\n");
+  found = qb::platform::FindDataDirectorySetting(where);
+  EXPECT_EQ(found.source, SettingSource::SettingsFile);
+  EXPECT_EQ(found.place, ours);
+  EXPECT_EQ(found.path, "/srv/clips/");
+
+  WriteFile(hive, RegFile("C:\\\\users\\\\me\\\\"));
+  found = qb::platform::FindDataDirectorySetting(where);
+  EXPECT_EQ(found.source, SettingSource::WinePrefix);
+  EXPECT_EQ(found.place, hive);
+  EXPECT_EQ(found.path, prefix_ + "/drive_c/users/Me/");
+  EXPECT_EQ(found.lookedIn, (std::vector<std::string>{hive}));
+}
+
 TEST(LocateSettings, FromTheEnvironment) {
   const struct {
     const char* wine;

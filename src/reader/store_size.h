@@ -1,0 +1,21 @@
+// The size of a store before it is read: the bytes of the collection files and clip data files of
+// the folders the walk will enter, so the progress of the reading can be shown as a share.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/dir_handle.h"
+
+namespace qb {
+
+// The bytes of each collection file and each clip data file (D<number>.DAT, any letter case) in
+// the collection folders below the directory, chosen as the walk chooses them: names without a
+// dot, each folder once on a path, links only into the root (when given), and only below folders
+// that hold a collection file. Folders that cannot be opened or listed add nothing.
+std::int64_t StoreBytes(const std::string& directory, const platform::DirRoot* root);
+
+// Whether a file name is one of a clip data file (D, digits, .DAT, any letter case).
+bool IsClipDataFileName(const std::string& name);
+
+}  // namespace qb

@@ -11,6 +11,13 @@
 #endif
 #include <memory>
 
+// The wide Base64 steps need AVX2, chosen at run time; not on Windows, where GCC does not align the
+// stack for 32-byte registers.
+#if defined(__x86_64__) && !defined(_WIN32) && defined(__GNUC__)
+#define QB_BASE64_AVX2 1
+#include <immintrin.h>
+#endif
+
 namespace qb {
 
 static_assert(std::endian::native == std::endian::little, "the table encoders store little-endian words");
@@ -75,26 +82,32 @@ inline unsigned KeptMask16(const unsigned char* p) {
 
 std::string PercentEncode(std::string_view bytes) {
   // An uninitialised buffer of the largest size: a string of that size would be zeroed first,
-  // which costs more than the encoding. One spare byte for the last 4-byte store.
-  const std::unique_ptr<char[]> buffer(new char[bytes.size() * 3 + 1]);
+  // which costs more than the encoding. Spare bytes for the last 16-byte store.
+  const std::unique_ptr<char[]> buffer(new char[bytes.size() * 3 + 16]);
   char* o = buffer.get();
   const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
   std::size_t i = 0;
-  for (; i + 16 <= n; i += 16) {
+  while (i + 16 <= n) {
     const unsigned kept = KeptMask16(in + i);
     if (kept == 0xFFFF) {  // words and spaces, the most of any text: copied as they are
       std::memcpy(o, in + i, 16);
       o += 16;
+      i += 16;
     } else if (kept == 0) {  // all encoded: every group lands at a fixed place
       for (std::size_t k = 0; k < 16; ++k) std::memcpy(o + 3 * k, &kPercent.code[in[i + k]], 4);
       o += 48;
+      i += 16;
     } else {
-      for (std::size_t k = 0; k < 16; ++k) {
-        const std::uint32_t v = kPercent.code[in[i + k]];
-        std::memcpy(o, &v, 4);  // little-endian hosts; the top byte is overwritten or cut off
-        o += v >> 24;
-      }
+      // Text with a sign here and there: the kept bytes before the first encoded one are copied
+      // at once (all sixteen are stored, the pointer moves by the kept run), then that one encoded.
+      const auto run = static_cast<std::size_t>(std::countr_one(kept));
+      std::memcpy(o, in + i, 16);
+      o += run;
+      const std::uint32_t v = kPercent.code[in[i + run]];
+      std::memcpy(o, &v, 4);  // little-endian hosts; the top byte is overwritten or cut off
+      o += v >> 24;
+      i += run + 1;
     }
   }
   for (; i < n; ++i) {
@@ -105,8 +118,55 @@ std::string PercentEncode(std::string_view bytes) {
   return std::string(buffer.get(), static_cast<std::size_t>(o - buffer.get()));
 }
 
+#if defined(QB_BASE64_AVX2)
+namespace {
+
+// Twenty-four bytes a step into 32 characters: each 3-byte group is spread over a 32-bit lane, its
+// four 6-bit values moved into place by two multiplies, and mapped to the alphabet by one table
+// look-up of the offset of their range. Returns the bytes done, a multiple of 24; reads 4 more.
+__attribute__((target("avx2"))) std::size_t Base64Avx2(const std::uint8_t* in, std::size_t size, char* out) {
+  const __m256i spread = _mm256_setr_epi8(1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10,  //
+                                          1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10);
+  // The offset from a 6-bit value to its character, by range: A-Z, a-z, 0-9 (ten), "+", "/".
+  const __m256i offsets = _mm256_setr_epi8(65, 71, -4, -4, -4, -4, -4, -4, -4, -4, -4, -4, -19, -16, 0, 0,  //
+                                           65, 71, -4, -4, -4, -4, -4, -4, -4, -4, -4, -4, -19, -16, 0, 0);
+  std::size_t i = 0;
+  for (; i + 28 <= size; i += 24) {
+    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 12));
+    const __m256i v = _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1), spread);
+    // Lane bytes b a c b: the first and third value sit at the top of their 16-bit halves' masks,
+    // the second and fourth at the bottom.
+    const __m256i first = _mm256_mulhi_epu16(_mm256_and_si256(v, _mm256_set1_epi32(0x0FC0FC00)),
+                                             _mm256_set1_epi32(0x04000040));
+    const __m256i second = _mm256_mullo_epi16(_mm256_and_si256(v, _mm256_set1_epi32(0x003F03F0)),
+                                              _mm256_set1_epi32(0x01000010));
+    const __m256i values = _mm256_or_si256(first, second);
+    // Range 0 (A-Z) gets index 0, 26-51 index 1, 52-61 2 to 11, 62 and 63 12 and 13.
+    const __m256i range = _mm256_sub_epi8(_mm256_subs_epu8(values, _mm256_set1_epi8(51)),
+                                          _mm256_cmpgt_epi8(values, _mm256_set1_epi8(25)));
+    const __m256i chars = _mm256_add_epi8(values, _mm256_shuffle_epi8(offsets, range));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i / 3 * 4), chars);
+  }
+  return i;
+}
+
+bool HasAvx2() {
+  static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0);
+  return has;
+}
+
+}  // namespace
+#endif
+
 void Base64EncodeInto(const std::uint8_t* in, std::size_t size, char* out) {
   std::size_t i = 0;
+#if defined(QB_BASE64_AVX2)
+  if (HasAvx2()) {
+    i = Base64Avx2(in, size, out);
+    out += i / 3 * 4;
+  }
+#endif
   // Six bytes from one 8-byte load make two 24-bit groups, four character pairs.
   const auto eight = [&kPairs = kPairs](const std::uint8_t* p) {
     std::uint64_t w;

@@ -82,32 +82,26 @@ inline unsigned KeptMask16(const unsigned char* p) {
 
 std::string PercentEncode(std::string_view bytes) {
   // An uninitialised buffer of the largest size: a string of that size would be zeroed first,
-  // which costs more than the encoding. Spare bytes for the last 16-byte store.
-  const std::unique_ptr<char[]> buffer(new char[bytes.size() * 3 + 16]);
+  // which costs more than the encoding. One spare byte for the last 4-byte store.
+  const std::unique_ptr<char[]> buffer(new char[bytes.size() * 3 + 1]);
   char* o = buffer.get();
   const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
   std::size_t i = 0;
-  while (i + 16 <= n) {
+  for (; i + 16 <= n; i += 16) {
     const unsigned kept = KeptMask16(in + i);
     if (kept == 0xFFFF) {  // words and spaces, the most of any text: copied as they are
       std::memcpy(o, in + i, 16);
       o += 16;
-      i += 16;
     } else if (kept == 0) {  // all encoded: every group lands at a fixed place
       for (std::size_t k = 0; k < 16; ++k) std::memcpy(o + 3 * k, &kPercent.code[in[i + k]], 4);
       o += 48;
-      i += 16;
     } else {
-      // Text with a sign here and there: the kept bytes before the first encoded one are copied
-      // at once (all sixteen are stored, the pointer moves by the kept run), then that one encoded.
-      const auto run = static_cast<std::size_t>(std::countr_one(kept));
-      std::memcpy(o, in + i, 16);
-      o += run;
-      const std::uint32_t v = kPercent.code[in[i + run]];
-      std::memcpy(o, &v, 4);  // little-endian hosts; the top byte is overwritten or cut off
-      o += v >> 24;
-      i += run + 1;
+      for (std::size_t k = 0; k < 16; ++k) {
+        const std::uint32_t v = kPercent.code[in[i + k]];
+        std::memcpy(o, &v, 4);  // little-endian hosts; the top byte is overwritten or cut off
+        o += v >> 24;
+      }
     }
   }
   for (; i < n; ++i) {

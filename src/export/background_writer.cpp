@@ -11,12 +11,14 @@ BackgroundWriter::~BackgroundWriter() {
     queue_.clear();
   }
   wake_.notify_all();
+  room_.notify_all();
   thread_.join();
 }
 
 void BackgroundWriter::Enqueue(ChunkedBuffer::Chunk chunk) {
   {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::unique_lock<std::mutex> guard(lock_);
+    room_.wait(guard, [this] { return queue_.size() < kMaxQueued || error_ || stop_; });
     if (error_) return;  // the save will report it; nothing more is written
     queue_.push_back(std::move(chunk));
   }
@@ -38,6 +40,7 @@ void BackgroundWriter::Loop() {
     queue_.pop_front();
     busy_ = true;
     guard.unlock();
+    room_.notify_one();
     std::exception_ptr failure;
     try {
       file_.Write(chunk.data.get(), chunk.size);
@@ -52,6 +55,7 @@ void BackgroundWriter::Loop() {
     if (failure) {
       error_ = failure;
       queue_.clear();
+      room_.notify_all();
     }
     if (queue_.empty() || error_) drained_.notify_all();
   }

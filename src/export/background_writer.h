@@ -1,5 +1,6 @@
 // Writes filled chunks of the export text to the file on a thread of its own while the store is
-// still being read, so reading and writing overlap and the chunks are freed once written.
+// still being read, so reading and writing overlap and the chunks are freed once written. The
+// queue is bounded: a producer faster than the disk waits, so memory stays bounded too.
 #pragma once
 #include <condition_variable>
 #include <deque>
@@ -20,6 +21,10 @@ class BackgroundWriter {
   BackgroundWriter(const BackgroundWriter&) = delete;
   BackgroundWriter& operator=(const BackgroundWriter&) = delete;
 
+  // Chunks that may wait to be written; one more is being written meanwhile.
+  static constexpr std::size_t kMaxQueued = 8;
+
+  // Waits while kMaxQueued chunks wait already.
   void Enqueue(ChunkedBuffer::Chunk chunk);
   // Waits until everything queued is written; raises the first write error.
   void Finish();
@@ -31,6 +36,7 @@ class BackgroundWriter {
   std::mutex lock_;
   std::condition_variable wake_;
   std::condition_variable drained_;
+  std::condition_variable room_;
   std::deque<ChunkedBuffer::Chunk> queue_;
   bool busy_ = false;
   std::size_t written_ = 0;  // chunks written (by the writer's thread only)

@@ -11,6 +11,7 @@
 
 #include "export/chunked_buffer.h"
 #include "export/temp_file.h"
+#include "export/writeback_starter.h"
 
 namespace qb {
 
@@ -39,9 +40,9 @@ class BackgroundWriter {
   std::condition_variable room_;
   std::deque<ChunkedBuffer::Chunk> queue_;
   bool busy_ = false;
-  std::size_t written_ = 0;  // chunks written (by the writer's thread only)
   bool stop_ = false;
   std::exception_ptr error_;
+  WritebackStarter writeback_;  // made before the thread that asks it, ended after
   std::thread thread_;
 };
 

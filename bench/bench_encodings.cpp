@@ -33,6 +33,18 @@ void BM_PercentEncodeText(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * in.size()));
 }
 
+// Prose: words, punctuation and line ends, about one byte in ten encoded, as in real text.
+void BM_PercentEncodeProse(benchmark::State& state) {
+  std::mt19937 rng(2);
+  std::string in;
+  while (in.size() < static_cast<std::size_t>(state.range(0))) {
+    in.append(2 + rng() % 8, static_cast<char>('a' + rng() % 26));
+    in += rng() % 3 == 0 ? (rng() % 3 == 0 ? std::string_view(",\r\n") : std::string_view(": ")) : std::string_view(" ");
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(qb::PercentEncode(in));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * in.size()));
+}
+
 void BM_PercentEncodeBinary(benchmark::State& state) {
   const std::string in = Bytes(static_cast<std::size_t>(state.range(0)), false);
   for (auto _ : state) benchmark::DoNotOptimize(qb::PercentEncode(in));
@@ -61,6 +73,7 @@ void BM_XmlEscapeScan(benchmark::State& state) {
 
 BENCHMARK(BM_Base64)->Arg(1 << 20)->Arg(16 << 20);
 BENCHMARK(BM_PercentEncodeText)->Arg(1 << 20);
+BENCHMARK(BM_PercentEncodeProse)->Arg(1 << 20);
 BENCHMARK(BM_PercentEncodeBinary)->Arg(1 << 20);
 BENCHMARK(BM_XmlEscapeBase64Text)->Arg(1 << 20);
 BENCHMARK(BM_XmlEscapeScan)->Arg(1 << 20);

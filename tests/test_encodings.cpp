@@ -5,6 +5,7 @@
 #include <random>
 
 #include "export/encodings.h"
+#include "export/xml_escape.h"
 
 namespace qb {
 namespace {
@@ -57,6 +58,30 @@ TEST(PercentEncode, AgreesWithAByteAtATimeEncoderOnMixedText) {
   }
 }
 
+// Long texts with the encoded bytes sparse (prose), dense and in runs, at every offset of a
+// sixteen-byte step.
+TEST(PercentEncode, AgreesWithAByteAtATimeEncoderOnLongTextsOfEveryDensity) {
+  const std::string signs = ",;:!?()'\"/\r\n\t%&<>\x7F\x80\xC3\xA9\xFF";
+  std::mt19937 rng(5);
+  for (const unsigned everyNth : {2u, 7u, 23u, 90u, 1000u}) {
+    for (int round = 0; round < 40; ++round) {
+      std::string in(40 + rng() % 600, '\0');
+      for (auto& c : in) {
+        c = rng() % everyNth == 0 ? signs[rng() % signs.size()] : static_cast<char>("ab Z9-._"[rng() % 8]);
+      }
+      if (round % 5 == 0) in.replace(rng() % 30, 20, 20, '\x01');  // a run of encoded bytes
+      std::string expected;
+      for (unsigned char c : in) {
+        const bool keep = (std::isalnum(c) != 0 && c < 128) || c == ' ' || c == '-' || c == '.' || c == '_';
+        char buf[4];
+        std::snprintf(buf, sizeof buf, "%%%02X", c);
+        expected += keep ? std::string(1, static_cast<char>(c)) : std::string(buf);
+      }
+      ASSERT_EQ(PercentEncode(in), expected) << everyNth << " " << round;
+    }
+  }
+}
+
 // A plain reference encoder, bit by bit, to compare the table encoder with.
 std::string ReferenceBase64(const std::string& in) {
   static const char* a = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -95,6 +120,33 @@ TEST(Base64Encode, MatchesTheAlphabetPaddingAndLengthForEverySize) {
     ASSERT_EQ(out, ReferenceBase64(in)) << n;
     ASSERT_EQ(out.size(), (n + 2) / 3 * 4);
     ASSERT_EQ(out.find('\n'), std::string::npos);
+  }
+}
+
+// Every special character at every place of texts long and short, among bytes that differ from one
+// of them in a bit or two (which a search that masks bits must not take for them).
+TEST(XmlEscape, AgreesWithAByteAtATimeEscaperAtEveryPosition) {
+  const std::string nearMisses = "$%()*,-./:;=?\x22\x26\x27\x3C\x3E\xA2\xA6\xA7\xBC\xBE\x06\x1C ax";
+  std::mt19937 rng(9);
+  for (std::size_t n = 0; n < 100; ++n) {
+    for (int round = 0; round < 8; ++round) {
+      std::string in(n, '\0');
+      for (auto& c : in) c = rng() % 3 == 0 ? nearMisses[rng() % nearMisses.size()] : static_cast<char>('a' + rng() % 26);
+      std::string expected;
+      for (char c : in) {
+        switch (c) {
+          case '&': expected += "&amp;"; break;
+          case '<': expected += "&lt;"; break;
+          case '>': expected += "&gt;"; break;
+          case '\'': expected += "&apos;"; break;
+          case '"': expected += "&quot;"; break;
+          default: expected += c;
+        }
+      }
+      ASSERT_EQ(XmlEscape(in), expected) << n << " " << round;
+      const std::size_t first = in.find_first_of("&<>'\"");
+      ASSERT_EQ(FindXmlSpecial(in), first == std::string::npos ? n : first) << n << " " << round;
+    }
   }
 }
 

@@ -2,7 +2,7 @@
 
 namespace qb {
 
-BackgroundWriter::BackgroundWriter(TempFile& file) : file_(file), thread_([this] { Loop(); }) {}
+BackgroundWriter::BackgroundWriter(TempFile& file) : file_(file), writeback_(file), thread_([this] { Loop(); }) {}
 
 BackgroundWriter::~BackgroundWriter() {
   {
@@ -18,7 +18,7 @@ BackgroundWriter::~BackgroundWriter() {
 void BackgroundWriter::Enqueue(ChunkedBuffer::Chunk chunk) {
   {
     std::unique_lock<std::mutex> guard(lock_);
-    room_.wait(guard, [this] { return queue_.size() < kMaxWaiting || error_ || stop_; });
+    room_.wait(guard, [this] { return queue_.size() < kMaxQueued || error_ || stop_; });
     if (error_ || stop_) return;  // the save will report it; nothing more is written
     queue_.push_back(std::move(chunk));
   }
@@ -44,8 +44,9 @@ void BackgroundWriter::Loop() {
     std::exception_ptr failure;
     try {
       file_.Write(chunk.data.get(), chunk.size);
-      // Every 32 MiB the device starts on what is written, so the flush at the end waits less.
-      if (++written_ % 8 == 0) file_.StartWriteback();
+      // The device starts on each chunk once it is written, so the flush at the end waits less;
+      // the start is asked of another thread, as the system may hold it back while the device is busy.
+      writeback_.Request();
     } catch (...) {
       failure = std::current_exception();
     }

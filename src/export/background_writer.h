@@ -1,7 +1,6 @@
 // Writes filled chunks of the export text to the file on a thread of its own while the store is
-// still being read, so reading and writing overlap and the chunks are freed once written. A few
-// chunks wait at most: handing over more waits for the file, so a store read faster than the
-// disk takes its text does not pile up in memory.
+// still being read, so reading and writing overlap and the chunks are freed once written. The
+// queue is bounded: a producer faster than the disk waits, so memory stays bounded too.
 #pragma once
 #include <condition_variable>
 #include <deque>
@@ -12,6 +11,7 @@
 
 #include "export/chunked_buffer.h"
 #include "export/temp_file.h"
+#include "export/writeback_starter.h"
 
 namespace qb {
 
@@ -22,9 +22,10 @@ class BackgroundWriter {
   BackgroundWriter(const BackgroundWriter&) = delete;
   BackgroundWriter& operator=(const BackgroundWriter&) = delete;
 
-  // Chunks that may wait to be written; Enqueue waits while that many do.
-  static constexpr std::size_t kMaxWaiting = 6;
+  // Chunks that may wait to be written; one more is being written meanwhile.
+  static constexpr std::size_t kMaxQueued = 8;
 
+  // Waits while kMaxQueued chunks wait already.
   void Enqueue(ChunkedBuffer::Chunk chunk);
   // Waits until everything queued is written; raises the first write error.
   void Finish();
@@ -39,9 +40,9 @@ class BackgroundWriter {
   std::condition_variable room_;
   std::deque<ChunkedBuffer::Chunk> queue_;
   bool busy_ = false;
-  std::size_t written_ = 0;  // chunks written (by the writer's thread only)
   bool stop_ = false;
   std::exception_ptr error_;
+  WritebackStarter writeback_;  // made before the thread that asks it, ended after
   std::thread thread_;
 };
 

@@ -11,6 +11,13 @@
 #endif
 #include <memory>
 
+// The wide Base64 steps need AVX2, chosen at run time; not on Windows, where GCC does not align the
+// stack for 32-byte registers.
+#if defined(__x86_64__) && !defined(_WIN32) && defined(__GNUC__)
+#define QB_BASE64_AVX2 1
+#include <immintrin.h>
+#endif
+
 namespace qb {
 
 static_assert(std::endian::native == std::endian::little, "the table encoders store little-endian words");
@@ -105,8 +112,55 @@ std::string PercentEncode(std::string_view bytes) {
   return std::string(buffer.get(), static_cast<std::size_t>(o - buffer.get()));
 }
 
+#if defined(QB_BASE64_AVX2)
+namespace {
+
+// Twenty-four bytes a step into 32 characters: each 3-byte group is spread over a 32-bit lane, its
+// four 6-bit values moved into place by two multiplies, and mapped to the alphabet by one table
+// look-up of the offset of their range. Returns the bytes done, a multiple of 24; reads 4 more.
+__attribute__((target("avx2"))) std::size_t Base64Avx2(const std::uint8_t* in, std::size_t size, char* out) {
+  const __m256i spread = _mm256_setr_epi8(1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10,  //
+                                          1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10);
+  // The offset from a 6-bit value to its character, by range: A-Z, a-z, 0-9 (ten), "+", "/".
+  const __m256i offsets = _mm256_setr_epi8(65, 71, -4, -4, -4, -4, -4, -4, -4, -4, -4, -4, -19, -16, 0, 0,  //
+                                           65, 71, -4, -4, -4, -4, -4, -4, -4, -4, -4, -4, -19, -16, 0, 0);
+  std::size_t i = 0;
+  for (; i + 28 <= size; i += 24) {
+    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 12));
+    const __m256i v = _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1), spread);
+    // Lane bytes b a c b: the first and third value sit at the top of their 16-bit halves' masks,
+    // the second and fourth at the bottom.
+    const __m256i first = _mm256_mulhi_epu16(_mm256_and_si256(v, _mm256_set1_epi32(0x0FC0FC00)),
+                                             _mm256_set1_epi32(0x04000040));
+    const __m256i second = _mm256_mullo_epi16(_mm256_and_si256(v, _mm256_set1_epi32(0x003F03F0)),
+                                              _mm256_set1_epi32(0x01000010));
+    const __m256i values = _mm256_or_si256(first, second);
+    // Range 0 (A-Z) gets index 0, 26-51 index 1, 52-61 2 to 11, 62 and 63 12 and 13.
+    const __m256i range = _mm256_sub_epi8(_mm256_subs_epu8(values, _mm256_set1_epi8(51)),
+                                          _mm256_cmpgt_epi8(values, _mm256_set1_epi8(25)));
+    const __m256i chars = _mm256_add_epi8(values, _mm256_shuffle_epi8(offsets, range));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i / 3 * 4), chars);
+  }
+  return i;
+}
+
+bool HasAvx2() {
+  static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0);
+  return has;
+}
+
+}  // namespace
+#endif
+
 void Base64EncodeInto(const std::uint8_t* in, std::size_t size, char* out) {
   std::size_t i = 0;
+#if defined(QB_BASE64_AVX2)
+  if (HasAvx2()) {
+    i = Base64Avx2(in, size, out);
+    out += i / 3 * 4;
+  }
+#endif
   // Six bytes from one 8-byte load make two 24-bit groups, four character pairs.
   const auto eight = [&kPairs = kPairs](const std::uint8_t* p) {
     std::uint64_t w;

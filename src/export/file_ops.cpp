@@ -11,10 +11,9 @@ class SystemOps final : public FileOps {
  public:
   std::FILE* CreateUnnamed(const std::string& folder) override { return platform::CreateUnnamedForWriting(folder); }
   std::FILE* Create(const std::string& path) override { return platform::CreateForWriting(path); }
+  // Chunks of megabytes go to the system as they are, not copied through the stream's buffer.
   std::int64_t Write(std::FILE* file, const char* data, std::size_t size) override {
-    const std::size_t done = std::fwrite(data, 1, size, file);
-    if (done < size && std::ferror(file) != 0) return -1;
-    return static_cast<std::int64_t>(done);
+    return platform::WriteUnbuffered(file, data, size);
   }
   bool Truncate(std::FILE* file, std::int64_t size) override { return platform::TruncateFile(file, size); }
   void StartWriteback(std::FILE* file) override { platform::StartWriteback(file); }

@@ -83,8 +83,13 @@ bool SyncFile(std::FILE* file);                        // flush to the device
 // Flushes what the stream holds, cuts the file to its first `size` bytes and goes on writing
 // there; false with errno set.
 bool TruncateFile(std::FILE* file, std::int64_t size);
-// Asks the system to start writing what the file holds so far to the device, without waiting,
-// so the final flush has less left to do. Where the system has no such call it does nothing.
+// Writes to the file's descriptor itself, after what its buffer holds: no copy through the buffer
+// for large writes. Returns the bytes taken (fewer than size after a short write), -1 with errno
+// set on an error.
+std::int64_t WriteUnbuffered(std::FILE* file, const char* data, std::size_t size);
+// Asks the system to start writing what the file holds so far to the device, without waiting
+// for the device (the submission itself may be held back while the device is busy), so the final
+// flush has less left to do. Where the system has no such call it does nothing.
 void StartWriteback(std::FILE* file);
 bool ReplaceFile(const std::string& from, const std::string& to);
 void RemoveFileQuietly(const std::string& path);

@@ -160,6 +160,15 @@ bool TruncateFile(std::FILE* file, std::int64_t size) {
          ::fseeko(file, static_cast<off_t>(size), SEEK_SET) == 0;
 }
 
+std::int64_t WriteUnbuffered(std::FILE* file, const char* data, std::size_t size) {
+  if (std::fflush(file) != 0) return -1;
+  for (;;) {
+    const ssize_t n = ::write(::fileno(file), data, size);
+    if (n >= 0) return static_cast<std::int64_t>(n);
+    if (errno != EINTR) return -1;
+  }
+}
+
 void StartWriteback(std::FILE* file) {
   if (std::fflush(file) != 0) return;  // the error shows again at the next write or the flush
 #if defined(__linux__)

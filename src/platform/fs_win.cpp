@@ -262,6 +262,13 @@ std::FILE* CreateForWriting(const std::string& path) {
   return f;
 }
 
+std::int64_t WriteUnbuffered(std::FILE* file, const char* data, std::size_t size) {
+  if (std::fflush(file) != 0) return -1;
+  constexpr std::size_t kMost = std::size_t{1} << 30;  // _write takes an unsigned int
+  const int n = _write(_fileno(file), data, static_cast<unsigned int>(size < kMost ? size : kMost));
+  return n < 0 ? -1 : static_cast<std::int64_t>(n);
+}
+
 // Windows starts writing dirty pages by itself; FlushFileBuffers would wait for the device.
 void StartWriteback(std::FILE* file) { (void)file; }
 

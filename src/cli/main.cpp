@@ -150,6 +150,11 @@ int Run(const Options& opt) {
     shell.Finish();
     Message(e.what());
     return qb::kExitError;
+  } catch (...) {
+    // Not one of ours nor the library's: still an error with its status, never an ended program.
+    shell.Finish();
+    Message("the run ended with an unknown error.");
+    return qb::kExitError;
   }
 }
 

@@ -139,6 +139,11 @@ TEST(CollectionHeader, AnnouncedClipsBeyondTheEndAreSkippedAtOnce) {
   EXPECT_EQ(loaded, 1);
   EXPECT_EQ(t.ctx.counters.clipsLoaded, 1);
   EXPECT_EQ(t.ctx.counters.clipsSkipped, 1999999999);
+  // The clips that are not there are told in one line, not one per announced record.
+  ASSERT_EQ(t.log.entries.size(), 1u);
+  EXPECT_EQ(t.log.entries[0],
+            (fixtures::LogEntry{LogLevel::Failure, "TClipColl.LoadFromFile",
+                                "Error: [Collection] the file ends after 1 of 2000000000 clips; 1999999999 skipped"}));
 }
 
 }  // namespace

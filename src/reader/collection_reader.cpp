@@ -102,7 +102,11 @@ void CollectionReader::ReadCollection(ByteStream& stream, SidecarFiles& sidecars
     ctx_.BetweenClips();
     if (stream.Position() >= stream.Size()) {
       // The file is exhausted: every record still announced would read nothing and be skipped.
+      // One line tells how many, so the summary's pointer to the import log is never empty.
       ctx_.counters.clipsSkipped += clipCount - i;
+      ctx_.log.Report(LogLevel::Failure, log_section::kCollectionFile,
+                      "Error: [" + coll_.title + "] the file ends after " + std::to_string(i) + " of " +
+                          std::to_string(clipCount) + " clips; " + std::to_string(clipCount - i) + " skipped");
       break;
     }
     const std::int64_t before = stream.Position();

@@ -1,7 +1,8 @@
 // BitmapToPng against libpng at its defaults, on a screenshot-like and a photo-like bitmap.
 //
 // Bytes per second count the raw pixels (width x height x 3). Counters: png_bytes, the PNG's
-// size. "threads" is BitmapToPng's thread argument; times are wall-clock. FinalBlock: the walk
+// size. "threads" is BitmapToPng's thread argument (BitmapToPng-kept: the workers of a pool kept
+// from image to image); times are wall-clock. FinalBlock: the walk
 // that finds each segment's final block, in compressed bytes per second.
 // With --write-samples DIR the program writes the samples as BMP files and ends (for encoders
 // outside this program; see tools/bench-images.sh).
@@ -72,11 +73,22 @@ void FinalBlock(benchmark::State& state, const std::string& name) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(total));
 }
 
+// The same on workers kept from image to image, as a run keeps them.
+void OursKept(benchmark::State& state, const std::string& name) {
+  const image::Bitmap& b = Sample(name);
+  image::PngWorkers workers(static_cast<unsigned>(state.range(0)));
+  std::size_t size = 0;
+  for (auto _ : state) size = image::png::Encode(b, workers, image::deflate::Backend::Fastest).size();
+  Report(state, b, size);
+}
+
 void Register() {
   for (const std::string name : {"screenshot", "photo", "screenshot4k"}) {
     benchmark::RegisterBenchmark(("libpng/" + name).c_str(), Libpng, name)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark(("BitmapToPng/" + name).c_str(), Ours, name, image::deflate::Backend::Fastest)
         ->ArgName("threads")->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark(("BitmapToPng-kept/" + name).c_str(), OursKept, name)
+        ->ArgName("threads")->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark(("BitmapToPng-zlib/" + name).c_str(), Ours, name, image::deflate::Backend::Zlib)
         ->ArgName("threads")->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark(("FinalBlock/" + name).c_str(), FinalBlock, name)->Unit(benchmark::kMillisecond);

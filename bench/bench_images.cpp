@@ -1,18 +1,24 @@
 // BitmapToPng against libpng at its defaults, on a screenshot-like and a photo-like bitmap.
 //
 // Bytes per second count the raw pixels (width x height x 3). Counters: png_bytes, the PNG's
-// size. "threads" is BitmapToPng's thread argument; times are wall-clock.
+// size. "threads" is BitmapToPng's thread argument (BitmapToPng-kept: the workers of a pool kept
+// from image to image); times are wall-clock. FinalBlock: the walk
+// that finds each segment's final block, in compressed bytes per second.
 // With --write-samples DIR the program writes the samples as BMP files and ends (for encoders
 // outside this program; see tools/bench-images.sh).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "image/images.h"
+#include "image/deflate_tail.h"
 #include "image/png_encode.h"
+#include "image/png_idat.h"
 #include "image_samples.h"
 #include "libpng_reference.h"
 
@@ -48,13 +54,44 @@ void Ours(benchmark::State& state, const std::string& name, image::deflate::Back
   Report(state, b, size);
 }
 
+// The walk over a segment's deflate blocks that finds its final block, on the sample's pixels cut
+// into segments and compressed as the encoder does; bytes per second count the compressed bytes.
+void FinalBlock(benchmark::State& state, const std::string& name) {
+  const image::Bitmap& b = Sample(name);
+  const auto compressor = image::deflate::MakeSegmentCompressor(image::deflate::Backend::Fastest);
+  std::vector<std::vector<std::uint8_t>> streams;
+  std::size_t total = 0;
+  for (std::size_t at = 0; at < b.pixels.size(); at += image::png::kSegmentBytes) {
+    streams.emplace_back();
+    const std::size_t n = std::min(image::png::kSegmentBytes, b.pixels.size() - at);
+    compressor->Compress(b.pixels.data() + at, n, image::deflate::Content::Text, true, streams.back());
+    total += streams.back().size();
+  }
+  for (auto _ : state) {
+    for (const auto& s : streams) benchmark::DoNotOptimize(image::deflate::FindFinalBlock(s.data(), s.size()));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(total));
+}
+
+// The same on workers kept from image to image, as a run keeps them.
+void OursKept(benchmark::State& state, const std::string& name) {
+  const image::Bitmap& b = Sample(name);
+  image::PngWorkers workers(static_cast<unsigned>(state.range(0)));
+  std::size_t size = 0;
+  for (auto _ : state) size = image::png::Encode(b, workers, image::deflate::Backend::Fastest).size();
+  Report(state, b, size);
+}
+
 void Register() {
   for (const std::string name : {"screenshot", "photo", "screenshot4k"}) {
     benchmark::RegisterBenchmark(("libpng/" + name).c_str(), Libpng, name)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark(("BitmapToPng/" + name).c_str(), Ours, name, image::deflate::Backend::Fastest)
         ->ArgName("threads")->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark(("BitmapToPng-kept/" + name).c_str(), OursKept, name)
+        ->ArgName("threads")->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark(("BitmapToPng-zlib/" + name).c_str(), Ours, name, image::deflate::Backend::Zlib)
         ->ArgName("threads")->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark(("FinalBlock/" + name).c_str(), FinalBlock, name)->Unit(benchmark::kMillisecond);
   }
 }
 

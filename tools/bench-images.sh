@@ -4,6 +4,7 @@
 #
 # Usage: tools/bench-images.sh [repetitions]   (default 5; the best of them is shown, since other
 # work on the machine only ever adds time; the repetitions of all benchmarks are interleaved)
+# Environment: QB_JOBS (build jobs, default 4).
 # libpng is measured inside the benchmark, on the same pixels and in the same run. ImageMagick's
 # convert (which writes PNG through libpng) is timed as a cross-check when /usr/bin/convert exists.
 set -euo pipefail
@@ -11,7 +12,7 @@ cd "$(dirname "$0")/.."
 reps=${1:-5}
 
 cmake --preset bench >/dev/null
-cmake --build --preset bench -j --target bench_images >/dev/null
+cmake --build --preset bench -j"${QB_JOBS:-4}" --target bench_images >/dev/null
 bench=build/bench/bench/bench_images
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -42,16 +43,21 @@ def find(prefix, image, threads=None):
 
 print("Raw pixels per second (MB/s = 10^6 bytes of 24-bit pixels), best of the repetitions.")
 print("ratio = ours / libpng; size ratio = our PNG bytes / libpng's.\n")
-header = f"{'image':13} {'libpng MB/s':>11} {'libpng bytes':>12} | {'1 thread':>8} {'speed':>6} {'size':>6} | {'4 threads':>9} {'4/1':>5} | {'zlib path':>9} {'size':>6}"
+header = (f"{'image':13} {'libpng MB/s':>11} {'libpng bytes':>12} | {'1 thread':>8} {'speed':>6} {'size':>6} | "
+          f"{'4 threads':>9} {'4/1':>5} | {'kept, 1':>8} {'kept, 4':>8} | {'zlib path':>9} {'size':>6}")
 print(header)
 print("-" * len(header))
 for image in ("screenshot", "photo", "screenshot4k"):
     ref, ref_size = find("libpng", image)
     one, size = find("BitmapToPng", image, 1)
     four, _ = find("BitmapToPng", image, 4)
+    kept1, _ = find("BitmapToPng-kept", image, 1)
+    kept4, _ = find("BitmapToPng-kept", image, 4)
     zl, zsize = find("BitmapToPng-zlib", image, 1)
     print(f"{image:13} {ref:11.1f} {ref_size:12.0f} | {one:8.1f} {one / ref:5.2f}x {size / ref_size:6.3f} | "
-          f"{four:9.1f} {four / one:4.2f}x | {zl:9.1f} {zsize / ref_size:6.3f}")
+          f"{four:9.1f} {four / one:4.2f}x | {kept1:8.1f} {kept4:8.1f} | {zl:9.1f} {zsize / ref_size:6.3f}")
+    walk = best[f"FinalBlock/{image}"]["bytes_per_second"] / 1e6
+    print(f"{'':13} the final-block walk: {walk:.1f} MB/s of compressed bytes")
 
 convert = "/usr/bin/convert"
 if os.path.exists(convert):

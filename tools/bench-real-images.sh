@@ -7,8 +7,9 @@
 # Usage: tools/bench-real-images.sh [runs]   (default 5 interleaved runs of every measurement;
 # each figure is the median, with the lowest and highest run in brackets)
 # Environment: BENCH_DIR (default build/bench-real-images; the samples are made there once, as
-# they are large), QB_CPUS (the four cores to pin to, default the first four this shell may use),
-# QB_PROGRAM (another qb5to7 to measure), QB_JOBS (build jobs).
+# they are large), QB_CPUS (the four cores to pin to; default the four of those this shell may use
+# that were least busy over a second before the runs), QB_PROGRAM (another qb5to7 to measure),
+# QB_JOBS (build jobs).
 #
 # The samples: screens that Qt renders offscreen at 1920x1080 and 2560x1440 (a desktop of windows,
 # an editor, a terminal, a web page, dialogs over a table), as BMP files of 24, 32, 8 and 1 bits;
@@ -57,7 +58,23 @@ done
 if [ -n "${QB_CPUS:-}" ]; then
   cpus=$QB_CPUS
 else
-  cpus=$("$python" -c 'import os; print(",".join(str(c) for c in sorted(os.sched_getaffinity(0))[:4]))')
+  # The four of this shell's cores that were least busy over one second.
+  cpus=$("$python" - <<'PY'
+import os, time
+def idle():
+    out = {}
+    for line in open("/proc/stat"):
+        f = line.split()
+        if f[0].startswith("cpu") and f[0][3:].isdigit():
+            v = list(map(int, f[1:]))
+            out[int(f[0][3:])] = (sum(v), v[3] + v[4])
+    return out
+allowed = sorted(os.sched_getaffinity(0))
+a = idle(); time.sleep(1); b = idle()
+busy = {c: 1 - (b[c][1] - a[c][1]) / max(1, b[c][0] - a[c][0]) for c in allowed if c in a and c in b}
+print(",".join(str(c) for c in sorted(busy, key=lambda c: (busy[c], c))[:4]))
+PY
+)
 fi
 
 "$python" - "$work" "$runs" "$cpus" "$program" "$python" "${sets[@]}" <<'PY'

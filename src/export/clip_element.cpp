@@ -31,7 +31,7 @@ bool ImageFormat(const ClipItem& item) { return item.format == kFormatBitmap || 
 // format selects.
 void ProduceImageItemData(const ExportContext& ctx, const ClipItem& item, const TextPieceEmit& emit) {
   if (item.format == kFormatBitmap && item.bitmap) {
-    ProducePngText(*item.bitmap, ctx.imageThreads, emit);
+    ProducePngText(*item.bitmap, ctx.imageThreads, emit, ctx.imageWorkers);
   } else if (item.format == kFormatMetafilePict && item.metafile) {
     const auto bytes = image::MetafileToBytes(*item.metafile);
     std::string piece;

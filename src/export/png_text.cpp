@@ -56,9 +56,14 @@ class Base64Sink final : public image::ByteSink {
 
 }  // namespace
 
-void ProducePngText(const image::Bitmap& bitmap, unsigned threads, const TextPieceEmit& emit) {
+void ProducePngText(const image::Bitmap& bitmap, unsigned threads, const TextPieceEmit& emit,
+                    image::PngWorkers* workers) {
   Base64Sink sink(emit);
-  image::BitmapToPng(bitmap, threads, sink);
+  if (workers != nullptr) {
+    image::BitmapToPng(bitmap, *workers, sink);
+  } else {
+    image::BitmapToPng(bitmap, threads, sink);
+  }
   sink.Finish();
 }
 

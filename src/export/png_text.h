@@ -5,6 +5,7 @@
 
 #include "export/item_data.h"
 #include "image/bitmap.h"
+#include "image/png_workers.h"
 
 namespace qb {
 
@@ -13,8 +14,10 @@ inline constexpr std::size_t kPngTextPieceBytes = std::size_t{1} << 20;
 
 // Calls emit with the text in order, in pieces of about kPngTextPieceBytes (the last one
 // shorter); the pieces joined are the text of BitmapToPngBase64. emit may be called on one of
-// the encoder's threads, one call at a time. An error of the encoder or of emit ends it.
-void ProducePngText(const image::Bitmap& bitmap, unsigned threads, const TextPieceEmit& emit);
+// the encoder's threads, one call at a time. An error of the encoder or of emit ends it. With
+// workers (the run's pool), they encode it and threads is not used.
+void ProducePngText(const image::Bitmap& bitmap, unsigned threads, const TextPieceEmit& emit,
+                    image::PngWorkers* workers = nullptr);
 
 // The same text as Base64Encode of BitmapToPng's bytes.
 std::string BitmapToPngBase64(const image::Bitmap& bitmap, unsigned threads);

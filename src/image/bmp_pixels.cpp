@@ -1,5 +1,7 @@
 #include "image/bmp_pixels.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <string>
@@ -67,14 +69,45 @@ bool PlainBgr(const BmpLayout& b) {
   return b.red.mask == 0xFF0000u && b.green.mask == 0xFF00u && b.blue.mask == 0xFFu;
 }
 
-void IndexRow(const std::uint8_t* src, unsigned bpp, std::int32_t width, std::uint8_t* out) {
-  const unsigned perByte = 8 / bpp;
-  const unsigned valueMask = (1u << bpp) - 1;
-  for (std::int32_t x = 0; x < width; ++x) {
-    const std::uint8_t byte = src[static_cast<unsigned>(x) / perByte];
-    const unsigned slot = static_cast<unsigned>(x) % perByte;
-    out[x] = static_cast<std::uint8_t>((byte >> (8 - bpp * (slot + 1))) & valueMask);
+// The eight indices of a 1-bit byte, most significant bit first, as eight bytes in memory order.
+constexpr std::array<std::uint64_t, 256> kBitsToBytes = [] {
+  std::array<std::uint64_t, 256> t{};
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    std::array<std::uint8_t, 8> bytes{};
+    for (unsigned k = 0; k < 8; ++k) bytes[k] = static_cast<std::uint8_t>((byte >> (7 - k)) & 1u);
+    t[byte] = std::bit_cast<std::uint64_t>(bytes);
   }
+  return t;
+}();
+
+// One index per pixel from rows packed 1, 4 or 8 bits to the pixel, leftmost pixel in the high bits.
+void IndexRow(const std::uint8_t* src, unsigned bpp, std::size_t width, std::uint8_t* out) {
+  if (bpp == 8) {
+    std::memcpy(out, src, width);
+    return;
+  }
+  if (bpp == 4) {
+    for (std::size_t i = 0; i < width / 2; ++i) {
+      out[2 * i] = static_cast<std::uint8_t>(src[i] >> 4);
+      out[2 * i + 1] = static_cast<std::uint8_t>(src[i] & 0x0Fu);
+    }
+    if (width % 2 != 0) out[width - 1] = static_cast<std::uint8_t>(src[width / 2] >> 4);
+    return;
+  }
+  const std::size_t whole = width / 8;
+  for (std::size_t i = 0; i < whole; ++i) std::memcpy(out + 8 * i, &kBitsToBytes[src[i]], 8);
+  for (std::size_t x = whole * 8; x < width; ++x) out[x] = static_cast<std::uint8_t>((src[whole] >> (7 - x % 8)) & 1u);
+}
+
+// Raises InvalidImageError for the first index of the row that the colour table lacks.
+void CheckIndices(const std::uint8_t* row, std::size_t width, std::size_t entries) {
+  if (entries >= 256) return;
+  std::uint8_t highest = 0;
+  for (std::size_t x = 0; x < width; ++x) highest = std::max(highest, row[x]);
+  if (highest < entries) return;
+  const std::uint8_t* bad = std::find_if(row, row + width, [entries](std::uint8_t v) { return v >= entries; });
+  throw InvalidImageError("Invalid bitmap: pixel index " + std::to_string(*bad) + " is not in the colour table of " +
+                          std::to_string(entries) + " entries.");
 }
 
 }  // namespace
@@ -113,14 +146,8 @@ void BmpRowDecoder::Decode(const std::uint8_t* src, std::uint8_t* dst) const {
     case 1:
     case 4:
     case 8:
-      IndexRow(src, b.bitsPerPixel, b.width, dst);
-      for (std::size_t x = 0; x < width; ++x) {
-        if (dst[x] >= b.colorTable.size()) {
-          throw InvalidImageError("Invalid bitmap: pixel index " + std::to_string(dst[x]) +
-                                  " is not in the colour table of " + std::to_string(b.colorTable.size()) +
-                                  " entries.");
-        }
-      }
+      IndexRow(src, b.bitsPerPixel, width, dst);
+      CheckIndices(dst, width, b.colorTable.size());
       break;
     case 24:
       SwapToRgb(src, 3, width, dst);

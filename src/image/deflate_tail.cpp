@@ -79,13 +79,14 @@ class BitReader {
   std::uint64_t position_ = 0;
 };
 
-// A canonical Huffman code: a table of the codes up to kFastBits long, and a walk over the
-// code lengths for the rest.
+// A canonical Huffman code: a table of the codes up to kFastBits long (where it is asked for),
+// and a walk over the code lengths for the rest.
 class Huffman {
  public:
   static constexpr unsigned kFastBits = 10;
 
-  bool Build(const std::uint8_t* lengths, unsigned n) {
+  // fastTable: whether Fast and Decode are used (DecodeLong needs no table).
+  bool Build(const std::uint8_t* lengths, unsigned n, bool fastTable = true) {
     counts_.fill(0);
     for (unsigned i = 0; i < n; ++i) ++counts_[lengths[i]];
     counts_[0] = 0;
@@ -99,6 +100,7 @@ class Huffman {
     for (unsigned s = 0; s < n; ++s) {
       if (lengths[s] != 0) symbols_[offsets[lengths[s]]++] = static_cast<std::uint16_t>(s);
     }
+    if (!fastTable) return true;
     fast_.fill(0);
     unsigned code = 0, index = 0;
     for (unsigned len = 1; len <= 15; ++len) {
@@ -153,15 +155,82 @@ constexpr std::array<std::uint8_t, 29> kLengthExtra{0, 0, 0, 0, 0, 0, 0, 0, 1, 1
 constexpr std::array<std::uint8_t, 30> kDistanceExtra{0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                                       6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
-bool FixedCodes(Huffman& lit, Huffman& dist) {
+// What a code is, in the top byte of a Skips entry; the low byte is the bits to skip.
+struct SkipKind {
+  static constexpr std::uint16_t kLiterals = 0, kLength = 1 << 8, kEnd = 2 << 8, kDistance = 3 << 8, kSlow = 4 << 8,
+                                 kInvalid = 5 << 8;
+  static constexpr std::uint16_t kKind = 0xFF00;
+};
+
+// What the next bits of a block's compressed data are, for a walk that only skips them: a table
+// of every code up to kBits long, giving how many bits to skip (the code and its extra bits) and
+// what it is. A code the table lacks (longer, or none) is left to Huffman::DecodeLong.
+template <unsigned kBits>
+class Skips : SkipKind {
+ public:
+  // lengths: the code lengths of n symbols; distance: whether they are the distance code.
+  void Build(const std::uint8_t* lengths, unsigned n, bool distance) {
+    table_.fill(kSlow);
+    std::array<std::uint16_t, 16> counts{}, next{};
+    for (unsigned i = 0; i < n; ++i) ++counts[lengths[i]];
+    counts[0] = 0;
+    for (unsigned len = 1; len < 16; ++len) next[len] = static_cast<std::uint16_t>((next[len - 1] + counts[len - 1]) << 1);
+    for (unsigned sym = 0; sym < n; ++sym) {
+      const unsigned len = lengths[sym];
+      if (len == 0) continue;
+      const unsigned code = next[len]++;
+      if (len > kBits) continue;
+      unsigned reversed = 0;
+      for (unsigned b = 0; b < len; ++b) reversed |= ((code >> b) & 1u) << (len - 1 - b);
+      const std::uint16_t entry = EntryOf(sym, len, distance);
+      for (unsigned i = reversed; i < (1u << kBits); i += 1u << len) table_[i] = entry;
+    }
+  }
+
+  std::uint16_t At(std::uint32_t bits) const { return table_[bits]; }
+
+ private:
+  static std::uint16_t EntryOf(unsigned sym, unsigned len, bool distance) {
+    if (distance) {
+      if (sym >= 30) return kInvalid;
+      return static_cast<std::uint16_t>(kDistance | (len + kDistanceExtra[sym]));
+    }
+    if (sym < 256) return static_cast<std::uint16_t>(kLiterals | len);
+    if (sym == 256) return static_cast<std::uint16_t>(kEnd | len);
+    if (sym > 285) return kInvalid;
+    return static_cast<std::uint16_t>(kLength | (len + kLengthExtra[sym - 257]));
+  }
+
+  std::array<std::uint16_t, 1u << kBits> table_{};
+};
+
+// A block's literal/length and distance codes: their skip tables, and the codes themselves for
+// the long ones.
+struct BlockCodes {
+  Huffman lit, dist;
+  // Sizes that are quick to fill for the many small blocks of a screen's segment and still hold
+  // most codes of a photograph's.
+  static constexpr unsigned kLitBits = 11, kDistBits = 9;
+  Skips<kLitBits> litSkips;
+  Skips<kDistBits> distSkips;
+
+  bool Build(const std::uint8_t* litLengths, unsigned nlit, const std::uint8_t* distLengths, unsigned ndist) {
+    if (!lit.Build(litLengths, nlit, false) || !dist.Build(distLengths, ndist, false)) return false;
+    litSkips.Build(litLengths, nlit, false);
+    distSkips.Build(distLengths, ndist, true);
+    return true;
+  }
+};
+
+bool FixedCodes(BlockCodes& codes) {
   std::array<std::uint8_t, 288> l{};
   for (unsigned i = 0; i < 288; ++i) l[i] = i < 144 ? 8 : i < 256 ? 9 : i < 280 ? 7 : 8;
   std::array<std::uint8_t, 30> d{};
   d.fill(5);
-  return lit.Build(l.data(), 288) && dist.Build(d.data(), 30);
+  return codes.Build(l.data(), 288, d.data(), 30);
 }
 
-bool DynamicCodes(BitReader& in, Huffman& lit, Huffman& dist) {
+bool DynamicCodes(BitReader& in, BlockCodes& codes) {
   static constexpr std::array<std::uint8_t, 19> kOrder{16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
   const unsigned nlit = in.Take(5) + 257, ndist = in.Take(5) + 1, nclen = in.Take(4) + 4;
   if (nlit > 286 || ndist > 30) return false;
@@ -191,38 +260,53 @@ bool DynamicCodes(BitReader& in, Huffman& lit, Huffman& dist) {
     while (repeat-- > 0) lengths[i++] = value;
   }
   if (lengths[256] == 0) return false;  // no end-of-block code
-  return lit.Build(lengths.data(), nlit) && dist.Build(lengths.data() + nlit, ndist);
+  return codes.Build(lengths.data(), nlit, lengths.data() + nlit, ndist);
 }
 
-bool CompressedData(BitReader& in, const Huffman& lit, const Huffman& dist) {
-  constexpr std::uint16_t kEndOfBlock = 256 << 4;  // entries below this (and not 0) are literals
+// Skips the codes of a block up to and past its end-of-block code.
+bool CompressedData(BitReader& in, const BlockCodes& codes) {
   for (;;) {
     if (in.Overran()) return false;  // bytes past the end read as zero: stop there
+    // After a fill, 56 bits are there: two literals (at most 2 x 15 bits), or a length code with
+    // its extra bits (20) and a distance code with its extra bits (28).
     in.Fill();
-    // Literals are most of a picture's codes: take them while the buffer holds two codes.
-    std::uint16_t e = lit.Fast(in);
-    while (e != 0 && e < kEndOfBlock && in.Available() >= 2 * Huffman::kFastBits) {
-      in.Drop(e & 15u);
-      e = lit.Fast(in);
+    std::uint16_t e = codes.litSkips.At(in.Peek(BlockCodes::kLitBits));
+    if ((e & SkipKind::kKind) == SkipKind::kLiterals) {
+      in.Drop(e & 0xFFu);
+      e = codes.litSkips.At(in.Peek(BlockCodes::kLitBits));
+      if ((e & SkipKind::kKind) != SkipKind::kLiterals) continue;
+      in.Drop(e & 0xFFu);
+      continue;
     }
-    // Then what follows: a length code with its extra bits, a distance code and its extra bits
-    // take at most 48 bits.
-    if ((e != 0 && e < kEndOfBlock) || in.Available() < 48) continue;
     int sym;
-    if (e != 0) {
-      in.Drop(e & 15u);
-      sym = e >> 4;
-    } else {
-      sym = lit.DecodeLong(in);
-      if (sym < 0) return false;
-      if (sym < 256) continue;
+    switch (e & SkipKind::kKind) {
+      case SkipKind::kLength:
+        in.Drop(e & 0xFFu);
+        break;
+      case SkipKind::kEnd:
+        in.Drop(e & 0xFFu);
+        return !in.Overran();
+      case SkipKind::kSlow:
+        sym = codes.lit.DecodeLong(in);
+        if (sym < 0 || sym > 285) return false;
+        if (sym < 256) continue;
+        if (sym == 256) return !in.Overran();
+        in.Fill();
+        in.Drop(kLengthExtra[static_cast<std::size_t>(sym - 257)]);
+        break;
+      default:
+        return false;
     }
-    if (sym == 256) return !in.Overran();
-    if (sym > 285) return false;
-    in.Drop(kLengthExtra[static_cast<std::size_t>(sym - 257)]);
-    const int d = dist.Decode(in);
-    if (d < 0 || d >= 30) return false;
-    in.Drop(kDistanceExtra[static_cast<std::size_t>(d)]);
+    const std::uint16_t d = codes.distSkips.At(in.Peek(BlockCodes::kDistBits));
+    if ((d & SkipKind::kKind) == SkipKind::kDistance) {
+      in.Drop(d & 0xFFu);
+      continue;
+    }
+    if ((d & SkipKind::kKind) != SkipKind::kSlow) return false;
+    const int dsym = codes.dist.DecodeLong(in);
+    if (dsym < 0 || dsym >= 30) return false;
+    in.Fill();
+    in.Drop(kDistanceExtra[static_cast<std::size_t>(dsym)]);
   }
 }
 
@@ -230,7 +314,7 @@ bool CompressedData(BitReader& in, const Huffman& lit, const Huffman& dist) {
 
 std::optional<FinalBlock> FindFinalBlock(const std::uint8_t* data, std::size_t size) {
   BitReader in(data, size);
-  Huffman lit, dist;
+  BlockCodes codes;
   for (;;) {
     const std::uint64_t header = in.Position();
     const bool final = in.Take(1) != 0;
@@ -240,8 +324,7 @@ std::optional<FinalBlock> FindFinalBlock(const std::uint8_t* data, std::size_t s
       const std::uint32_t len = in.Take(16), nlen = in.Take(16);
       if (len != (~nlen & 0xFFFFu)) return std::nullopt;
       in.SkipBytes(len);
-    } else if (type == 3 || !(type == 1 ? FixedCodes(lit, dist) : DynamicCodes(in, lit, dist)) ||
-               !CompressedData(in, lit, dist)) {
+    } else if (type == 3 || !(type == 1 ? FixedCodes(codes) : DynamicCodes(in, codes)) || !CompressedData(in, codes)) {
       return std::nullopt;
     }
     if (in.Overran()) return std::nullopt;

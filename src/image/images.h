@@ -1,5 +1,6 @@
 // Images into file bytes for the export: a bitmap as a PNG file, a metafile as its file form.
-// Both are pure functions of the image and safe to call from several threads at once.
+// Both are pure functions of the image and safe to call from several threads at once (a pool of
+// PNG workers takes one image at a time).
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "image/bitmap.h"
 #include "image/byte_sink.h"
 #include "image/metafile.h"
+#include "image/png_workers.h"
 
 namespace qb::image {
 
@@ -15,6 +17,9 @@ namespace qb::image {
 std::vector<std::uint8_t> BitmapToPng(const Bitmap& bitmap, unsigned threads = 0);
 // The same bytes into the sink, a piece at a time, so that they need not be held whole.
 void BitmapToPng(const Bitmap& bitmap, unsigned threads, ByteSink& sink);
+// The same bytes, made on a pool of workers that outlives the image (one image at a time per pool).
+std::vector<std::uint8_t> BitmapToPng(const Bitmap& bitmap, PngWorkers& workers);
+void BitmapToPng(const Bitmap& bitmap, PngWorkers& workers, ByteSink& sink);
 // At least as many bytes as the bitmap's PNG file holds, to reserve room for it or its text.
 std::uint64_t PngBytesBound(const Bitmap& bitmap);
 std::vector<std::uint8_t> MetafileToBytes(const Metafile& metafile);

@@ -90,7 +90,11 @@ std::uint64_t ScanlineBytes(const Bitmap& b, const png::RowFormat& f) {
 
 namespace png {
 
-void Encode(const Bitmap& bitmap, unsigned threads, deflate::Backend backend, ByteSink& sink) {
+namespace {
+
+// The chunks before and after the image data, around compress(format, consume), which makes it.
+template <typename Compress>
+void EncodeWith(const Bitmap& bitmap, ByteSink& sink, const Compress& compress) {
   Check(bitmap);
   const RowFormat format = RowFormatOf(bitmap);
   {
@@ -109,7 +113,7 @@ void Encode(const Bitmap& bitmap, unsigned threads, deflate::Backend backend, By
     }
     sink.Append(head.data(), head.size());
   }
-  CompressImageData(bitmap, format, threads, backend, [&sink](const StreamPiece& p) {
+  compress(format, [&sink](const StreamPiece& p) {
     const auto head = ChunkHead("IDAT", p.bytes.size());
     const auto tail = ChunkTail("IDAT", p.bytes.size(), p.crc);
     sink.Append(head.data(), head.size());
@@ -122,10 +126,31 @@ void Encode(const Bitmap& bitmap, unsigned threads, deflate::Backend backend, By
   sink.Append(iendTail.data(), iendTail.size());
 }
 
+}  // namespace
+
+void Encode(const Bitmap& bitmap, unsigned threads, deflate::Backend backend, ByteSink& sink) {
+  EncodeWith(bitmap, sink, [&](const RowFormat& format, const PieceConsumer& consume) {
+    CompressImageData(bitmap, format, threads, backend, consume);
+  });
+}
+
+void Encode(const Bitmap& bitmap, PngWorkers& workers, deflate::Backend backend, ByteSink& sink) {
+  EncodeWith(bitmap, sink, [&](const RowFormat& format, const PieceConsumer& consume) {
+    CompressImageData(bitmap, format, workers, backend, consume);
+  });
+}
+
 std::vector<std::uint8_t> Encode(const Bitmap& bitmap, unsigned threads, deflate::Backend backend) {
   std::vector<std::uint8_t> out;
   VectorSink sink(out);
   Encode(bitmap, threads, backend, sink);
+  return out;
+}
+
+std::vector<std::uint8_t> Encode(const Bitmap& bitmap, PngWorkers& workers, deflate::Backend backend) {
+  std::vector<std::uint8_t> out;
+  VectorSink sink(out);
+  Encode(bitmap, workers, backend, sink);
   return out;
 }
 
@@ -137,6 +162,14 @@ std::vector<std::uint8_t> BitmapToPng(const Bitmap& bitmap, unsigned threads) {
 
 void BitmapToPng(const Bitmap& bitmap, unsigned threads, ByteSink& sink) {
   png::Encode(bitmap, threads, deflate::Backend::Fastest, sink);
+}
+
+std::vector<std::uint8_t> BitmapToPng(const Bitmap& bitmap, PngWorkers& workers) {
+  return png::Encode(bitmap, workers, deflate::Backend::Fastest);
+}
+
+void BitmapToPng(const Bitmap& bitmap, PngWorkers& workers, ByteSink& sink) {
+  png::Encode(bitmap, workers, deflate::Backend::Fastest, sink);
 }
 
 std::uint64_t PngBytesBound(const Bitmap& bitmap) {

@@ -6,6 +6,7 @@
 
 #include "image/bitmap.h"
 #include "image/byte_sink.h"
+#include "image/png_workers.h"
 #include "image/segment_compressor.h"
 
 namespace qb::image::png {
@@ -14,5 +15,8 @@ namespace qb::image::png {
 std::vector<std::uint8_t> Encode(const Bitmap& bitmap, unsigned threads, deflate::Backend backend);
 // The same bytes into the sink, as the image data's pieces are done, in order.
 void Encode(const Bitmap& bitmap, unsigned threads, deflate::Backend backend, ByteSink& sink);
+// The same on a pool of workers that outlives the image.
+std::vector<std::uint8_t> Encode(const Bitmap& bitmap, PngWorkers& workers, deflate::Backend backend);
+void Encode(const Bitmap& bitmap, PngWorkers& workers, deflate::Backend backend, ByteSink& sink);
 
 }  // namespace qb::image::png

@@ -9,22 +9,25 @@
 
 #include "image/checksums.h"
 #include "image/png_content.h"
+#include "image/png_worker_state.h"
 #include "image/stored_rows.h"
 
 namespace qb::image::png {
 namespace {
 
+std::size_t RowsPerSegment(const RowFormat& format) {
+  return std::max<std::size_t>(1, kSegmentBytes / (format.rowBytes + 1));
+}
+
+std::size_t SegmentCount(const Bitmap& bitmap, const RowFormat& format) {
+  const std::size_t rows = RowsPerSegment(format);
+  return (static_cast<std::size_t>(bitmap.height) + rows - 1) / rows;
+}
+
 struct Segment {
   std::size_t firstRow = 0, rows = 0;
   std::uint32_t adler = 1;  // of the segment's scanlines
   StreamPiece piece;
-};
-
-// What one worker keeps from segment to segment.
-struct WorkerBuffers {
-  std::vector<std::uint8_t> scanlines;
-  std::vector<std::uint8_t> sample;  // the content look's filtered row
-  std::vector<std::uint8_t> stored, decoded;  // rows decoded from the file
 };
 
 // Rows in the form of Bitmap::pixels, from row firstRow of the image on.
@@ -35,7 +38,7 @@ struct RowsAt {
 
 // The rows of the segment with the row above the first where there is one: the bitmap's pixels,
 // or those rows decoded from its file into the worker's buffers.
-RowsAt SegmentRows(const Bitmap& bitmap, const Segment& s, WorkerBuffers& w) {
+RowsAt SegmentRows(const Bitmap& bitmap, const Segment& s, WorkerState& w) {
   if (!bitmap.storedRows) return {bitmap.pixels.data(), 0};
   const StoredRows& stored = *bitmap.storedRows;
   const std::size_t from = s.firstRow == 0 ? 0 : s.firstRow - 1;
@@ -45,7 +48,7 @@ RowsAt SegmentRows(const Bitmap& bitmap, const Segment& s, WorkerBuffers& w) {
 }
 
 void CompressSegment(const Bitmap& bitmap, const RowFormat& format, bool first, bool last,
-                     deflate::SegmentCompressor& compressor, WorkerBuffers& w, Segment& s) {
+                     deflate::SegmentCompressor& compressor, WorkerState& w, Segment& s) {
   const std::size_t lineBytes = format.rowBytes + 1;
   const auto width = static_cast<std::size_t>(bitmap.width);
   const std::size_t rowBytes = format.indexed ? width : width * 3;
@@ -71,9 +74,17 @@ void CompressSegment(const Bitmap& bitmap, const RowFormat& format, bool first, 
 
 void CompressImageData(const Bitmap& bitmap, const RowFormat& format, unsigned threads, deflate::Backend backend,
                        const PieceConsumer& consume) {
+  // Threads of its own for this image only: no more than it has segments.
+  const std::size_t wanted = threads == 0 ? std::max(1u, std::thread::hardware_concurrency()) : threads;
+  PngWorkers workers(static_cast<unsigned>(std::min(wanted, std::max<std::size_t>(1, SegmentCount(bitmap, format)))));
+  CompressImageData(bitmap, format, workers, backend, consume);
+}
+
+void CompressImageData(const Bitmap& bitmap, const RowFormat& format, PngWorkers& pool, deflate::Backend backend,
+                       const PieceConsumer& consume) {
   const auto height = static_cast<std::size_t>(bitmap.height);
   const std::size_t lineBytes = format.rowBytes + 1;
-  const std::size_t rowsPerSegment = std::max<std::size_t>(1, kSegmentBytes / lineBytes);
+  const std::size_t rowsPerSegment = RowsPerSegment(format);
   std::vector<Segment> segments((height + rowsPerSegment - 1) / rowsPerSegment);
   for (std::size_t i = 0; i < segments.size(); ++i) {
     segments[i].firstRow = i * rowsPerSegment;
@@ -89,8 +100,7 @@ void CompressImageData(const Bitmap& bitmap, const RowFormat& format, unsigned t
   std::size_t nextOut = 0;
   bool stopped = false;  // a worker failed: nothing more is handed on
   std::uint32_t adler = 1;
-  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
-  const std::size_t workers = std::min<std::size_t>(threads, segments.size());
+  const std::size_t workers = std::min<std::size_t>(pool.Threads(), segments.size());
   // A worker starts a segment only this far ahead of the one the stream waits for, so that the
   // pieces done but not yet handed on stay few even when one segment is slow.
   const std::size_t window = 2 * workers + 2;
@@ -131,12 +141,11 @@ void CompressImageData(const Bitmap& bitmap, const RowFormat& format, unsigned t
   std::atomic<std::size_t> next{0};
   std::exception_ptr failure;
   std::mutex failureLock;
-  const auto work = [&] {
+  const auto work = [&](WorkerState& state) {
     try {
-      const auto compressor = deflate::MakeSegmentCompressor(backend);
-      WorkerBuffers buffers;
+      deflate::SegmentCompressor& compressor = state.Compressor(backend);
       for (std::size_t i = next++; i < segments.size() && mayStart(i); i = next++) {
-        CompressSegment(bitmap, format, i == 0, i + 1 == segments.size(), *compressor, buffers, segments[i]);
+        CompressSegment(bitmap, format, i == 0, i + 1 == segments.size(), compressor, state, segments[i]);
         handOn(i);
       }
     } catch (...) {
@@ -148,11 +157,7 @@ void CompressImageData(const Bitmap& bitmap, const RowFormat& format, unsigned t
       stop();
     }
   };
-  {
-    std::vector<std::jthread> helpers;
-    for (std::size_t t = 1; t < workers; ++t) helpers.emplace_back(work);
-    work();
-  }
+  pool.Run(workers, work);
   if (failure) std::rethrow_exception(failure);
 }
 

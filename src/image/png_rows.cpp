@@ -43,6 +43,23 @@ void PaethFilter(const std::uint8_t* __restrict row, const std::uint8_t* __restr
   }
 }
 
+// Indices of 0 or 1 packed eight to the byte, the leftmost in the high bit; the last byte's unused
+// bits are 0. Eight indices at once: as a little-endian number, index k sits at bit 8k, and the
+// product with 0x8040201008040201 puts a copy of it at bit 63 - k, with no two copies of other
+// indices meeting there or carrying into the top byte.
+void PackBits(const std::uint8_t* src, std::size_t width, std::uint8_t* out) {
+  const std::size_t whole = width / 8;
+  for (std::size_t i = 0; i < whole; ++i) {
+    std::uint64_t v = 0;  // one load where the machine is little-endian
+    for (unsigned k = 0; k < 8; ++k) v |= std::uint64_t{src[8 * i + k]} << (8 * k);
+    out[i] = static_cast<std::uint8_t>((v * 0x8040201008040201u) >> 56);
+  }
+  if (whole * 8 == width) return;
+  std::uint8_t last = 0;
+  for (std::size_t x = whole * 8; x < width; ++x) last = static_cast<std::uint8_t>(last | src[x] << (7 - x % 8));
+  out[whole] = last;
+}
+
 }  // namespace
 
 RowFormat RowFormatOf(const Bitmap& b) {
@@ -76,13 +93,12 @@ void WriteScanline(const RowFormat& f, std::size_t width, const std::uint8_t* ro
     std::memcpy(o, src, width);
     return;
   }
-  const unsigned depth = f.bitDepth;
-  const unsigned perByte = 8 / depth;
-  std::memset(o, 0, f.rowBytes);
-  for (std::size_t x = 0; x < width; ++x) {
-    const unsigned shift = 8 - depth * static_cast<unsigned>(x % perByte + 1);
-    o[x / perByte] = static_cast<std::uint8_t>(o[x / perByte] | src[x] << shift);
+  if (f.bitDepth == 4) {
+    for (std::size_t i = 0; i < width / 2; ++i) o[i] = static_cast<std::uint8_t>(src[2 * i] << 4 | src[2 * i + 1]);
+    if (width % 2 != 0) o[width / 2] = static_cast<std::uint8_t>(src[width - 1] << 4);
+    return;
   }
+  PackBits(src, width, o);
 }
 
 }  // namespace qb::image::png

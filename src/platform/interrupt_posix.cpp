@@ -13,11 +13,14 @@ namespace qb::platform {
 
 // The signals are blocked in every thread and taken by one watcher thread with sigtimedwait, so
 // no handler and no global are needed. A broken pipe raised by a write goes to the writing thread
-// and stays pending there; the shell notices the failed write and calls Request.
+// and stays pending there; the shell notices the failed write and calls Request. The watcher's end
+// is told to it by a real-time signal sent to that thread alone, so that the program does not wait
+// for the wait's tick to run out when it ends.
 struct InterruptWatcher::Impl : InterruptState {
   sigset_t set{};
   sigset_t previous{};
   std::atomic<bool> stop{false};
+  int wake = SIGRTMIN;
   std::thread watcher;
 
   void Watch() {
@@ -26,6 +29,7 @@ struct InterruptWatcher::Impl : InterruptState {
     Clock::time_point deadline{};
     while (!stop.load()) {
       const int sig = sigtimedwait(&set, nullptr, &tick);
+      if (sig == wake) continue;
       if (sig > 0 && signal.load() != 0 && deadline != Clock::time_point{}) EndNow();  // a second one
       if (sig > 0) Take(sig);
       if (signal.load() == 0 || stop.load()) continue;
@@ -40,13 +44,14 @@ InterruptWatcher::InterruptWatcher(std::atomic<bool>& flag, FilesLeftBehind* lef
   impl_->flag = &flag;
   impl_->leftBehind = leftBehind;
   sigemptyset(&impl_->set);
-  for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) sigaddset(&impl_->set, sig);
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, impl_->wake}) sigaddset(&impl_->set, sig);
   pthread_sigmask(SIG_BLOCK, &impl_->set, &impl_->previous);
   impl_->watcher = std::thread([this] { impl_->Watch(); });
 }
 
 InterruptWatcher::~InterruptWatcher() {
   impl_->stop.store(true);
+  pthread_kill(impl_->watcher.native_handle(), impl_->wake);
   impl_->watcher.join();
   // What is still pending (a broken pipe of this thread's writes) is taken here, so that it does
   // not end the process by its default action once unblocked.

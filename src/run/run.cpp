@@ -10,6 +10,7 @@
 #include "log/import_log.h"
 #include "log/log_reporter.h"
 #include "log/log_sections.h"
+#include "platform/cores.h"
 #include "platform/fs.h"
 #include "reader/import_context.h"
 #include "reader/directory_walk.h"
@@ -91,7 +92,11 @@ RunOutcome RunConversion(RunServices& s, RunState& state, const RunPaths& paths)
     });
     return sink;
   });
-  ExportSink sink(ExportContext{doc, s.shell, s.codePage, s.clock, s.imageThreads});
+  // Images are encoded on as many threads as the cores the process may run on, unless the shell
+  // asks for a number; the workers and what they keep last through the run.
+  const unsigned imageThreads = s.imageThreads != 0 ? s.imageThreads : platform::UsableCores();
+  image::PngWorkers imageWorkers(imageThreads);
+  ExportSink sink(ExportContext{doc, s.shell, s.codePage, s.clock, imageThreads, &imageWorkers});
   ReadingProgress reading(s.shell);
   ImportContext ctx{sink, reading, log, {s.clock, s.guids, s.codePage, s.formats}, &state.abortRequested, {}, {}, {}};
   std::exception_ptr failure;

@@ -25,7 +25,7 @@ struct RunServices {
   const platform::AnsiCodePage& codePage;
   platform::ClipboardFormats& formats;
   std::string computerName;  // in the ANSI code page; empty when it cannot be had
-  unsigned imageThreads = 0; // threads for PNG encoding (0: the machine's cores)
+  unsigned imageThreads = 0; // threads for PNG encoding (0: the cores the process may run on)
   // Where the run's import-log entries go; none: the program's import log, whose first failed
   // write the shell is told of (ImportLogFailed).
   LogReporter* log = nullptr;

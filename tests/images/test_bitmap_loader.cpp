@@ -61,7 +61,11 @@ INSTANTIATE_TEST_SUITE_P(
     Depths, IndexedBitmaps,
     ::testing::Values(IndexedCase{"OneBitNineWide", 1, {{1, 0, 1, 1, 0, 0, 1, 0, 1}, {0, 1, 0, 0, 1, 1, 0, 1, 0}}},
                       IndexedCase{"FourBitOddWidth", 4, {{15, 0, 7}, {1, 2, 3}, {8, 9, 10}}},
-                      IndexedCase{"EightBit", 8, {{0, 255, 128, 7, 9}, {3, 4, 5, 6, 200}}}),
+                      IndexedCase{"EightBit", 8, {{0, 255, 128, 7, 9}, {3, 4, 5, 6, 200}}},
+                      // Whole bytes of pixels and a part of one.
+                      IndexedCase{"OneBitTwentyWide", 1, {{1, 1, 0, 1, 0, 0, 0, 1, 0, 1, 1, 1, 1, 1, 1, 0, 1, 0, 0, 1},
+                                                          {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 0}}},
+                      IndexedCase{"FourBitSeventeenWide", 4, {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 5}}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(BitmapLoader, TopDownAndBottomUpGiveTheSameRows) {
@@ -212,6 +216,32 @@ INSTANTIATE_TEST_SUITE_P(
         InvalidCase{"AbsurdWidth", [](BmpSpec& s) { s.width = 1 << 16; s.height = 1; }, "too large"},
         InvalidCase{"TooManyColours", [](BmpSpec& s) { s.colorsUsed = 257; }, "257 entries"},
         InvalidCase{"IndexBeyondTable", [](BmpSpec& s) { s.colorsUsed = 7; s.palette.resize(7); }, "index 7"},
+        // The first index of the row that the table lacks is named.
+        InvalidCase{"FirstIndexBeyondTableOf200",
+                    [](BmpSpec& s) {
+                      s.colorsUsed = 200;
+                      s.palette.resize(200);
+                      s.pixelData = StoreRows({{0, 1, 2, 3}, {199, 250, 255, 201}}, 8);
+                    },
+                    "pixel index 250 is not in the colour table of 200 entries"},
+        InvalidCase{"OneBitIndexBeyondOneEntry",
+                    [](BmpSpec& s) {
+                      s.bitsPerPixel = 1;
+                      s.width = 10;
+                      s.colorsUsed = 1;
+                      s.palette.resize(1);
+                      s.pixelData = StoreRows({{0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1}}, 1);
+                    },
+                    "pixel index 1 is not in the colour table of 1 entries"},
+        InvalidCase{"FourBitFirstIndexBeyondTable",
+                    [](BmpSpec& s) {
+                      s.bitsPerPixel = 4;
+                      s.width = 5;
+                      s.colorsUsed = 5;
+                      s.palette.resize(5);
+                      s.pixelData = StoreRows({{0, 4, 9, 12, 3}, {0, 1, 2, 3, 4}}, 4);
+                    },
+                    "pixel index 9 is not in the colour table of 5 entries"},
         InvalidCase{"StatedFileSizeTooLarge", [](BmpSpec& s) { s.fileSize = 1u << 30; }, "shorter than"},
         InvalidCase{"StatedImageSizeTooLarge", [](BmpSpec& s) { s.imageSize = 1u << 30; }, "image size"},
         InvalidCase{"PixelOffsetInsideHeaders", [](BmpSpec& s) { s.pixelOffset = 20; }, "inside the headers"},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <bit>
 #include <string>
 
 #include "image/deflate_tail.h"
@@ -11,7 +12,8 @@
 namespace qb::image {
 namespace {
 
-// Data of several kinds: text-like, noisy, runs, and incompressible.
+// Data of several kinds: text-like, noisy, runs, incompressible, and skewed (a few bytes very
+// often, many seldom, which gives Huffman codes of up to 15 bits).
 std::vector<std::uint8_t> Sample(int kind, std::size_t n) {
   std::vector<std::uint8_t> d(n);
   std::uint32_t s = 12345;
@@ -21,7 +23,8 @@ std::vector<std::uint8_t> Sample(int kind, std::size_t n) {
     d[i] = kind == 0 ? static_cast<std::uint8_t>("the quick brown fox "[i % 20] + (i % 97 == 0))
          : kind == 1 ? static_cast<std::uint8_t>(r & 3)
          : kind == 2 ? static_cast<std::uint8_t>(i / 300)
-                     : r;
+         : kind == 3 ? r
+                     : static_cast<std::uint8_t>(std::countr_zero(s | 0x80000000u) * 8 + (r & 7));
   }
   return d;
 }
@@ -67,7 +70,7 @@ const Maker kMakers[] = {{"stored", 0, Z_DEFAULT_STRATEGY}, {"fixed", 6, Z_FIXED
 
 TEST(DeflateTail, FinalBlockEndsWhereTheStreamEnds) {
   for (const Maker& m : kMakers) {
-    for (int kind = 0; kind < 4; ++kind) {
+    for (int kind = 0; kind < 5; ++kind) {
       for (std::size_t n : {0u, 1u, 5000u, 300000u}) {
         SCOPED_TRACE(std::string(m.name) + " kind " + std::to_string(kind) + " size " + std::to_string(n));
         const auto stream = ZlibRaw(Sample(kind, n), m.level, m.strategy);

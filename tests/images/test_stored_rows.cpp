@@ -156,6 +156,15 @@ TEST(StoredRows, AFileThatFailsOrShrinksAfterTheLoadRaisesAnError) {
   file->failReads = true;
   EXPECT_THROW(BitmapToPng(b, 1), InOutError);
   EXPECT_THROW(LoadBitmapFromFileBytes(file), InOutError);
+  // Workers kept through a run raise the same errors, and the next image comes out whole.
+  const std::vector<std::uint8_t> bytes = test::BuildBmp(s);
+  const std::vector<std::uint8_t> want = BitmapToPng(LoadBitmapFromMemory(bytes.data(), bytes.size()), 1);
+  PngWorkers workers(3);
+  EXPECT_THROW(BitmapToPng(b, workers), InOutError);
+  file->failReads = false;
+  EXPECT_THROW(BitmapToPng(b, workers), InvalidImageError);
+  file->readable = file->Size();
+  EXPECT_EQ(BitmapToPng(b, workers), want);
 }
 
 TEST(StoredRows, LargeBitmapFilesKeepTheirRowsInTheFileAndSmallOnesAreDecoded) {

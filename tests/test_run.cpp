@@ -282,13 +282,16 @@ TEST_F(Run, AWalkThatFindsNoCollectionFileWritesNoExportAndNamesTheFolderMeant) 
   // data/Short holds the collection: data is the data directory.
   fixtures::WriteFileText(data / "Short/notes.txt", "a file beside the collection");
   std::filesystem::create_directories(data / "Other/Deeper");
-  TempDir unrelated;
-  std::filesystem::create_directories(unrelated / "docs/one");
-  fixtures::WriteFileText(unrelated / "docs/one/readme", "nothing of a store");
+  // The unrelated folder lies in a folder of its own, so that its parent, which is searched too,
+  // is not the system's temporary folder, where other tests' stores come and go.
+  TempDir unrelatedParent;
+  const std::string unrelated = unrelatedParent / "plain";
+  std::filesystem::create_directories(unrelated + "/docs/one");
+  fixtures::WriteFileText(unrelated + "/docs/one/readme", "nothing of a store");
+  const std::string sep(1, platform::kPathSeparator);
   TempDir above;  // the data directory two levels below
   fixtures::WriteCollection(above / "Quillbox5/Data/Short/", SampleCollection());
   const std::string tail = ", so no export file was written.";
-  const std::string sep(1, platform::kPathSeparator);
   const std::string aboveDir = above.Dir().substr(0, above.Dir().size() - 1);
   const struct {
     const char* name;
@@ -298,7 +301,7 @@ TEST_F(Run, AWalkThatFindsNoCollectionFileWritesNoExportAndNamesTheFolderMeant) 
       {"one level too low", data / "Short/", data.Dir().substr(0, data.Dir().size() - 1)},
       {"a plain folder beside the collections", data / "Other", data.Dir().substr(0, data.Dir().size() - 1)},
       {"levels too high", above.Dir(), aboveDir + sep + "Quillbox5" + sep + "Data"},  // joined the system's way
-      {"an unrelated folder", unrelated.Dir(), ""},
+      {"an unrelated folder", unrelated, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -356,7 +356,7 @@ struct EndCase {
   bool exportFolderMissing;
   bool dataDirMissing;
   RunOutcome outcome;
-  const char* warning;
+  const char* warning;  // "@" stands for the home folder (with its separator)
 };
 
 class WindowRunChecks : public ::testing::TestWithParam<EndCase> {};
@@ -374,7 +374,9 @@ TEST_P(WindowRunChecks, AWarningAndNothingElse) {
   m.BrowseExportFile();
   m.Go();
   EXPECT_EQ(m.LastOutcome(), c.outcome);
-  EXPECT_EQ(w.view.warnings, std::vector<std::string>{c.warning});
+  std::string warning = c.warning;
+  if (const std::size_t at = warning.find('@'); at != std::string::npos) warning.replace(at, 1, w.home.Dir());
+  EXPECT_EQ(w.view.warnings, std::vector<std::string>{warning});
   EXPECT_FALSE(w.view.enabled.at(Button::Done));
   EXPECT_FALSE(w.view.visible.at(Button::OpenExportDir));
   EXPECT_TRUE(w.view.enabled.at(Button::Go));
@@ -385,8 +387,10 @@ TEST_P(WindowRunChecks, AWarningAndNothingElse) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, WindowRunChecks,
     ::testing::Values(EndCase{"export_folder_missing", true, false, RunOutcome::ExportFolderMissing,
-                              kExportFolderMissing},
-                      EndCase{"data_directory_missing", false, true, RunOutcome::DataDirMissing, kDataDirMissing}),
+                              "The export folder \"@gone\" does not exist.  Select another path, then try again."},
+                      EndCase{"data_directory_missing", false, true, RunOutcome::DataDirMissing,
+                              "No data directory was given.  Select the folder that holds one folder per "
+                              "collection, then try again."}),
     [](const ::testing::TestParamInfo<EndCase>& p) { return std::string(p.param.name); });
 
 TEST(WindowRun, AnErrorThatEscapesTheRunIsShownAndTheWindowGoesOn) {

@@ -36,8 +36,10 @@ int main(int argc, char** argv) {
   qb::platform::ClipboardFormats formats;
   qb::gui::QtUserDialogs dialogs;
   qb::gui::WindowServices services{
-      qb::window::ModelServices{clock, *guids, codePage, formats, work + "importlog.txt", [store] {
-                                  return qb::platform::DataDirectorySetting{store, qb::platform::SettingSource::SettingsFile,
+      qb::window::ModelServices{clock, *guids, codePage, formats, work + "importlog.txt",
+                                [store] {
+                                  using qb::platform::SettingSource;
+                                  return qb::platform::DataDirectorySetting{store, SettingSource::SettingsFile,
                                                                             "settings.reg", {"settings.reg"}};
                                 },
                                 [documents] { return documents; }, "OFFICE", "", {}, {}, {}},

@@ -152,8 +152,8 @@ class RunTest : public QObject {
     Child<QPushButton>(w, "cmdGo")->click();
     QCOMPARE(t.dialogs.warnings,
              QStringList{Q("No data directory was given, and none is saved (looked in \"" +
-                                 t.home / "user/.wine/user.reg" + "\" and \"" + t.home / "user/.config/qb5to7/settings.reg" +
-                                 "\").  Select the folder that holds one folder per collection, then try again.")});
+                           t.home / "user/.wine/user.reg" + "\" and \"" + t.home / "user/.config/qb5to7/settings.reg" +
+                           "\").  Select the folder that holds one folder per collection, then try again.")});
     QVERIFY(RunLines(w).isEmpty());
     QVERIFY(!Child<QPushButton>(w, "cmdOk")->isEnabled());
     QVERIFY(t.LogText().find(",  4,  TfrmMain.cmdGoClick,User Click \r\n") != std::string::npos);

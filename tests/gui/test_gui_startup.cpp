@@ -154,10 +154,9 @@ class StartupTest : public QObject {
     QTest::newRow("no_documents") << QStringList{} << true << QStringList{} << "C:"
                                   << "C:/Quillbox_5-7-Convert_OFFICE_2007-03-03_1405.XML";
     // A default name already written is never replaced: the first free suffix is shown.
+    const QString taken = QStringLiteral("Documents/Quillbox_Export/Quillbox_5-7-Convert_OFFICE_2007-03-03_1405");
     QTest::newRow("default_taken") << QStringList{"Documents/Quillbox_Export"} << false
-                                   << QStringList{"Documents/Quillbox_Export/Quillbox_5-7-Convert_OFFICE_2007-03-03_1405.XML",
-                                                  "Documents/Quillbox_Export/Quillbox_5-7-Convert_OFFICE_2007-03-03_1405_2.XML"}
-                                   << "@/Documents/Quillbox_Export"
+                                   << QStringList{taken + ".XML", taken + "_2.XML"} << "@/Documents/Quillbox_Export"
                                    << "@/Documents/Quillbox_Export/Quillbox_5-7-Convert_OFFICE_2007-03-03_1405_3.XML";
   }
 

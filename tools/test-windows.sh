@@ -170,10 +170,11 @@ uni=$work/$uni_name
 mkdir -p "$uni"
 cp -r "$work/platform-store" "$uni/store"
 lossy run_windows "$(winpath "$uni/store")\\" -o "$(winpath "$uni/export.xml")" --log "$(winpath "$uni/log.txt")" \
-  >"$work/uni-out.txt"
+  >"$work/uni-out.txt" 2>"$work/uni-err.txt"
 "$compare" "$work/here.xml" "$uni/export.xml" || fail "the export under the Unicode folder differs"
-grep -q "^Export file: $(winpath "$uni/export.xml" | sed 's/\\/\\\\/g')" "$work/uni-out.txt" ||
-  fail "the console does not show the export path in full: $(grep -a 'Export file' "$work/uni-out.txt")"
+# The summary, on standard error since the store loses a clip, names the export file.
+grep -qF "to \"$(winpath "$uni/export.xml")\"." "$work/uni-err.txt" ||
+  fail "the console does not show the export path in full: $(grep -a 'Exported' "$work/uni-err.txt")"
 grep -q "Loading collection \[" "$work/uni-out.txt" || fail "no progress lines on the console"
 [ -f "$uni/log.txt" ] || fail "no import log under the Unicode folder"
 uni_log_name=$(winpath "$work")\\$uni_ansi\\log.txt

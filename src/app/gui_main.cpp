@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
                                 codePage,
                                 formats,
                                 qb::DefaultImportLogPath(),
-                                [] { return qb::platform::ReadDataDirectorySetting(); },
+                                [] { return qb::platform::FindDataDirectorySetting(); },
                                 [] { return qb::platform::DocumentsDir(); },
                                 qb::platform::ComputerName(),
                                 qb::window::FolderArgument(arguments),

@@ -8,7 +8,9 @@
 #include "log/log_sections.h"
 #include "platform/fs.h"
 #include "run/defaults.h"
+#include "run/run_summary.h"
 #include "window/path_input.h"
+#include "window/window_lines.h"
 #include "window/window_texts.h"
 
 namespace qb::window {
@@ -35,6 +37,7 @@ void WindowModel::StartUp() {
                                           [this](const std::string& message) { view_.Inform(message); }));
   ImportLogReporter startUpLog([this](const std::string& text) { view_.ShowError(text); });
   startUpLog.Report(LogLevel::Session, log_section::kStartUp, "Starting Up ");
+  TellImportLogPlace();
 
   const platform::RememberedFolders remembered =
       services_.readRemembered ? services_.readRemembered() : platform::RememberedFolders{};
@@ -53,8 +56,16 @@ void WindowModel::ChooseDataDirectory(const platform::RememberedFolders& remembe
     SetDataDirectory(remembered.dataDirectory);
     return;
   }
-  dataDirectory_ = services_.readDataDirectory ? services_.readDataDirectory() : std::string();
-  if (platform::DirectoryExists(dataDirectory_)) view_.ShowDataDirectory(dataDirectory_);
+  dataDir_ = SavedDataDirectory(services_.findDataDirectory ? services_.findDataDirectory()
+                                                            : platform::DataDirectorySetting{});
+  if (platform::DirectoryExists(dataDir_.path)) view_.ShowDataDirectory(dataDir_.path);
+}
+
+// Below the help text, so a user who looks for the details of a run knows where they are.
+void WindowModel::TellImportLogPlace() {
+  const ImportLog* log = AppLog();
+  view_.AppendLogLine(ImportLogPlaceLine(services_.logFileName, log != nullptr && log->IsOpen()));
+  view_.AppendLogLine("");
 }
 
 // The default name in the remembered export folder while it exists, else in the Documents
@@ -69,18 +80,28 @@ void WindowModel::ChooseExportFile(const platform::RememberedFolders& remembered
     defaults = MakeExportDefaults(documents, services_.computerName, now);
   }
   saveDialogFolder_ = defaults.initialFolder;
-  exportFile_ = defaults.fileName;
+  defaultExportFile_ = defaults.fileName;
+  exportFile_ = FreeExportName(defaultExportFile_);
   view_.ShowExportFile(exportFile_);
 }
 
+void WindowModel::KeepDefaultExportFree() {
+  if (defaultExportFile_.empty()) return;
+  const std::string free = FreeExportName(defaultExportFile_);
+  if (free == exportFile_) return;
+  exportFile_ = free;
+  view_.ShowExportFile(exportFile_);
+}
+
+// The data directory the user gave: typed, picked, dropped or named as the argument.
 void WindowModel::SetDataDirectory(const std::string& path) {
-  dataDirectory_ = path;
-  view_.ShowDataDirectory(dataDirectory_);
+  dataDir_ = ChosenDataDirectory(path);
+  view_.ShowDataDirectory(dataDir_.path);
 }
 
 void WindowModel::BrowseDataDirectory() {
   try {
-    if (const std::optional<std::string> folder = view_.PickFolder(dataDirectory_, kDataDirHeadline)) {
+    if (const std::optional<std::string> folder = view_.PickFolder(dataDir_.path, kDataDirHeadline)) {
       SetDataDirectory(*folder + platform::kPathSeparator);  // a drive root gets its second one
     }
   } catch (...) {
@@ -91,13 +112,16 @@ void WindowModel::BrowseDataDirectory() {
 void WindowModel::BrowseExportFile() {
   const SaveFileRequest request{kSaveDialogTitle, kSaveDialogSuffix, kSaveDialogFilter, saveDialogFolder_,
                                 exportFile_};
-  if (const std::optional<std::string> chosen = view_.PickSaveFile(request)) exportFile_ = *chosen;
+  if (const std::optional<std::string> chosen = view_.PickSaveFile(request)) {
+    exportFile_ = *chosen;
+    defaultExportFile_.clear();  // a name the user chose is replaced when it exists
+  }
   view_.ShowExportFile(exportFile_);  // a cancelled dialog leaves the name as it was
 }
 
 void WindowModel::EditDataDirectory(const std::string& text) {
   const std::string path = CleanTypedPath(text);
-  dataDirectory_ = path;
+  dataDir_ = ChosenDataDirectory(path);
   if (path != text) view_.ShowDataDirectory(path);
 }
 
@@ -116,13 +140,16 @@ void WindowModel::Go() {
   state_.abortRequested = false;
   lastOutcome_.reset();
   shell_.BeginRun();
+  // Another program may have written the default name since it was shown.
+  KeepDefaultExportFree();
   // The run's own copies: the user may browse while the store is read.
-  const std::string dataDirectory = dataDirectory_;
-  const std::string exportFile = exportFile_;
+  const RunPaths paths{dataDir_, exportFile_};
+  const std::string& exportFile = paths.exportFile;
   RunServices run{shell_, services_.clock, services_.guids, services_.codePage, services_.formats,
                   services_.computerName, 0};
   try {
-    lastOutcome_ = RunConversion(run, state_, dataDirectory, exportFile);
+    lastOutcome_ = RunConversion(run, state_, paths);
+    if (lastOutcome_ == RunOutcome::Written) TellSummary();
   } catch (const RunAborted&) {
     // The user agreed to stop it during the save: nothing was written, and the window is closing.
   } catch (const std::exception& e) {
@@ -132,11 +159,14 @@ void WindowModel::Go() {
   }
   running_ = false;
   view_.EnableButton(Button::Go, true);
+  KeepDefaultExportFree();  // the next run's default never replaces this one's file
   if (lastOutcome_ == RunOutcome::Written && services_.remember) {
     // Settings that cannot be kept cost only the next start-up's convenience: nothing is said.
-    services_.remember(platform::RememberedFolders{dataDirectory, platform::FolderOf(exportFile)});
+    services_.remember(platform::RememberedFolders{paths.dataDir.path, platform::FolderOf(exportFile)});
   }
 }
+
+void WindowModel::TellSummary() { view_.AppendLogLine(SummaryText(state_.totals)); }
 
 bool WindowModel::ConfirmStop() {
   if (!view_.Ask(kStopRunQuestion)) return false;

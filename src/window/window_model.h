@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/settings.h"
 #include "platform/settings_remembered.h"
+#include "run/data_dir_choice.h"
 #include "run/run.h"
 #include "window/window_shell.h"
 #include "window/window_view.h"
@@ -22,7 +24,8 @@ struct ModelServices {
   const platform::AnsiCodePage& codePage;
   platform::ClipboardFormats& formats;
   std::string logFileName;                         // where the import log is kept
-  std::function<std::string()> readDataDirectory;  // the old program's saved data directory
+  // The old program's saved data directory and where it was found (none: nothing saved).
+  std::function<platform::DataDirectorySetting()> findDataDirectory;
   std::function<std::string()> documentsDir;       // empty when it cannot be had
   std::string computerName;
   std::string folderArgument;  // the folder the program was started with; empty: none
@@ -37,8 +40,9 @@ class WindowModel {
  public:
   WindowModel(WindowView& view, ModelServices& services);
 
-  // The start-up steps: the controls' first states and the help text, the progress bar at 0,
-  // the clipboard formats, the import log, the data directory and the default export file.
+  // The start-up steps: the controls' first states, the help text and the import log's place,
+  // the progress bar at 0, the clipboard formats, the import log, the data directory and the
+  // default export file.
   void StartUp();
 
   // The commands, one per button, and what the user types, drops or closes.
@@ -55,8 +59,11 @@ class WindowModel {
   // The user closes the window (its close box, the system's menu): whether it may close.
   bool CloseRequested();
 
-  const std::string& DataDirectory() const { return dataDirectory_; }
+  const std::string& DataDirectory() const { return dataDir_.path; }
+  // The file the next run writes: the default name made free ("_2", "_3", ...) so that no
+  // earlier export is replaced, or the name chosen in the save dialog, which is replaced.
   const std::string& ExportFile() const { return exportFile_; }
+  bool ExportFileIsDefault() const { return !defaultExportFile_.empty(); }
   const std::string& SaveDialogInitialFolder() const { return saveDialogFolder_; }
   const RunState& State() const { return state_; }
   bool RunInProgress() const { return running_; }
@@ -69,6 +76,12 @@ class WindowModel {
   void ChooseDataDirectory(const platform::RememberedFolders& remembered);
   void ChooseExportFile(const platform::RememberedFolders& remembered);
   void SetDataDirectory(const std::string& path);
+  // A default export name moves on to the first free one (shown when it changed).
+  void KeepDefaultExportFree();
+  // The line after the help text that says where the import log is.
+  void TellImportLogPlace();
+  // The run's last line: what it exported and lost.
+  void TellSummary();
   // Asked before a run in progress is given up: true when the user agreed, and the run stops.
   bool ConfirmStop();
   // Closes the view without asking again.
@@ -77,8 +90,9 @@ class WindowModel {
   WindowView& view_;
   ModelServices& services_;
   WindowShell shell_;
-  std::string dataDirectory_;
+  DataDirChoice dataDir_;  // with where it came from, as a run names it when it is missing
   std::string exportFile_;        // the save dialog's file name
+  std::string defaultExportFile_;  // the default name before it is made free; empty: chosen
   std::string saveDialogFolder_;  // the save dialog's initial folder
   RunState state_;
   std::optional<RunOutcome> lastOutcome_;

@@ -11,7 +11,10 @@ std::chrono::milliseconds SteadyNow() {
 WindowShell::WindowShell(WindowView& view, MonotonicNow now)
     : view_(view), now_(now ? std::move(now) : MonotonicNow(&SteadyNow)) {}
 
-void WindowShell::BeginRun() { lastEvents_.reset(); }
+void WindowShell::BeginRun() {
+  lastEvents_.reset();
+  phase_.reset();
+}
 
 void WindowShell::ShowWarning(const std::string& text) { view_.Warn(text); }
 
@@ -26,6 +29,13 @@ void WindowShell::ReplaceLastLine(const std::string& line) {
 }
 
 void WindowShell::SetProgress(int position) { view_.SetProgress(std::clamp(position, 0, 100)); }
+
+void WindowShell::ShowProgress(const ProgressValues& values) {
+  SetProgress(values.percent);
+  if (phase_ == values.phase) return;
+  phase_ = values.phase;
+  view_.RepaintProgress();
+}
 
 int WindowShell::Progress() const { return view_.Progress(); }
 

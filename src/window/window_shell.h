@@ -1,6 +1,8 @@
 // The window's side of a conversion run: what the run asks of the window (RunShell),
 // carried out through the view. While the store is read it lets the view handle pending input and
 // painting, at most once per kBreathMs, so the window stays responsive without slowing the walk.
+// The progress bar follows the run's figures: the share of the store's bytes while it is read,
+// of the nodes while the file is written, and 100 only once the file is in place.
 #pragma once
 #include <chrono>
 #include <functional>
@@ -33,6 +35,9 @@ class WindowShell final : public RunShell {
   void ReplaceLastLine(const std::string& line) override;
   // A value outside 0 to 100 is shown, and read back, as the nearer end.
   void SetProgress(int position) override;
+  // The bar at the figures' share; painted at once when a phase begins, so the start of the
+  // writing and the file in place show without waiting for the next breath.
+  void ShowProgress(const ProgressValues& values) override;
   int Progress() const override;
   void RepaintProgress() override;
   void ProcessPendingEvents() override;
@@ -47,6 +52,7 @@ class WindowShell final : public RunShell {
   WindowView& view_;
   MonotonicNow now_;
   std::optional<std::chrono::milliseconds> lastEvents_;  // none: not since the run began
+  std::optional<RunPhase> phase_;                        // none: no figures since the run began
 };
 
 }  // namespace qb::window

@@ -98,7 +98,7 @@ struct TestHome {
                             codePage,
                             formats,
                             home / "importlog.txt",
-                            [] { return platform::ReadDataDirectorySetting(); },
+                            [] { return platform::FindDataDirectorySetting(); },
                             [] { return platform::DocumentsDir(); },
                             "OFFICE",
                             "",

@@ -12,6 +12,7 @@
 #include "app/user_dialogs.h"
 #include "common/guid.h"
 #include "platform/fs.h"
+#include "platform/settings.h"
 #include "platform/system.h"
 #include "sample_store.h"
 
@@ -35,7 +36,12 @@ int main(int argc, char** argv) {
   qb::platform::ClipboardFormats formats;
   qb::gui::QtUserDialogs dialogs;
   qb::gui::WindowServices services{
-      qb::window::ModelServices{clock, *guids, codePage, formats, work + "importlog.txt", [store] { return store; },
+      qb::window::ModelServices{clock, *guids, codePage, formats, work + "importlog.txt",
+                                [store] {
+                                  using qb::platform::SettingSource;
+                                  return qb::platform::DataDirectorySetting{store, SettingSource::SettingsFile,
+                                                                            "settings.reg", {"settings.reg"}};
+                                },
                                 [documents] { return documents; }, "OFFICE", "", {}, {}, {}},
       dialogs, qb::gui::ProgramFileVersion()};
   qb::gui::MainWindow window(services);

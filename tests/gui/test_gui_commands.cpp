@@ -58,7 +58,10 @@ class CommandsTest : public QObject {
     QFETCH(QString, expected);
     TestHome t;
     const std::string start = t.home.Dir();  // an existing folder, shown at start-up
-    t.services.model.readDataDirectory = [start] { return start; };
+    t.services.model.findDataDirectory = [start] {
+      return platform::DataDirectorySetting{start, platform::SettingSource::SettingsFile, "settings.reg",
+                                            {"settings.reg"}};
+    };
     t.dialogs.answerFolder = [&]() -> std::optional<QString> {
       if (answer == 2) throw std::runtime_error("the picker failed");
       if (answer == 0) return std::nullopt;

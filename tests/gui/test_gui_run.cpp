@@ -10,8 +10,11 @@
 #include <QThread>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
+#include "fixtures/v5_writer.h"
 #include "gui_fakes.h"
 #include "sample_store.h"
 #include "window/window_texts.h"
@@ -22,14 +25,15 @@ using namespace qb::gui::testing;
 
 namespace {
 
-constexpr int kHelpLineCount = static_cast<int>(std::size(window::kHelpParagraphs));
+// The help text, the import log's place and an empty line.
+constexpr int kFirstLineCount = static_cast<int>(std::size(window::kHelpParagraphs)) + 2;
 
-// The log box's lines below the help text.
+// The log box's lines below the help text and the import log's place.
 QStringList RunLines(MainWindow& w) {
   QStringList lines;
   const QTextDocument* doc = Child<QPlainTextEdit>(w, "txtLog")->document();
   for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) lines << b.text();
-  return lines.mid(kHelpLineCount);
+  return lines.mid(kFirstLineCount);
 }
 
 // Elements below the root of an export file.
@@ -94,13 +98,14 @@ class RunTest : public QObject {
     QVERIFY(xml.rfind("<?xml", 0) == 0);
     QVERIFY(xml.find("<Quillbox_XML") != std::string::npos);
     const QStringList lines = RunLines(w);
-    QVERIFY2(lines.size() > 6, qPrintable(lines.join('\n')));
+    QVERIFY2(lines.size() > 7, qPrintable(lines.join('\n')));
     QCOMPARE(lines.count(QStringLiteral("Writing output file")), 1);
-    QCOMPARE(lines.mid(lines.size() - 6),
+    QCOMPARE(lines.mid(lines.size() - 7),
              (QStringList{"Results: [6] clips loaded successfully, [0] clips skipped due to errors.",
                           "End of Import at 3/3/2007 14:05:00",
                           QStringLiteral("%1 Clips Processed").arg(ElementsBelowRoot(xml)), "Writing output file",
-                          "0 XML Nodes Remaining", "Operation Completed"}));
+                          "0 XML Nodes Remaining", "Operation Completed",
+                          Q("Exported 6 clips in 3 collections to \"" + s.exportFile + "\".")}));
     QVERIFY(lines.contains(QStringLiteral("Saving COLL [Recipes] to XML")));
 
     QCOMPARE(Child<QProgressBar>(w, "ProgressBar1")->value(), 0);
@@ -119,7 +124,9 @@ class RunTest : public QObject {
     go->click();
     const QStringList again = RunLines(w);
     QCOMPARE(again.count(QStringLiteral("Writing output file")), 2);
-    QCOMPARE(again.mid(again.size() - 2), (QStringList{"0 XML Nodes Remaining", "Operation Completed"}));
+    QCOMPARE(again.mid(again.size() - 3),
+             (QStringList{"0 XML Nodes Remaining", "Operation Completed",
+                          Q("Exported 6 clips in 3 collections to \"" + s.exportFile + "\".")}));
     QCOMPARE(fixtures::ReadAll(s.exportFile).size(), xml.size());
   }
 
@@ -144,8 +151,9 @@ class RunTest : public QObject {
     MainWindow w(t.services);
     Child<QPushButton>(w, "cmdGo")->click();
     QCOMPARE(t.dialogs.warnings,
-             QStringList{"No data directory was given.  Select the folder that holds one folder per collection, then "
-                         "try again."});
+             QStringList{Q("No data directory was given, and none is saved (looked in \"" +
+                           t.home / "user/.wine/user.reg" + "\" and \"" + t.home / "user/.config/qb5to7/settings.reg" +
+                           "\").  Select the folder that holds one folder per collection, then try again.")});
     QVERIFY(RunLines(w).isEmpty());
     QVERIFY(!Child<QPushButton>(w, "cmdOk")->isEnabled());
     QVERIFY(t.LogText().find(",  4,  TfrmMain.cmdGoClick,User Click \r\n") != std::string::npos);
@@ -200,7 +208,10 @@ class RunTest : public QObject {
     QVERIFY(!w.State().cancelled);
     QVERIFY(w.isVisible());
     QVERIFY(std::filesystem::exists(s.exportFile));
-    QCOMPARE(RunLines(w).last(), QStringLiteral("Operation Completed"));
+    const QStringList lines = RunLines(w);
+    QCOMPARE(lines.mid(lines.size() - 2),
+             (QStringList{"Operation Completed",
+                          Q("Exported 6 clips in 3 collections to \"" + s.exportFile + "\".")}));
   }
 
   // Escape or the close box, answered Yes, stop the run as Cancel does: no file, the window closed.
@@ -244,7 +255,7 @@ class RunTest : public QObject {
       QVERIFY(std::filesystem::exists(s.exportFile));
     }
     TestHome& t = s.t;
-    t.services.model.readDataDirectory = [] { return std::string(); };
+    t.services.model.findDataDirectory = [] { return platform::DataDirectorySetting{}; };
     MainWindow again(t.services);
     QCOMPARE(again.DataDirectory(), s.store + "/");
     QCOMPARE(Child<QLineEdit>(again, "txtQB5Path")->text().toStdString(), s.store + "/");
@@ -282,6 +293,84 @@ class RunTest : public QObject {
     QVERIFY(!Child<QPushButton>(w, "cmdOk")->isEnabled());
     QVERIFY(Child<QPushButton>(w, "cmdGo")->isEnabled());  // the program goes on
     QVERIFY(!w.RunInProgress());
+  }
+
+  // A folder without collection files, here one level too low: a warning box naming it and the
+  // folder meant, no export file, and the window ready for the right folder.
+  void noCollectionsInTheFolder() {
+    RunSetup s;
+    MainWindow w(s.t.services);
+    s.Choose(w);
+    auto* box = Child<QLineEdit>(w, "txtQB5Path");
+    box->clear();
+    QTest::keyClicks(box, Q(s.store + "/short-term"));
+    Child<QPushButton>(w, "cmdGo")->click();
+    QCOMPARE(s.t.dialogs.warnings,
+             QStringList{Q("No collection files (_COLL.QB4) were found in the folders of the data directory \"" +
+                           s.store + "/short-term\", so no export file was written.  Did you mean \"" + s.store +
+                           "\"?")});
+    QVERIFY(!std::filesystem::exists(s.exportFile));
+    QVERIFY(!RunLines(w).contains(QStringLiteral("Operation Completed")));
+    QVERIFY(!Child<QPushButton>(w, "cmdOk")->isEnabled());
+    QVERIFY(Child<QPushButton>(w, "cmdOpenExportDir")->isHidden());
+    QVERIFY(Child<QPushButton>(w, "cmdGo")->isEnabled());
+    QCOMPARE(Child<QProgressBar>(w, "ProgressBar1")->value(), 0);
+
+    // The folder meant, typed in its place, converts.
+    box->clear();
+    QTest::keyClicks(box, Q(s.store));
+    Child<QPushButton>(w, "cmdGo")->click();
+    QCOMPARE(s.t.dialogs.warnings.size(), 1);
+    QVERIFY(std::filesystem::exists(s.exportFile));
+  }
+
+  // The box shows the default name that will be written, made free, and moves on after a run, so
+  // no earlier export is replaced.
+  void defaultNameMovesOnAfterARun() {
+    RunSetup s;
+    const std::string name = s.t.Documents() + "/Quillbox_5-7-Convert_OFFICE_2007-03-03_1405";
+    fixtures::WriteFile(name + ".XML", std::string("an earlier export"));
+    MainWindow w(s.t.services);
+    auto* exportBox = Child<QLineEdit>(w, "txtXMLPath");
+    QCOMPARE(exportBox->text(), Q(name + "_2.XML"));
+    Child<QPushButton>(w, "cmdBrowseBackup")->click();  // the data directory only
+    Child<QPushButton>(w, "cmdGo")->click();
+    QCOMPARE(fixtures::ReadAll(name + ".XML"), std::string("an earlier export"));
+    QVERIFY(fixtures::ReadAll(name + "_2.XML").find("<Quillbox_XML") != std::string::npos);
+    QCOMPARE(RunLines(w).last(), Q("Exported 6 clips in 3 collections to \"" + name + "_2.XML\"."));
+    QCOMPARE(exportBox->text(), Q(name + "_3.XML"));
+    QCOMPARE(w.ExportFile(), name + "_3.XML");
+  }
+
+  // The bar, as the window shows it: the share of the store read, then of the nodes written, and
+  // complete only once the export file is in place.
+  void progressBarTellsTheTruth() {
+    RunSetup s;
+    MainWindow w(s.t.services);
+    s.Choose(w);
+    auto* bar = Child<QProgressBar>(w, "ProgressBar1");
+    struct Seen {
+      int value;
+      bool writing;
+      bool fileThere;
+    };
+    std::vector<Seen> seen;
+    connect(bar, &QProgressBar::valueChanged, this, [&](int value) {
+      seen.push_back({value, RunLines(w).contains(QStringLiteral("Writing output file")),
+                      std::filesystem::exists(s.exportFile)});
+    });
+    Child<QPushButton>(w, "cmdGo")->click();
+    QVERIFY(std::filesystem::exists(s.exportFile));
+    const auto firstWriting = std::find_if(seen.begin(), seen.end(), [](const Seen& x) { return x.writing; });
+    QVERIFY(firstWriting != seen.begin() && firstWriting != seen.end());
+    QVERIFY((firstWriting - 1)->value > 50);  // most of the store read before the writing begins
+    QCOMPARE(firstWriting->value, 0);
+    for (const Seen& x : seen) {
+      if (x.value == 100) QVERIFY(x.fileThere);
+      if (!x.fileThere) QVERIFY(x.value < 100);
+    }
+    QVERIFY(std::any_of(seen.begin(), seen.end(), [](const Seen& x) { return x.value == 100; }));
+    QCOMPARE(bar->value(), 0);  // cleared after the run, as at start-up
   }
 
   void walkLetsEventsThroughAtMostEvery100ms() {

@@ -142,25 +142,34 @@ class StartupTest : public QObject {
   void exportDefaults_data() {
     QTest::addColumn<QStringList>("folders");  // below the home folder
     QTest::addColumn<bool>("noDocuments");     // the Documents folder cannot be had at all
+    QTest::addColumn<QStringList>("files");    // earlier exports below the home folder
     QTest::addColumn<QString>("initialFolder");
     QTest::addColumn<QString>("fileName");
 
-    QTest::newRow("export_folder") << QStringList{"Documents/Quillbox_Export"} << false
+    QTest::newRow("export_folder") << QStringList{"Documents/Quillbox_Export"} << false << QStringList{}
                                    << "@/Documents/Quillbox_Export"
                                    << "@/Documents/Quillbox_Export/Quillbox_5-7-Convert_OFFICE_2007-03-03_1405.XML";
-    QTest::newRow("documents_only") << QStringList{} << false << "@/Documents"
+    QTest::newRow("documents_only") << QStringList{} << false << QStringList{} << "@/Documents"
                                     << "@/Documents/Quillbox_5-7-Convert_OFFICE_2007-03-03_1405.XML";
-    QTest::newRow("no_documents") << QStringList{} << true << "C:" << "C:/Quillbox_5-7-Convert_OFFICE_2007-03-03_1405.XML";
+    QTest::newRow("no_documents") << QStringList{} << true << QStringList{} << "C:"
+                                  << "C:/Quillbox_5-7-Convert_OFFICE_2007-03-03_1405.XML";
+    // A default name already written is never replaced: the first free suffix is shown.
+    const QString taken = QStringLiteral("Documents/Quillbox_Export/Quillbox_5-7-Convert_OFFICE_2007-03-03_1405");
+    QTest::newRow("default_taken") << QStringList{"Documents/Quillbox_Export"} << false
+                                   << QStringList{taken + ".XML", taken + "_2.XML"} << "@/Documents/Quillbox_Export"
+                                   << "@/Documents/Quillbox_Export/Quillbox_5-7-Convert_OFFICE_2007-03-03_1405_3.XML";
   }
 
   void exportDefaults() {
     QFETCH(QStringList, folders);
     QFETCH(bool, noDocuments);
+    QFETCH(QStringList, files);
     QFETCH(QString, initialFolder);
     QFETCH(QString, fileName);
     TestHome t;
     const std::string home = t.home / "user";
     for (const QString& f : folders) std::filesystem::create_directories(home + "/" + f.toStdString());
+    for (const QString& f : files) fixtures::WriteFile(home + "/" + f.toStdString(), std::string("earlier"));
     if (noDocuments) t.services.model.documentsDir = [] { return std::string(); };
 
     MainWindow w(t.services);
@@ -245,6 +254,8 @@ class StartupTest : public QObject {
         "Note that this program will not actually insert the data into Quillbox7. But it puts it into a format that "
         "Quillbox7 can easily import.",
         "",
+        Q("Each run's details go into the import log \"" + t.home / "importlog.txt" + "\"."),
+        "",
     };
     QStringList lines;
     const QTextDocument* doc = Child<QPlainTextEdit>(w, "txtLog")->document();
@@ -278,6 +289,9 @@ class StartupTest : public QObject {
     MainWindow w(t.services);
     QCOMPARE(t.dialogs.messages, QStringList{"Cannot open log file"});
     QVERIFY(!Child<QLineEdit>(w, "txtXMLPath")->text().isEmpty());  // start-up went on
+    const QTextBlock place = Child<QPlainTextEdit>(w, "txtLog")->document()->lastBlock().previous();
+    QCOMPARE(place.text(), Q("The import log \"" + t.services.model.logFileName +
+                             "\" cannot be written; runs go on without it."));
   }
 
   void tabOrder() {

@@ -38,6 +38,8 @@ class FakeView final : public WindowView {
   };
   // What the user does when pending events are handled (during a run).
   std::function<void()> onEvents;
+  // Told each position the progress bar is set to.
+  std::function<void(int)> onProgress;
   // The model asked before a close the user makes, as a toolkit's close event does.
   WindowModel* model = nullptr;
 
@@ -49,7 +51,10 @@ class FakeView final : public WindowView {
     if (log.empty()) log.emplace_back();
     log.back() = line;
   }
-  void SetProgress(int position) override { progress = position; }
+  void SetProgress(int position) override {
+    progress = position;
+    if (onProgress) onProgress(position);
+  }
   int Progress() const override { return progress; }
   void RepaintProgress() override { ++repaints; }
   void ProcessPendingEvents() override {

@@ -3,6 +3,7 @@
 // remembered, and the input throttle while the store is read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -51,7 +52,8 @@ struct Window {
   platform::ClipboardFormats formats;
   std::string documents = home / "Documents";
   std::string store = home / "store";
-  std::string oldSetting;                  // the old program's saved data directory
+  std::string oldSetting;                             // the old program's saved data directory
+  std::string settingPlace = home / ".wine/user.reg";  // where it is looked for
   platform::RememberedFolders remembered;  // what our settings hold
   std::vector<platform::RememberedFolders> kept;
   std::chrono::milliseconds now{5000};
@@ -60,7 +62,12 @@ struct Window {
                          codePage,
                          formats,
                          home / "importlog.txt",
-                         [this] { return oldSetting; },
+                         [this] {
+                           const bool saved = !oldSetting.empty();
+                           return platform::DataDirectorySetting{
+                               oldSetting, saved ? platform::SettingSource::WinePrefix : platform::SettingSource::None,
+                               saved ? settingPlace : std::string(), {settingPlace}};
+                         },
                          [this] { return documents; },
                          "OFFICE",
                          "",
@@ -96,13 +103,33 @@ struct Window {
     return m;
   }
   std::string ExportFile() const { return documents + kSep + "Export.XML"; }
+  std::string DefaultExport(const std::string& suffix = "") const {
+    return documents + kSep + "Quillbox_5-7-Convert_OFFICE_2007-03-03_1405" + suffix + ".XML";
+  }
 };
+
+// "@" stands for the home folder (with its separator), "|" for the system's separator.
+std::string Paths(const fixtures::TempDir& home, const std::string& text) {
+  std::string s;
+  for (const char c : text) {
+    if (c == '@') {
+      s += home.Dir();
+    } else if (c == '|') {
+      s += kSep;
+    } else {
+      s += c;
+    }
+  }
+  return s;
+}
 
 TEST(WindowStartUp, ShowsTheFirstStates) {
   Window w;
   w.Start();
-  std::vector<std::string> help(std::begin(kHelpParagraphs), std::end(kHelpParagraphs));
-  EXPECT_EQ(w.view.log, help);
+  std::vector<std::string> firstLines(std::begin(kHelpParagraphs), std::end(kHelpParagraphs));
+  firstLines.push_back("Each run's details go into the import log \"" + w.home / "importlog.txt" + "\".");
+  firstLines.emplace_back();
+  EXPECT_EQ(w.view.log, firstLines);
   EXPECT_EQ(w.view.progress, 0);
   EXPECT_GE(w.view.repaints, 1);
   for (const Button b : {Button::BrowseDataDir, Button::BrowseExport, Button::Go, Button::Cancel, Button::About}) {
@@ -129,6 +156,9 @@ TEST(WindowStartUp, ALogThatCannotBeOpenedIsToldAndStartUpGoesOn) {
   w.Start();
   EXPECT_EQ(w.view.messages, std::vector<std::string>{"Cannot open log file"});
   EXPECT_EQ(w.view.exportBox, w.documents + kSep + kDefaultName);
+  ASSERT_GE(w.view.log.size(), 2u);
+  EXPECT_EQ(w.view.log[w.view.log.size() - 2],
+            "The import log \"" + w.services.logFileName + "\" cannot be written; runs go on without it.");
 }
 
 struct DataDirCase {
@@ -313,7 +343,9 @@ TEST(WindowRun, WrittenExportEnablesDoneShowsTheFolderButtonAndIsRemembered) {
   EXPECT_TRUE(w.view.enabled.at(Button::Done));
   EXPECT_TRUE(w.view.visible.at(Button::OpenExportDir));
   EXPECT_EQ(w.view.progress, 0);
-  EXPECT_EQ(w.view.log.back(), "Operation Completed");
+  ASSERT_GE(w.view.log.size(), 2u);
+  EXPECT_EQ(w.view.log[w.view.log.size() - 2], "Operation Completed");
+  EXPECT_EQ(w.view.log.back(), "Exported 5 clips in 2 collections to \"" + w.ExportFile() + "\".");
   EXPECT_NE(ReadAll(w.ExportFile()).find("<Quillbox_XML"), std::string::npos);
   ASSERT_EQ(w.kept.size(), 1u);
   EXPECT_EQ(w.kept[0].dataDirectory, w.store + kSep);
@@ -353,40 +385,78 @@ TEST(WindowRun, TheRunKeepsThePathsItStartedWith) {
 
 struct EndCase {
   const char* name;
-  bool exportFolderMissing;
-  bool dataDirMissing;
+  const char* oldSetting;    // the old program's saved data directory; "" for none
+  const char* typed;         // typed into the Import Path box; nullptr: the store picked; "-": neither
+  const char* collectionAt;  // a folder below the home that gets a collection; "" for none
+  const char* exportFile;
   RunOutcome outcome;
-  const char* warning;
+  const char* warning;  // the paths as Paths() writes them
 };
 
 class WindowRunChecks : public ::testing::TestWithParam<EndCase> {};
 
+// A run that cannot begin, or finds nothing to export, shows one warning naming its paths, writes
+// nothing, remembers nothing, and leaves the window ready for the next try.
 TEST_P(WindowRunChecks, AWarningAndNothingElse) {
   const EndCase& c = GetParam();
   Window w;
+  w.oldSetting = Paths(w.home, c.oldSetting);
+  if (*c.collectionAt != '\0') fixtures::WriteCollection(Paths(w.home, c.collectionAt), Notes(1));
+  platform::MakeDirectories(w.home / "empty");
+  fixtures::WriteFile(w.store + "/notes.txt", std::string("not a folder"));
   WindowModel& m = w.Start();
-  if (!c.dataDirMissing) {
+  if (c.typed == nullptr) {
     w.view.answerFolder = [&w] { return std::optional<std::string>(w.store); };
     m.BrowseDataDirectory();
+  } else if (std::string(c.typed) != "-") {
+    m.EditDataDirectory(Paths(w.home, c.typed));
   }
-  const std::string exportFile = c.exportFolderMissing ? w.home / "gone/Export.XML" : w.ExportFile();
+  const std::string exportFile = Paths(w.home, c.exportFile);
   w.view.answerSave = [exportFile](const SaveFileRequest&) { return std::optional<std::string>(exportFile); };
   m.BrowseExportFile();
   m.Go();
   EXPECT_EQ(m.LastOutcome(), c.outcome);
-  EXPECT_EQ(w.view.warnings, std::vector<std::string>{c.warning});
+  EXPECT_EQ(w.view.warnings, std::vector<std::string>{Paths(w.home, c.warning)});
   EXPECT_FALSE(w.view.enabled.at(Button::Done));
   EXPECT_FALSE(w.view.visible.at(Button::OpenExportDir));
   EXPECT_TRUE(w.view.enabled.at(Button::Go));
+  EXPECT_FALSE(m.RunInProgress());
+  EXPECT_EQ(w.view.progress, 0);
   EXPECT_TRUE(w.kept.empty());
+  EXPECT_TRUE(w.view.errors.empty());
   EXPECT_FALSE(std::filesystem::exists(exportFile));
+  for (const std::string& line : w.view.log) EXPECT_NE(line.rfind("Exported ", 0), 0u) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WindowRunChecks,
-    ::testing::Values(EndCase{"export_folder_missing", true, false, RunOutcome::ExportFolderMissing,
-                              kExportFolderMissing},
-                      EndCase{"data_directory_missing", false, true, RunOutcome::DataDirMissing, kDataDirMissing}),
+    ::testing::Values(
+        EndCase{"export_folder_missing", "", nullptr, "", "@gone/Export.XML", RunOutcome::ExportFolderMissing,
+                "The export folder \"@gone\" does not exist.  Select another path, then try again."},
+        EndCase{"nothing_given_nothing_saved", "", "-", "", "@Documents/Export.XML", RunOutcome::DataDirMissing,
+                "No data directory was given, and none is saved (looked in \"@.wine/user.reg\").  Select the folder "
+                "that holds one folder per collection, then try again."},
+        EndCase{"emptied_box", "@store/", "", "", "@Documents/Export.XML", RunOutcome::DataDirMissing,
+                "No data directory was given.  Select the folder that holds one folder per collection, then try "
+                "again."},
+        EndCase{"saved_folder_gone", "@gone/", "-", "", "@Documents/Export.XML", RunOutcome::DataDirMissing,
+                "The data directory \"@gone/\", the one saved in the Wine prefix (@.wine/user.reg), does not exist.  "
+                "Select another path, then try again."},
+        EndCase{"typed_folder_missing", "", "@nowhere", "", "@Documents/Export.XML", RunOutcome::DataDirMissing,
+                "The data directory \"@nowhere\" does not exist.  Select another path, then try again."},
+        EndCase{"typed_a_file", "", "@store/notes.txt", "", "@Documents/Export.XML", RunOutcome::DataDirMissing,
+                "The data directory \"@store/notes.txt\" is not a folder.  Did you mean \"@store\"?  Select another "
+                "path, then try again."},
+        EndCase{"one_level_too_low", "", "@store/short-term", "", "@Documents/Export.XML", RunOutcome::NoCollections,
+                "No collection files (_COLL.QB4) were found in the folders of the data directory "
+                "\"@store/short-term\", so no export file was written.  Did you mean \"@store\"?"},
+        EndCase{"one_level_too_high", "", "@outer", "@outer/Data/notes/", "@Documents/Export.XML",
+                RunOutcome::NoCollections,
+                "No collection files (_COLL.QB4) were found in the folders of the data directory \"@outer\", so no "
+                "export file was written.  Did you mean \"@outer|Data\"?"},
+        EndCase{"unrelated_folder", "", "@empty", "", "@Documents/Export.XML", RunOutcome::NoCollections,
+                "No collection files (_COLL.QB4) were found in the folders of the data directory \"@empty\", so no "
+                "export file was written.  Select the folder that holds one folder per collection, then try again."}),
     [](const ::testing::TestParamInfo<EndCase>& p) { return std::string(p.param.name); });
 
 TEST(WindowRun, AnErrorThatEscapesTheRunIsShownAndTheWindowGoesOn) {
@@ -449,7 +519,12 @@ TEST_P(WindowStopWhileReading, AsksFirst) {
   EXPECT_EQ(m.State().cancelled, c.yes);
   EXPECT_EQ(m.LastOutcome(), c.yes ? RunOutcome::Cancelled : RunOutcome::Written);
   EXPECT_EQ(std::filesystem::exists(w.ExportFile()), !c.yes);
-  EXPECT_EQ(w.view.log.back(), "Operation Completed");
+  // The summary follows only a written export.
+  ASSERT_GE(w.view.log.size(), 2u);
+  EXPECT_EQ(w.view.log[w.view.log.size() - (c.yes ? 1 : 2)], "Operation Completed");
+  if (!c.yes) {
+    EXPECT_EQ(w.view.log.back(), "Exported 5 clips in 2 collections to \"" + w.ExportFile() + "\".");
+  }
   EXPECT_TRUE(w.view.errors.empty());
 }
 
@@ -475,6 +550,7 @@ TEST(WindowStopWhileSaving, EndsTheSaveAndWritesNothing) {
   EXPECT_EQ(m.LastOutcome(), std::nullopt);
   EXPECT_TRUE(w.view.errors.empty());
   EXPECT_NE(w.view.log.back(), "Operation Completed");
+  EXPECT_NE(w.view.log.back().rfind("Exported ", 0), 0u);
   EXPECT_FALSE(w.view.enabled.at(Button::Done));
   EXPECT_TRUE(w.kept.empty());
   EXPECT_FALSE(m.RunInProgress());
@@ -491,6 +567,185 @@ TEST(WindowStopWhileSaving, DeclinedTheSaveFinishes) {
   EXPECT_FALSE(w.view.closed);
   EXPECT_TRUE(std::filesystem::exists(w.ExportFile()));
   EXPECT_EQ(m.LastOutcome(), RunOutcome::Written);
+}
+
+TEST(WindowRun, TheSummaryNamesWhatWasLostAndTheImportLog) {
+  Window w;
+  fixtures::CollSpec lossy = Notes(2);
+  fixtures::ItemSpec missingImage;
+  missingImage.storageType = 1;  // its image file is not there
+  lossy.clips[0].items.push_back(missingImage);
+  lossy.clips[1].items = {missingImage};
+  fixtures::WriteCollection(w.store + "/lossy/", lossy);
+  WindowModel& m = w.StartReady(w.ExportFile());
+  m.Go();
+  EXPECT_EQ(m.LastOutcome(), RunOutcome::Written);
+  EXPECT_EQ(w.view.log.back(), "Exported 6 clips in 3 collections to \"" + w.ExportFile() +
+                                   "\".  Lost: 1 clip skipped, 1 item left out of its clip.  The import log \"" +
+                                   w.home / "importlog.txt" + "\" tells why.");
+  EXPECT_TRUE(w.view.warnings.empty());
+}
+
+// The bar as the run sets it, and what was true at that moment.
+struct BarPosition {
+  int position;
+  bool writing;    // "Writing output file" was in the log
+  bool fileThere;  // the export file was in place
+};
+
+TEST(WindowProgress, FollowsTheStoreReadThenTheNodesAndIsCompleteOnlyWithTheFileInPlace) {
+  Window w;
+  WindowModel& m = w.StartReady(w.ExportFile());
+  std::vector<BarPosition> bar;
+  w.view.onProgress = [&](int position) {
+    const bool writing = std::find(w.view.log.begin(), w.view.log.end(), "Writing output file") != w.view.log.end();
+    bar.push_back({position, writing, std::filesystem::exists(w.ExportFile())});
+  };
+  m.Go();
+  ASSERT_EQ(m.LastOutcome(), RunOutcome::Written);
+  const auto firstWriting = std::find_if(bar.begin(), bar.end(), [](const BarPosition& b) { return b.writing; });
+  ASSERT_NE(firstWriting, bar.begin());
+  ASSERT_NE(firstWriting, bar.end());
+  // Reading: rising from 0, never complete, most of the store read by the end of the walk.
+  EXPECT_EQ(bar.front().position, 0);
+  for (auto it = bar.begin(); it != firstWriting; ++it) {
+    EXPECT_LE(it->position, kLastPercentBeforeDone);
+    if (it != bar.begin()) {
+      EXPECT_GE(it->position, (it - 1)->position);
+    }
+  }
+  EXPECT_GT((firstWriting - 1)->position, 50);
+  // Writing: from 0, rising, short of 100 until the file is in place; then 100, then cleared.
+  EXPECT_EQ(firstWriting->position, 0);
+  const auto complete = std::find_if(bar.begin(), bar.end(), [](const BarPosition& b) { return b.position == 100; });
+  ASSERT_NE(complete, bar.end());
+  ASSERT_GT(complete - firstWriting, 1);
+  for (auto it = firstWriting; it != complete; ++it) {
+    EXPECT_LE(it->position, kLastPercentBeforeDone);
+    EXPECT_FALSE(it->fileThere);
+    if (it != firstWriting) {
+      EXPECT_GE(it->position, (it - 1)->position);
+    }
+  }
+  for (auto it = complete; it != bar.end() - 1; ++it) {
+    EXPECT_EQ(it->position, 100);
+    EXPECT_TRUE(it->fileThere);
+  }
+  EXPECT_EQ(bar.back().position, 0);
+}
+
+TEST(WindowShellProgress, TheFiguresSetTheBarAndEachNewPhaseIsPaintedAtOnce) {
+  Window w;
+  WindowShell& shell = w.Start().Shell();
+  shell.BeginRun();
+  struct Step {
+    ProgressValues values;
+    int shown;
+    bool painted;
+  };
+  const std::vector<Step> steps = {
+      {{RunPhase::Reading, 0, 4000, 0}, 0, true},      {{RunPhase::Reading, 2000, 4000, 50}, 50, false},
+      {{RunPhase::Reading, 3960, 4000, 99}, 99, false}, {{RunPhase::Writing, 0, 80, 0}, 0, true},
+      {{RunPhase::Writing, 60, 80, 75}, 75, false},     {{RunPhase::Done, 80, 80, 100}, 100, true},
+      {{RunPhase::Done, 80, 80, 250}, 100, false},
+  };
+  for (const Step& step : steps) {
+    const int repaints = w.view.repaints;
+    shell.ShowProgress(step.values);
+    EXPECT_EQ(w.view.progress, step.shown) << step.values.percent;
+    EXPECT_EQ(shell.Progress(), step.shown);
+    EXPECT_EQ(w.view.repaints - repaints, step.painted ? 1 : 0) << step.values.percent;
+  }
+  shell.BeginRun();  // a new run paints its first figures again
+  const int repaints = w.view.repaints;
+  shell.ShowProgress({RunPhase::Reading, 0, 4000, 0});
+  EXPECT_EQ(w.view.repaints - repaints, 1);
+}
+
+struct FreeNameCase {
+  const char* name;
+  std::vector<const char*> existing;  // suffixes of default names already written
+  const char* shown;
+};
+
+class WindowDefaultExportName : public ::testing::TestWithParam<FreeNameCase> {};
+
+TEST_P(WindowDefaultExportName, AnExistingDefaultGetsTheFirstFreeSuffix) {
+  const FreeNameCase& c = GetParam();
+  Window w;
+  for (const char* suffix : c.existing) fixtures::WriteFile(w.DefaultExport(suffix), std::string("earlier"));
+  WindowModel& m = w.Start();
+  EXPECT_EQ(m.ExportFile(), w.DefaultExport(c.shown));
+  EXPECT_EQ(w.view.exportBox, w.DefaultExport(c.shown));
+  EXPECT_TRUE(m.ExportFileIsDefault());
+  // The save dialog starts with the name that will be written.
+  m.BrowseExportFile();
+  ASSERT_EQ(w.view.saveRequests.size(), 1u);
+  EXPECT_EQ(w.view.saveRequests[0].fileName, w.DefaultExport(c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WindowDefaultExportName,
+                         ::testing::Values(FreeNameCase{"free", {}, ""}, FreeNameCase{"taken", {""}, "_2"},
+                                           FreeNameCase{"taken_twice", {"", "_2"}, "_3"},
+                                           FreeNameCase{"gap_is_used", {"", "_3"}, "_2"},
+                                           FreeNameCase{"only_a_later_one", {"_2"}, ""}),
+                         [](const ::testing::TestParamInfo<FreeNameCase>& p) { return std::string(p.param.name); });
+
+TEST(WindowDefaultExportName, MovesOnAfterEachRunAndNeverReplacesAnEarlierExport) {
+  Window w;
+  WindowModel& m = w.Start();
+  w.view.answerFolder = [&w] { return std::optional<std::string>(w.store); };
+  m.BrowseDataDirectory();
+  m.Go();
+  ASSERT_EQ(m.LastOutcome(), RunOutcome::Written);
+  const std::string first = ReadAll(w.DefaultExport());
+  EXPECT_NE(first.find("<Quillbox_XML"), std::string::npos);
+  EXPECT_EQ(m.ExportFile(), w.DefaultExport("_2"));
+  EXPECT_EQ(w.view.exportBox, w.DefaultExport("_2"));
+  EXPECT_EQ(w.view.log.back(), "Exported 5 clips in 2 collections to \"" + w.DefaultExport() + "\".");
+
+  // Another program writes the next name while the window waits: Go takes the one after it.
+  fixtures::WriteFile(w.DefaultExport("_2"), std::string("another program's"));
+  m.Go();
+  ASSERT_EQ(m.LastOutcome(), RunOutcome::Written);
+  EXPECT_EQ(ReadAll(w.DefaultExport("_2")), "another program's");
+  EXPECT_EQ(ReadAll(w.DefaultExport()), first);
+  EXPECT_NE(ReadAll(w.DefaultExport("_3")).find("<Quillbox_XML"), std::string::npos);
+  EXPECT_EQ(w.view.log.back(), "Exported 5 clips in 2 collections to \"" + w.DefaultExport("_3") + "\".");
+  EXPECT_EQ(m.ExportFile(), w.DefaultExport("_4"));
+  EXPECT_EQ(w.view.exportBox, w.DefaultExport("_4"));
+}
+
+TEST(WindowDefaultExportName, StaysWhenNothingWasWritten) {
+  Window w;
+  WindowModel& m = w.Start();
+  m.EditDataDirectory(w.home / "empty");  // no such folder: the run writes nothing
+  m.Go();
+  EXPECT_EQ(m.LastOutcome(), RunOutcome::DataDirMissing);
+  EXPECT_EQ(m.ExportFile(), w.DefaultExport());
+}
+
+TEST(WindowDefaultExportName, ANameChosenInTheSaveDialogIsReplacedAndKept) {
+  Window w;
+  fixtures::WriteFile(w.ExportFile(), std::string("earlier"));
+  WindowModel& m = w.StartReady(w.ExportFile());
+  EXPECT_FALSE(m.ExportFileIsDefault());
+  EXPECT_EQ(w.view.exportBox, w.ExportFile());
+  m.Go();
+  ASSERT_EQ(m.LastOutcome(), RunOutcome::Written);
+  EXPECT_NE(ReadAll(w.ExportFile()).find("<Quillbox_XML"), std::string::npos);
+  EXPECT_EQ(m.ExportFile(), w.ExportFile());
+  EXPECT_EQ(w.view.exportBox, w.ExportFile());
+  EXPECT_FALSE(std::filesystem::exists(w.documents + kSep + "Export_2.XML"));
+
+  // Chosen again while the default's name is the one picked: still the user's, replaced.
+  Window again;
+  fixtures::WriteFile(again.DefaultExport(), std::string("earlier"));
+  WindowModel& a = again.StartReady(again.DefaultExport());
+  a.Go();
+  ASSERT_EQ(a.LastOutcome(), RunOutcome::Written);
+  EXPECT_NE(ReadAll(again.DefaultExport()).find("<Quillbox_XML"), std::string::npos);
+  EXPECT_EQ(a.ExportFile(), again.DefaultExport());
 }
 
 TEST(WindowShellThrottle, LetsEventsThroughAtMostEvery100ms) {

@@ -14,6 +14,8 @@
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/system.h"
+#include "run/run_messages.h"
+#include "run/store_suggestion.h"
 #include "window/fake_view.h"
 #include "window/window_model.h"
 #include "window/window_texts.h"
@@ -356,8 +358,17 @@ struct EndCase {
   bool exportFolderMissing;
   bool dataDirMissing;
   RunOutcome outcome;
-  const char* warning;
+  // The warning expected, from the export file and the data directory of the run.
+  std::string (*warning)(const std::string& exportFile, const std::string& dataDirectory);
 };
+
+std::string ExportFolderWarning(const std::string& exportFile, const std::string&) {
+  return ExportFolderMissingMessage(exportFile);
+}
+
+std::string DataDirWarning(const std::string&, const std::string& dataDirectory) {
+  return DataDirectoryMessage(ChosenDataDirectory(dataDirectory), SuggestDataDirectory(dataDirectory));
+}
 
 class WindowRunChecks : public ::testing::TestWithParam<EndCase> {};
 
@@ -374,7 +385,7 @@ TEST_P(WindowRunChecks, AWarningAndNothingElse) {
   m.BrowseExportFile();
   m.Go();
   EXPECT_EQ(m.LastOutcome(), c.outcome);
-  EXPECT_EQ(w.view.warnings, std::vector<std::string>{c.warning});
+  EXPECT_EQ(w.view.warnings, std::vector<std::string>{c.warning(exportFile, m.DataDirectory())});
   EXPECT_FALSE(w.view.enabled.at(Button::Done));
   EXPECT_FALSE(w.view.visible.at(Button::OpenExportDir));
   EXPECT_TRUE(w.view.enabled.at(Button::Go));
@@ -385,8 +396,9 @@ TEST_P(WindowRunChecks, AWarningAndNothingElse) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, WindowRunChecks,
     ::testing::Values(EndCase{"export_folder_missing", true, false, RunOutcome::ExportFolderMissing,
-                              kExportFolderMissing},
-                      EndCase{"data_directory_missing", false, true, RunOutcome::DataDirMissing, kDataDirMissing}),
+                              &ExportFolderWarning},
+                      EndCase{"data_directory_missing", false, true, RunOutcome::DataDirMissing,
+                              &DataDirWarning}),
     [](const ::testing::TestParamInfo<EndCase>& p) { return std::string(p.param.name); });
 
 TEST(WindowRun, AnErrorThatEscapesTheRunIsShownAndTheWindowGoesOn) {

@@ -64,7 +64,7 @@ bool DirHandle::FileExists(const std::string& name) const {
 
 std::optional<std::int64_t> DirHandle::FileSize(const std::string& name) const {
   WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (name.empty() || !GetFileAttributesExA((path_ + name).c_str(), GetFileExInfoStandard, &data) ||
+  if (name.empty() || !GetFileAttributesExW(ChildPath(name).c_str(), GetFileExInfoStandard, &data) ||
       (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     return std::nullopt;
   }

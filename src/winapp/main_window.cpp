@@ -223,13 +223,25 @@ void MainWindow::EndWindow() {
   DestroyWindow(window_);
 }
 
+namespace {
+
+// One line shows the end of a long path, where its name is.
+void ShowPath(HWND box, const std::string& path) {
+  const std::wstring text = Widen(path);
+  SetWindowTextW(box, text.c_str());
+  SendMessageW(box, EM_SETSEL, text.size(), text.size());
+  SendMessageW(box, EM_SCROLLCARET, 0, 0);
+}
+
+}  // namespace
+
 void MainWindow::ShowDataDirectory(const std::string& path) {
   settingText_ = true;
-  SetWindowTextW(Control(kDataDirBoxId), Widen(path).c_str());
+  ShowPath(Control(kDataDirBoxId), path);
   settingText_ = false;
 }
 
-void MainWindow::ShowExportFile(const std::string& path) { SetWindowTextW(Control(kExportBoxId), Widen(path).c_str()); }
+void MainWindow::ShowExportFile(const std::string& path) { ShowPath(Control(kExportBoxId), path); }
 
 void MainWindow::SetLog(const std::vector<std::string>& lines) {
   std::wstring text;

@@ -57,6 +57,7 @@ class MainWindow final : private window::WindowView {
   HWND Control(ControlId id) const { return GetDlgItem(window_, id); }
   bool IsOpen() const { return window_ != nullptr; }
   int Dpi() const { return dpi_; }
+  int LabelWidth() const { return labelWidth_; }
   window::WindowModel& Model() { return model_; }
 
   // A message of the loop before it is dispatched: Enter, Escape, Tab and the accelerators of
@@ -108,6 +109,7 @@ class MainWindow final : private window::WindowView {
   window::WindowModel model_;
   int dpi_ = USER_DEFAULT_SCREEN_DPI;
   HFONT font_ = nullptr;
+  int labelWidth_ = 0;         // the widest label's text in font_, in pixels
   window::Rect placedClient_;  // the client area it was placed with; empty: not yet shown
   bool settingText_ = false;   // the import path box is being set, not typed into
   bool goHadFocus_ = false;    // Go gets the focus back after a run it started with the focus

@@ -4,6 +4,9 @@
 #include <commctrl.h>
 #include <uxtheme.h>
 
+#include <algorithm>
+#include <string>
+
 #include "platform/win_text.h"
 #include "winapp/dpi.h"
 #include "winapp/main_window.h"
@@ -24,13 +27,13 @@ struct ControlSpec {
 
 // Made in this order, which is also the order the Tab key visits the controls that stop it.
 const ControlSpec kControls[] = {
-    {kDataDirLabelId, 0, L"STATIC", window::kDataDirLabel, SS_LEFT | SS_NOPREFIX},
+    {kDataDirLabelId, 0, L"STATIC", window::kDataDirLabel, SS_LEFTNOWORDWRAP | SS_NOPREFIX},
     {kDataDirBoxId, WS_EX_CLIENTEDGE, L"EDIT", "", ES_AUTOHSCROLL | WS_TABSTOP},
     {kBrowseDataDirId, 0, L"BUTTON", window::kBrowseDataDirText, BS_PUSHBUTTON | WS_TABSTOP},
-    {kExportLabelId, 0, L"STATIC", window::kExportFileLabel, SS_LEFT | SS_NOPREFIX},
+    {kExportLabelId, 0, L"STATIC", window::kExportFileLabel, SS_LEFTNOWORDWRAP | SS_NOPREFIX},
     {kExportBoxId, WS_EX_CLIENTEDGE, L"EDIT", "", ES_AUTOHSCROLL | ES_READONLY | WS_TABSTOP},
     {kBrowseExportId, 0, L"BUTTON", window::kBrowseExportText, BS_PUSHBUTTON | WS_TABSTOP},
-    {kLogLabelId, 0, L"STATIC", window::kLogLabel, SS_LEFT | SS_NOPREFIX},
+    {kLogLabelId, 0, L"STATIC", window::kLogLabel, SS_LEFTNOWORDWRAP | SS_NOPREFIX},
     // Skipped by the Tab key; it wraps its lines.
     {kLogBoxId, WS_EX_CLIENTEDGE, L"EDIT", "", ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL},
     {kProgressBarId, 0, PROGRESS_CLASSW, "", PBS_SMOOTH},
@@ -71,13 +74,24 @@ void MainWindow::ApplyDpi(int dpi) {
     SendMessageW(Control(spec.id), WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
   }
   if (old != nullptr) DeleteObject(old);
+  labelWidth_ = 0;
+  const HDC dc = GetDC(window_);
+  const HGDIOBJ before = SelectObject(dc, font_);
+  for (const char* label : {window::kDataDirLabel, window::kExportFileLabel, window::kLogLabel}) {
+    const std::wstring text = platform::Widen(label);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    labelWidth_ = std::max(labelWidth_, static_cast<int>(size.cx) + 1);
+  }
+  SelectObject(dc, before);
+  ReleaseDC(window_, dc);
   LayOutControls();
 }
 
 void MainWindow::LayOutControls() {
   RECT client;
   if (window_ == nullptr || !GetClientRect(window_, &client)) return;
-  const ControlRects r = LayOut(client.right, client.bottom, dpi_);
+  const ControlRects r = LayOut(client.right, client.bottom, dpi_, labelWidth_);
   Place(Control(kDataDirLabelId), r.dataDirLabel);
   Place(Control(kDataDirBoxId), r.dataDirBox);
   Place(Control(kBrowseDataDirId), r.browseDataDir);

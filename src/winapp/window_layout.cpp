@@ -7,7 +7,7 @@ namespace qb::winapp {
 namespace {
 
 // The design, at 96 DPI.
-constexpr int kBoxLeft = 72;
+constexpr int kLabelColumn = 60;  // the boxes start at 8 + 60 + 4 = 72
 constexpr int kBoxHeight = 33;
 constexpr int kBrowseWidth = 74;
 constexpr int kBrowseHeight = 31;
@@ -28,20 +28,22 @@ constexpr int kOpenRight = 272 + 161;  // the right edge of Open Export Director
 
 int Scaled(int length, int dpi) { return (length * dpi + (length >= 0 ? 48 : -48)) / 96; }
 
-ControlRects LayOut(int clientWidth, int clientHeight, int dpi) {
+ControlRects LayOut(int clientWidth, int clientHeight, int dpi, int labelWidth) {
   const auto s = [dpi](int length) { return Scaled(length, dpi); };
   const int w = clientWidth;
   const int h = clientHeight;
   ControlRects r;
+  const int labelColumn = std::max(s(kLabelColumn), labelWidth);
+  const int boxLeft = s(8) + labelColumn + s(kBrowseGap);
   const int browseLeft = w - s(kRightMargin) - s(kBrowseWidth);
-  const int boxWidth = std::max(0, browseLeft - s(kBrowseGap) - s(kBoxLeft));
-  r.dataDirLabel = {s(8), s(8), s(60), s(15)};
-  r.dataDirBox = {s(kBoxLeft), s(8), boxWidth, s(kBoxHeight)};
+  const int boxWidth = std::max(0, browseLeft - s(kBrowseGap) - boxLeft);
+  r.dataDirLabel = {s(8), s(8), labelColumn, s(15)};
+  r.dataDirBox = {boxLeft, s(8), boxWidth, s(kBoxHeight)};
   r.browseDataDir = {browseLeft, s(8 + kBoxHeight - kBrowseHeight), s(kBrowseWidth), s(kBrowseHeight)};
-  r.exportLabel = {s(8), s(56), s(60), s(15)};
-  r.exportBox = {s(kBoxLeft), s(56), boxWidth, s(kBoxHeight)};
+  r.exportLabel = {s(8), s(56), labelColumn, s(15)};
+  r.exportBox = {boxLeft, s(56), boxWidth, s(kBoxHeight)};
   r.browseExport = {browseLeft, s(56 + kBoxHeight - kBrowseHeight), s(kBrowseWidth), s(kBrowseHeight)};
-  r.logLabel = {s(8), s(89), s(60), s(15)};
+  r.logLabel = {s(8), s(89), labelColumn, s(15)};
 
   const int panelTop = h - s(kPanelHeight);
   const int progressTop = panelTop - s(kProgressHeight);

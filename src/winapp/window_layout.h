@@ -17,7 +17,9 @@ struct ControlRects {
 // A length of the 96-DPI design at this DPI, rounded.
 int Scaled(int length, int dpi);
 
-ControlRects LayOut(int clientWidth, int clientHeight, int dpi);
+// labelWidth: the widest label's text in the window's font, in pixels; a label wider than the
+// design's column moves the boxes to the right of it.
+ControlRects LayOut(int clientWidth, int clientHeight, int dpi, int labelWidth = 0);
 
 // The least client size at which every control keeps its size and the log box some room.
 window::Size LeastClientSize(int dpi);

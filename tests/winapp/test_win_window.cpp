@@ -298,6 +298,11 @@ TEST(WinWindowLayout, TheDesignPlacesAtEachDpi) {
   EXPECT_EQ(big.go, (window::Rect{8, 667, 81, 25}));
   EXPECT_EQ(big.about, (window::Rect{917, 667, 75, 25}));
   EXPECT_EQ(LeastClientSize(192), (window::Size{1048, 434}));
+  // A label wider than its column: the boxes start after it, and end where they did.
+  const ControlRects wide = LayOut(676, 373, 96, 75);
+  EXPECT_EQ(wide.dataDirBox, (window::Rect{87, 8, 498, 33}));
+  EXPECT_EQ(wide.exportBox, (window::Rect{87, 56, 498, 33}));
+  EXPECT_EQ(wide.dataDirLabel.width, 75);
 }
 
 TEST(WinWindowLayout, TheWindowPutsItsControlsWhereTheLayoutSays) {
@@ -306,7 +311,7 @@ TEST(WinWindowLayout, TheWindowPutsItsControlsWhereTheLayoutSays) {
   w.Show(SW_SHOWNOACTIVATE);
   RECT client;
   GetClientRect(w.Handle(), &client);
-  const ControlRects r = LayOut(client.right, client.bottom, w.Dpi());
+  const ControlRects r = LayOut(client.right, client.bottom, w.Dpi(), w.LabelWidth());
   const std::pair<ControlId, window::Rect> placed[] = {
       {kDataDirBoxId, r.dataDirBox}, {kLogBoxId, r.logBox}, {kProgressBarId, r.progressBar}, {kAboutId, r.about}};
   for (const auto& [id, expected] : placed) {

@@ -170,11 +170,12 @@ uni_ansi="???? ?? ??"
 uni=$work/$uni_name
 mkdir -p "$uni"
 cp -r "$work/platform-store" "$uni/store"
-run_windows "$(winpath "$uni/store")\\" -o "$(winpath "$uni/export.xml")" --log "$(winpath "$uni/log.txt")" \
-  >"$work/uni-out.txt"
+lossy run_windows "$(winpath "$uni/store")\\" -o "$(winpath "$uni/export.xml")" --log "$(winpath "$uni/log.txt")" \
+  >"$work/uni-out.txt" 2>&1
 "$compare" "$work/here.xml" "$uni/export.xml" || fail "the export under the Unicode folder differs"
-grep -q "^Export file: $(winpath "$uni/export.xml" | sed 's/\\/\\\\/g')" "$work/uni-out.txt" ||
-  fail "the console does not show the export path in full: $(grep -a 'Export file' "$work/uni-out.txt")"
+# The closing summary names the export file.
+grep -qF "to \"$(winpath "$uni/export.xml")\"" "$work/uni-out.txt" ||
+  fail "the console does not show the export path in full: $(grep -a 'Exported' "$work/uni-out.txt")"
 grep -q "Loading collection \[" "$work/uni-out.txt" || fail "no progress lines on the console"
 [ -f "$uni/log.txt" ] || fail "no import log under the Unicode folder"
 uni_log_name=$(winpath "$work")\\$uni_ansi\\log.txt
@@ -185,12 +186,12 @@ grep -aqF "FileName: $(winpath "$work")\\$uni_ansi\\store\\" "$uni/log.txt" ||
 if grep -aq "$uni_name" "$uni/log.txt"; then fail "the import log holds UTF-8 names"; fi
 # The data directory from a registry value that holds the name.
 "$root/tools/wine-run.sh" reg add "$key" /v Directory /t REG_SZ /d "$(winpath "$uni/store")\\" /f >/dev/null
-"$root/tools/wine-run.sh" "$program" -o "$(winpath "$uni/from-registry.xml")" --log "$(winpath "$uni/log.txt")" -q
+lossy "$root/tools/wine-run.sh" "$program" -o "$(winpath "$uni/from-registry.xml")" --log "$(winpath "$uni/log.txt")" -q
 "$compare" "$work/here.xml" "$uni/from-registry.xml" || fail "the registry's Unicode data directory was not converted"
 # The same value, read from the Wine folder's registry file by the program of this system.
 "$wineserver" -k
 serve
-"$linux_cli" -o "$work/from-wine-registry-uni.xml" --log "$work/here-log.txt" -q
+lossy "$linux_cli" -o "$work/from-wine-registry-uni.xml" --log "$work/here-log.txt" -q
 "$compare" "$uni/from-registry.xml" "$work/from-wine-registry-uni.xml" ||
   fail "this system's program read another data directory from the Wine registry's Unicode value"
 lap "Unicode paths"
@@ -203,7 +204,7 @@ long=$uni
 while [ ${#long} -lt 320 ]; do long=$long/$uni_name-$(printf 'x%.0s' $(seq 1 20)); done
 mkdir -p "$long"
 cp -r "$work/platform-store" "$long/store"
-run_windows "$(winpath "$long/store")\\" -o "$(winpath "$long/export.xml")" --log "$(winpath "$long/log.txt")" -q
+lossy run_windows "$(winpath "$long/store")\\" -o "$(winpath "$long/export.xml")" --log "$(winpath "$long/log.txt")" -q
 "$compare" "$work/here.xml" "$long/export.xml" || fail "the export with long paths differs"
 [ -s "$long/log.txt" ] || fail "no import log at the long path"
 lap "Long paths"
@@ -226,7 +227,7 @@ msi=build/windows/qb5to7-$version-win64.msi
     fail "the installed program does not run"
   # Its import log goes elsewhere: Wine lets anyone write into Program Files, where Windows lets
   # only administrators, and the uninstall removes only what it installed.
-  msi_run 'C:\Program Files\qb5to7\qb5to7.exe' "$(winpath "$uni/store")\\" -o "$(winpath "$work/installed.xml")" \
+  lossy msi_run 'C:\Program Files\qb5to7\qb5to7.exe' "$(winpath "$uni/store")\\" -o "$(winpath "$work/installed.xml")" \
     --log "$(winpath "$work/installed-log.txt")" -q
   "$compare" "$work/here.xml" "$work/installed.xml" || fail "the installed program exports otherwise"
   [ "$(entries)" -eq 1 ] || fail "no entry in Apps & features"

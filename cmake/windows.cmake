@@ -56,23 +56,29 @@ function(qb_add_program_resources target description)
   add_dependencies(${target} qb_icon)
 endfunction()
 
-# qb_add_windows_zip(target): <build>/qb5to7-<version>-win64.zip holding the program and the README
-# for Windows users (docs/README-windows.txt, as README.txt), made with every build.
-function(qb_add_windows_zip target)
+# qb_add_windows_zip(target...): <build>/qb5to7-<version>-win64.zip holding the programs and the
+# README for Windows users (docs/README-windows.txt, as README.txt), made with every build.
+function(qb_add_windows_zip)
   set(stage "${CMAKE_BINARY_DIR}/zip-stage")
   set(zip "${CMAKE_BINARY_DIR}/qb5to7-${PROJECT_VERSION}-win64.zip")
   set(readme "${PROJECT_SOURCE_DIR}/docs/README-windows.txt")
   file(MAKE_DIRECTORY "${stage}")
+  set(copies "")
+  set(names "")
+  foreach(target IN LISTS ARGN)
+    list(APPEND copies COMMAND ${CMAKE_COMMAND} -E copy "$<TARGET_FILE:${target}>" "${stage}/$<TARGET_FILE_NAME:${target}>")
+    list(APPEND names "$<TARGET_FILE_NAME:${target}>")
+  endforeach()
   add_custom_command(OUTPUT "${zip}"
-    COMMAND ${CMAKE_COMMAND} -E copy "$<TARGET_FILE:${target}>" "${stage}/$<TARGET_FILE_NAME:${target}>"
+    ${copies}
     COMMAND ${CMAKE_COMMAND} -E copy "${readme}" "${stage}/README.txt"
     COMMAND ${CMAKE_COMMAND} -E rm -f "${zip}"
-    COMMAND ${CMAKE_COMMAND} -E tar cf "${zip}" --format=zip "$<TARGET_FILE_NAME:${target}>" README.txt
+    COMMAND ${CMAKE_COMMAND} -E tar cf "${zip}" --format=zip ${names} README.txt
     WORKING_DIRECTORY "${stage}"
-    DEPENDS ${target} "${readme}"
-    COMMENT "Packing ${target} and the README for Windows users into ${zip}"
+    DEPENDS ${ARGN} "${readme}"
+    COMMENT "Packing ${ARGN} and the README for Windows users into ${zip}"
     VERBATIM)
-  add_custom_target(${target}_zip ALL DEPENDS "${zip}")
+  add_custom_target(qb5to7_zip ALL DEPENDS "${zip}")
 endfunction()
 
 # CLI11 is header-only and not built for the target: a cross build takes the host's headers, copied

@@ -3,7 +3,7 @@
 # runtime, winpthreads, zlib) must be linked in.
 cmake_minimum_required(VERSION 3.25)
 set(system_dlls ADVAPI32.DLL KERNEL32.DLL MSVCRT.DLL SHELL32.DLL USER32.DLL VERSION.DLL GDI32.DLL OLE32.DLL
-    COMDLG32.DLL COMCTL32.DLL WS2_32.DLL BCRYPT.DLL)
+    COMDLG32.DLL COMCTL32.DLL UXTHEME.DLL WS2_32.DLL BCRYPT.DLL)
 execute_process(COMMAND "${OBJDUMP}" -p "${PROGRAM}" OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cannot read the imports of ${PROGRAM}")

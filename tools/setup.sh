@@ -8,7 +8,7 @@ tests=(googletest libgtest-dev libbenchmark-dev libpng-dev clang libclang-rt-14-
        help2man dpkg-dev lintian appstream man-db)
 bench=(python3-pil mate-backgrounds)
 gui=(qt6-base-dev fonts-dejavu-core xvfb xauth)
-windows=(g++-mingw-w64-x86-64 libz-mingw-w64-dev wine64 zip wixl python3)
+windows=(g++-mingw-w64-x86-64 libz-mingw-w64-dev wine64 zip wixl python3 xvfb xauth)
 
 wanted=()
 for group in "${@:-core}"; do

@@ -158,6 +158,7 @@ version=$(sed -n 's/^project(qb5to7 VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [ "$windows_version" = "qb5to7 $version" ] || fail "the version resource says $windows_version, not $version"
 zip=build/windows/qb5to7-$version-win64.zip
 python3 -m zipfile -l "$zip" | grep -q "qb5to7.exe" || fail "$zip lacks the program"
+python3 -m zipfile -l "$zip" | grep -q "qb5to7-gui.exe" || fail "$zip lacks the window"
 python3 -m zipfile -l "$zip" | grep -q "README.txt" || fail "$zip lacks the README for Windows users"
 lap "Defaults"
 
@@ -221,6 +222,7 @@ msi=build/windows/qb5to7-$version-win64.msi
   msi_run cmd /c exit >/dev/null 2>&1
   msi_run msiexec /i "$(winpath "$msi")" /qn || fail "msiexec /i failed"
   [ -f "$installed/qb5to7.exe" ] || fail "the program is not in Program Files\\qb5to7"
+  [ -f "$installed/qb5to7-gui.exe" ] || fail "the window is not in Program Files\\qb5to7"
   [ "$(msi_run 'C:\Program Files\qb5to7\qb5to7.exe' --version | tr -d '\r')" = "qb5to7 $version" ] ||
     fail "the installed program does not run"
   # Its import log goes elsewhere: Wine lets anyone write into Program Files, where Windows lets

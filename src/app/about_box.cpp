@@ -10,9 +10,9 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <algorithm>
-#include <cstdio>
 
 #include "app/user_dialogs.h"
+#include "window/version_label.h"
 #include "window/window_texts.h"
 #include "common/version.h"
 
@@ -23,10 +23,7 @@ FileVersion ProgramFileVersion() {
 }
 
 std::string FormatVersionLabel(const FileVersion& version) {
-  char text[64];
-  std::snprintf(text, sizeof text, "v%d.%d.%2.2d Build %3d", version.major, version.minor, version.release,
-                version.build);
-  return text;
+  return window::VersionLabel(version.major, version.minor, version.release, version.build);
 }
 
 namespace {

@@ -1,0 +1,56 @@
+// Everything the Windows main window asks of the user or the desktop outside its own controls:
+// message boxes, a yes-or-no question, the folder picker, the save dialog, the about box, the
+// file manager and the browser. The window reaches them only through this interface, so tests
+// answer in the user's place. Texts and paths are UTF-8.
+#pragma once
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/version.h"
+#include "window/window_view.h"
+
+namespace qb::winapp {
+
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+
+  // A box with the warning icon and OK; a plain box with OK; an error that no handler took; a
+  // question with Yes and No, No the default (true: Yes). Each returns when the box is closed.
+  virtual void Warning(HWND owner, const std::string& text) = 0;
+  virtual void Message(HWND owner, const std::string& text) = 0;
+  virtual void Error(HWND owner, const std::string& text) = 0;
+  virtual bool Question(HWND owner, const std::string& text) = 0;
+
+  // The folder picker, starting at `start`: the chosen folder without a trailing separator (a
+  // drive root keeps its one), or nothing when cancelled. Throws when the picker cannot be shown.
+  virtual std::optional<std::string> SelectFolder(HWND owner, const std::string& start) = 0;
+  // The save dialog: the chosen file, or nothing when cancelled.
+  virtual std::optional<std::string> SaveFile(HWND owner, const window::SaveFileRequest& request) = 0;
+
+  // The about box, modal.
+  virtual void About(HWND owner, const platform::FileVersion& version) = 0;
+
+  // The folder in the file manager; the address in the browser.
+  virtual void OpenFolder(HWND owner, const std::string& folder) = 0;
+  virtual void OpenUrl(HWND owner, const std::string& address) = 0;
+};
+
+// The real thing: the system's message boxes, its modern folder picker and save dialog, and the
+// shell's "open". COM must be initialized on the window's thread (apartment threaded).
+class SystemDialogs final : public Dialogs {
+ public:
+  void Warning(HWND owner, const std::string& text) override;
+  void Message(HWND owner, const std::string& text) override;
+  void Error(HWND owner, const std::string& text) override;
+  bool Question(HWND owner, const std::string& text) override;
+  std::optional<std::string> SelectFolder(HWND owner, const std::string& start) override;
+  std::optional<std::string> SaveFile(HWND owner, const window::SaveFileRequest& request) override;
+  void About(HWND owner, const platform::FileVersion& version) override;
+  void OpenFolder(HWND owner, const std::string& folder) override;
+  void OpenUrl(HWND owner, const std::string& address) override;
+};
+
+}  // namespace qb::winapp

@@ -1,0 +1,344 @@
+#include "winapp/main_window.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <exception>
+#include <stdexcept>
+
+#include "platform/win_text.h"
+#include "winapp/dpi.h"
+#include "window/window_texts.h"
+
+namespace qb::winapp {
+
+namespace {
+
+using platform::Narrow;
+using platform::Widen;
+
+constexpr const wchar_t* kWindowClass = L"qb5to7.MainWindow";
+
+std::string TextOf(HWND control) {
+  const int length = GetWindowTextLengthW(control);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  const int copied = GetWindowTextW(control, text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
+  return Narrow(text);
+}
+
+bool IsButton(int id) { return id >= kBrowseDataDirId && id <= kAboutId && id != kExportBoxId; }
+
+}  // namespace
+
+MainWindow::MainWindow(WindowServices& services) : services_(services), model_(*this, services.model) {
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+  WNDCLASSEXW kind{};
+  if (!GetClassInfoExW(instance, kWindowClass, &kind)) {
+    kind = WNDCLASSEXW{};
+    kind.cbSize = sizeof kind;
+    kind.lpfnWndProc = &MainWindow::Procedure;
+    kind.hInstance = instance;
+    kind.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+                                               GetSystemMetrics(SM_CYICON), LR_SHARED));
+    kind.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                                 GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+    kind.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    kind.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    kind.lpszClassName = kWindowClass;
+    RegisterClassExW(&kind);
+  }
+  CreateWindowExW(WS_EX_ACCEPTFILES | WS_EX_CONTROLPARENT, kWindowClass, Widen(window::kWindowCaption).c_str(),
+                  WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, window::kDesignWidth,
+                  window::kDesignHeight, nullptr, nullptr, instance, this);
+  if (window_ == nullptr) throw std::runtime_error("The window cannot be made (error " + std::to_string(GetLastError()) + ").");
+  CreateControls();
+  ApplyDpi(WindowDpi(window_));
+  model_.StartUp();
+}
+
+MainWindow::~MainWindow() {
+  if (window_ != nullptr) DestroyWindow(window_);
+  if (font_ != nullptr) DeleteObject(font_);
+}
+
+LRESULT CALLBACK MainWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    self->window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+  return self->Handle(message, wParam, lParam);
+}
+
+// An error that no handler took is shown with its message, and the window goes on.
+LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  const HWND window = window_;
+  try {
+    return Dispatch(message, wParam, lParam);
+  } catch (const std::exception& e) {
+    services_.dialogs.Error(window, e.what());
+  } catch (...) {
+    services_.dialogs.Error(window, "An unknown error occurred.");
+  }
+  return 0;
+}
+
+LRESULT MainWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+  const HWND window = window_;
+  switch (message) {
+    case WM_COMMAND:
+      Command(LOWORD(wParam), HIWORD(wParam));
+      return 0;
+    case WM_SIZE:
+      LayOutControls();
+      return 0;
+    case WM_GETMINMAXINFO:
+      MinimumSize(*reinterpret_cast<MINMAXINFO*>(lParam));
+      return 0;
+    case WM_DPICHANGED: {
+      ApplyDpi(HIWORD(wParam));
+      const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                   suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
+    case WM_CTLCOLORSTATIC:
+      // The log box only shows its lines, but on the white of a text box.
+      if (reinterpret_cast<HWND>(lParam) == Control(kLogBoxId)) {
+        const HDC dc = reinterpret_cast<HDC>(wParam);
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+      }
+      break;
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      const HDC dc = BeginPaint(window, &paint);
+      RECT client;
+      GetClientRect(window, &client);
+      RECT panel{0, client.bottom - MulDiv(41, dpi_, USER_DEFAULT_SCREEN_DPI), client.right, client.bottom};
+      DrawEdge(dc, &panel, BDR_SUNKENINNER, BF_RECT);  // the button panel's lowered bevel
+      EndPaint(window, &paint);
+      return 0;
+    }
+    case WM_DROPFILES:
+      Dropped(reinterpret_cast<HDROP>(wParam));
+      return 0;
+    case WM_CLOSE:
+      if (model_.CloseRequested()) EndWindow();
+      return 0;
+    case WM_DESTROY:
+      window_ = nullptr;
+      SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+      if (services_.closed) services_.closed();
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void MainWindow::Command(int id, int code) {
+  if (id == kDataDirBoxId) {
+    if (code == EN_CHANGE && !settingText_) model_.EditDataDirectory(TextOf(Control(kDataDirBoxId)));
+    return;
+  }
+  if (!IsButton(id) || code != BN_CLICKED) return;
+  switch (id) {
+    case kBrowseDataDirId: model_.BrowseDataDirectory(); break;
+    case kBrowseExportId: model_.BrowseExportFile(); break;
+    case kGoId:
+      model_.Go();
+      if (endAfterRun_ && !model_.RunInProgress() && window_ != nullptr) DestroyWindow(window_);
+      break;
+    case kCancelId: model_.Cancel(); break;
+    case kDoneId: model_.Done(); break;
+    case kOpenExportDirId: model_.OpenExportDirectory(); break;
+    case kAboutId: model_.ShowAbout(); break;
+    default: break;
+  }
+}
+
+void MainWindow::Click(ControlId id) {
+  const HWND button = Control(id);
+  if (button != nullptr && IsWindowEnabled(button)) SendMessageW(button, BM_CLICK, 0, 0);
+}
+
+bool MainWindow::HandleKey(MSG& message) {
+  if (window_ == nullptr || (message.hwnd != window_ && !IsChild(window_, message.hwnd))) return false;
+  if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
+    // Enter presses the button that has the focus, else the default button Go.
+    const HWND focus = GetFocus();
+    const int focused = focus != nullptr && GetParent(focus) == window_ ? GetDlgCtrlID(focus) : 0;
+    if (focused == kLogBoxId) return false;
+    Click(IsButton(focused) && IsWindowEnabled(focus) ? static_cast<ControlId>(focused) : kGoId);
+    return true;
+  }
+  if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) {
+    Click(kCancelId);
+    return true;
+  }
+  return IsDialogMessageW(window_, &message) != 0;
+}
+
+void MainWindow::Dropped(HDROP drop) {
+  std::vector<std::string> paths;
+  const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) {
+    const UINT length = DragQueryFileW(drop, i, nullptr, 0);
+    std::wstring path(length + 1, L'\0');
+    DragQueryFileW(drop, i, path.data(), length + 1);
+    path.resize(length);
+    paths.push_back(Narrow(path));
+  }
+  DragFinish(drop);
+  if (model_.AcceptsDrop(paths)) model_.Drop(paths);
+}
+
+HWND MainWindow::ButtonOf(window::Button button) const {
+  switch (button) {
+    case window::Button::BrowseDataDir: return Control(kBrowseDataDirId);
+    case window::Button::BrowseExport: return Control(kBrowseExportId);
+    case window::Button::Go: return Control(kGoId);
+    case window::Button::Cancel: return Control(kCancelId);
+    case window::Button::Done: return Control(kDoneId);
+    case window::Button::OpenExportDir: return Control(kOpenExportDirId);
+    case window::Button::About: return Control(kAboutId);
+  }
+  return Control(kGoId);
+}
+
+void MainWindow::EndWindow() {
+  if (window_ == nullptr) return;
+  ShowWindow(window_, SW_HIDE);
+  if (model_.RunInProgress()) {
+    endAfterRun_ = true;  // the run still uses the controls; Go's handler ends the window
+    return;
+  }
+  DestroyWindow(window_);
+}
+
+namespace {
+
+// One line shows the end of a long path, where its name is.
+void ShowPath(HWND box, const std::string& path) {
+  const std::wstring text = Widen(path);
+  SetWindowTextW(box, text.c_str());
+  SendMessageW(box, EM_SETSEL, text.size(), text.size());
+  SendMessageW(box, EM_SCROLLCARET, 0, 0);
+}
+
+}  // namespace
+
+void MainWindow::ShowDataDirectory(const std::string& path) {
+  settingText_ = true;
+  ShowPath(Control(kDataDirBoxId), path);
+  settingText_ = false;
+}
+
+void MainWindow::ShowExportFile(const std::string& path) { ShowPath(Control(kExportBoxId), path); }
+
+void MainWindow::SetLog(const std::vector<std::string>& lines) {
+  std::wstring text;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) text += L"\r\n";
+    if (i + 1 == lines.size()) lastLineStart_ = static_cast<int>(text.size());
+    text += Widen(lines[i]);
+  }
+  if (lines.empty()) lastLineStart_ = 0;
+  SetWindowTextW(Control(kLogBoxId), text.c_str());
+}
+
+void MainWindow::AppendLogLine(const std::string& line) {
+  const HWND box = Control(kLogBoxId);
+  const int end = GetWindowTextLengthW(box);
+  const std::wstring text = (end > 0 ? L"\r\n" : L"") + Widen(line);
+  lastLineStart_ = end + (end > 0 ? 2 : 0);
+  SendMessageW(box, EM_SETSEL, static_cast<WPARAM>(end), static_cast<LPARAM>(end));
+  SendMessageW(box, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+  SendMessageW(box, EM_SCROLLCARET, 0, 0);
+}
+
+void MainWindow::ReplaceLastLogLine(const std::string& line) {
+  const HWND box = Control(kLogBoxId);
+  const std::wstring text = Widen(line);
+  SendMessageW(box, EM_SETSEL, static_cast<WPARAM>(lastLineStart_), static_cast<LPARAM>(GetWindowTextLengthW(box)));
+  SendMessageW(box, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void MainWindow::SetProgress(int position) { SendMessageW(Control(kProgressBarId), PBM_SETPOS, static_cast<WPARAM>(position), 0); }
+
+int MainWindow::Progress() const {
+  return static_cast<int>(SendMessageW(Control(kProgressBarId), PBM_GETPOS, 0, 0));
+}
+
+void MainWindow::RepaintProgress() { RedrawWindow(Control(kProgressBarId), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }
+
+void MainWindow::ProcessPendingEvents() { PumpPendingMessages(*this); }
+
+void MainWindow::EnableButton(window::Button button, bool enabled) {
+  const HWND b = ButtonOf(button);
+  if (button == window::Button::Go) {
+    if (!enabled) goHadFocus_ = GetFocus() == b;
+    EnableWindow(b, enabled ? TRUE : FALSE);
+    if (enabled && goHadFocus_ && IsWindowVisible(window_)) SetFocus(b);
+    if (enabled) goHadFocus_ = false;
+    return;
+  }
+  EnableWindow(b, enabled ? TRUE : FALSE);
+}
+
+void MainWindow::ShowButton(window::Button button, bool visible) { ShowWindow(ButtonOf(button), visible ? SW_SHOW : SW_HIDE); }
+
+void MainWindow::Warn(const std::string& text) { services_.dialogs.Warning(window_, text); }
+
+void MainWindow::Inform(const std::string& text) { services_.dialogs.Message(window_, text); }
+
+void MainWindow::ShowError(const std::string& text) { services_.dialogs.Error(window_, text); }
+
+bool MainWindow::Ask(const std::string& question) { return services_.dialogs.Question(window_, question); }
+
+// The modern picker has no headline above its folders: its title says what is chosen.
+std::optional<std::string> MainWindow::PickFolder(const std::string& start, const std::string& /*headline*/) {
+  return services_.dialogs.SelectFolder(window_, start);
+}
+
+std::optional<std::string> MainWindow::PickSaveFile(const window::SaveFileRequest& request) {
+  return services_.dialogs.SaveFile(window_, request);
+}
+
+void MainWindow::OpenFolder(const std::string& folder) { services_.dialogs.OpenFolder(window_, folder); }
+
+void MainWindow::ShowAbout() { services_.dialogs.About(window_, services_.version); }
+
+void MainWindow::Close() { EndWindow(); }
+
+void PumpPendingMessages(MainWindow& window) {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(message.wParam));
+      return;
+    }
+    if (window.HandleKey(message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+int RunMessageLoop(MainWindow& window) {
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (window.HandleKey(message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return static_cast<int>(message.wParam);
+}
+
+}  // namespace qb::winapp

@@ -1,0 +1,127 @@
+// The main window in Win32: standard controls laid out as the Qt window's, their notifications,
+// the keys, drops and the DPI of the monitor, over the window model of the core, which makes every
+// decision (window/window_model.h). Texts are UTF-8 inside and wide at the system's calls.
+#pragma once
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/version.h"
+#include "winapp/dialogs.h"
+#include "window/placement.h"
+#include "window/window_model.h"
+#include "window/window_view.h"
+
+namespace qb::winapp {
+
+// The controls' identifiers (GetDlgItem finds them), in the order the Tab key visits those it stops at.
+enum ControlId : int {
+  kDataDirBoxId = 100,
+  kBrowseDataDirId,
+  kExportBoxId,
+  kBrowseExportId,
+  kGoId,
+  kCancelId,
+  kDoneId,
+  kOpenExportDirId,
+  kAboutId,
+  kDataDirLabelId,
+  kExportLabelId,
+  kLogLabelId,
+  kLogBoxId,
+  kProgressBarId,
+};
+
+// What the window needs from the program around it; all references outlive the window.
+struct WindowServices {
+  window::ModelServices model;
+  Dialogs& dialogs;
+  platform::FileVersion version;
+  std::function<void()> closed;  // the window is gone (the program ends its message loop)
+};
+
+class MainWindow final : private window::WindowView {
+ public:
+  // Makes the window and its controls, hidden, and runs the model's start-up steps.
+  explicit MainWindow(WindowServices& services);
+  ~MainWindow() override;
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  // Centred in the work area of its monitor at the design size (scaled for the monitor's DPI,
+  // never larger than the area), then shown.
+  void Show(int showCommand);
+
+  HWND Handle() const { return window_; }
+  HWND Control(ControlId id) const { return GetDlgItem(window_, id); }
+  bool IsOpen() const { return window_ != nullptr; }
+  int Dpi() const { return dpi_; }
+  int LabelWidth() const { return labelWidth_; }
+  window::WindowModel& Model() { return model_; }
+
+  // A message of the loop before it is dispatched: Enter, Escape, Tab and the accelerators of
+  // the window's controls. True when it was handled here.
+  bool HandleKey(MSG& message);
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+
+  // main_window_controls.cpp: the controls, their font and places.
+  void CreateControls();
+  void ApplyDpi(int dpi);
+  void LayOutControls();
+  void MinimumSize(MINMAXINFO& info) const;
+
+  void Command(int id, int code);
+  void Click(ControlId id);
+  void Dropped(HDROP drop);
+  HWND ButtonOf(window::Button button) const;
+  // Hides the window; it is destroyed at once, or when the run in progress has returned.
+  void EndWindow();
+
+  // The view's side of the model.
+  void ShowDataDirectory(const std::string& path) override;
+  void ShowExportFile(const std::string& path) override;
+  void SetLog(const std::vector<std::string>& lines) override;
+  void AppendLogLine(const std::string& line) override;
+  void ReplaceLastLogLine(const std::string& line) override;
+  void SetProgress(int position) override;
+  int Progress() const override;
+  void RepaintProgress() override;
+  void ProcessPendingEvents() override;
+  void EnableButton(window::Button button, bool enabled) override;
+  void ShowButton(window::Button button, bool visible) override;
+  void Warn(const std::string& text) override;
+  void Inform(const std::string& text) override;
+  void ShowError(const std::string& text) override;
+  bool Ask(const std::string& question) override;
+  std::optional<std::string> PickFolder(const std::string& start, const std::string& headline) override;
+  std::optional<std::string> PickSaveFile(const window::SaveFileRequest& request) override;
+  void OpenFolder(const std::string& folder) override;
+  void ShowAbout() override;
+  void Close() override;
+
+  WindowServices& services_;
+  HWND window_ = nullptr;
+  window::WindowModel model_;
+  int dpi_ = USER_DEFAULT_SCREEN_DPI;
+  HFONT font_ = nullptr;
+  int labelWidth_ = 0;         // the widest label's text in font_, in pixels
+  window::Rect placedClient_;  // the client area it was placed with; empty: not yet shown
+  bool settingText_ = false;   // the import path box is being set, not typed into
+  bool goHadFocus_ = false;    // Go gets the focus back after a run it started with the focus
+  bool endAfterRun_ = false;   // closed during a run: destroyed when the run has returned
+  int lastLineStart_ = 0;      // where the log box's last line begins, in UTF-16 units
+};
+
+// Handles the pending messages of the thread (the window's keys first) and returns when none is
+// left; a WM_QUIT met is put back for the loop that waits for it.
+void PumpPendingMessages(MainWindow& window);
+
+// The program's message loop: until WM_QUIT; its code.
+int RunMessageLoop(MainWindow& window);
+
+}  // namespace qb::winapp

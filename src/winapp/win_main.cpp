@@ -1,0 +1,68 @@
+// The Windows desktop program: one main window over the conversion run, started with a data
+// directory as its one argument or without.
+#include <windows.h>
+#include <objbase.h>
+
+#include <memory>
+
+#include "common/guid.h"
+#include "common/version.h"
+#include "platform/command_line.h"
+#include "platform/fs.h"
+#include "platform/process_limits.h"
+#include "platform/settings.h"
+#include "platform/settings_remembered.h"
+#include "platform/system.h"
+#include "run/import_log_path.h"
+#include "winapp/dialogs.h"
+#include "winapp/main_window.h"
+#include "window/path_input.h"
+
+namespace {
+
+// The version of the program's version resource, else the one it was built as.
+qb::platform::FileVersion ProgramVersion() {
+  return qb::platform::ExecutableFileVersion().value_or(
+      qb::platform::FileVersion{qb::kVersionMajor, qb::kVersionMinor, qb::kVersionPatch, qb::kVersionTweak});
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
+  qb::platform::RaiseOpenFileLimit();
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  qb::winapp::SystemDialogs dialogs;
+  int status = 0;
+  try {
+    const std::unique_ptr<qb::Clock> clock = qb::platform::MakeSystemClock();
+    const std::unique_ptr<qb::GuidSource> guids = qb::MakeRandomGuidSource();
+    const qb::platform::AnsiCodePage codePage;
+    qb::platform::ClipboardFormats formats;
+    char* none[] = {nullptr};
+    qb::platform::Utf8Arguments utf8(0, none);  // read from the wide command line
+    const std::vector<std::string> arguments(utf8.Values(), utf8.Values() + utf8.Count());
+    using qb::platform::RememberedFolders;
+    qb::winapp::WindowServices services{
+        qb::window::ModelServices{*clock,
+                                  *guids,
+                                  codePage,
+                                  formats,
+                                  qb::DefaultImportLogPath(),
+                                  [] { return qb::platform::ReadDataDirectorySetting(); },
+                                  [] { return qb::platform::DocumentsDir(); },
+                                  qb::platform::ComputerName(),
+                                  qb::window::FolderArgument(arguments),
+                                  [] { return qb::platform::ReadRememberedFolders(); },
+                                  [](const RememberedFolders& f) { return qb::platform::RememberFolders(f); },
+                                  {}},
+        dialogs, ProgramVersion(), [] { PostQuitMessage(0); }};
+    qb::winapp::MainWindow window(services);
+    window.Show(showCommand);
+    status = qb::winapp::RunMessageLoop(window);
+  } catch (const std::exception& e) {
+    dialogs.Error(nullptr, e.what());
+    status = 1;
+  }
+  if (SUCCEEDED(com)) CoUninitialize();
+  return status;
+}

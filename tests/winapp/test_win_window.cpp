@@ -1,0 +1,332 @@
+// The Windows window driven as a user would, through messages to its controls: what it shows at
+// start-up, a whole run on a sample store, Cancel and Escape during a run, the missing export
+// folder, the keys, a dropped folder, the about box, and where the controls stand at each DPI.
+#include <gtest/gtest.h>
+#include <objbase.h>
+
+#include <filesystem>
+
+#include "fixtures/temp_dir.h"
+#include "platform/fs.h"
+#include "run/run_messages.h"
+#include "sample_store.h"
+#include "win_fakes.h"
+#include "winapp/about_box.h"
+#include "winapp/window_layout.h"
+#include "window/window_texts.h"
+
+using namespace qb;
+using namespace qb::winapp;
+using namespace qb::winapp::testing;
+
+namespace {
+
+constexpr std::size_t kHelpLineCount = std::size(window::kHelpParagraphs);
+
+// COM on the test's thread, as the program has it on the window's.
+class ComApartment : public ::testing::Environment {
+ public:
+  void SetUp() override { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
+  void TearDown() override { CoUninitialize(); }
+};
+const auto* const kCom = ::testing::AddGlobalTestEnvironment(new ComApartment);
+
+// The log box's lines below the help text.
+std::vector<std::string> RunLines(MainWindow& w) {
+  const std::vector<std::string> lines = Lines(w.Control(kLogBoxId));
+  if (lines.size() <= kHelpLineCount) return {};
+  return {lines.begin() + static_cast<std::ptrdiff_t>(kHelpLineCount), lines.end()};
+}
+
+bool Enabled(MainWindow& w, ControlId id) { return IsWindowEnabled(w.Control(id)) != 0; }
+bool Visible(MainWindow& w, ControlId id) { return (GetWindowLongPtrW(w.Control(id), GWL_STYLE) & WS_VISIBLE) != 0; }
+int Position(MainWindow& w) { return static_cast<int>(SendMessageW(w.Control(kProgressBarId), PBM_GETPOS, 0, 0)); }
+
+// A home with the sample store, typed into the import path box, and the export file chosen
+// through the save dialog (the export path box only shows it).
+struct RunSetup {
+  TestHome t;
+  std::string store = t.home / "store\\";
+  std::string exportFile = t.Documents() + "\\Export.XML";
+
+  RunSetup() {
+    gui::testing::WriteSampleStore(store);
+    t.dialogs.answerSave = [this] { return std::optional<std::string>(exportFile); };
+  }
+  void Choose(MainWindow& w) {
+    Type(w.Control(kDataDirBoxId), store);
+    Click(w.Control(kBrowseExportId));
+  }
+};
+
+TEST(WinWindowStartUp, ShowsTheDefaultsAndTheFirstStates) {
+  TestHome t;
+  MainWindow w(t.services);
+  w.Show(SW_SHOWNOACTIVATE);
+  EXPECT_EQ(Text(w.Handle()), window::kWindowCaption);
+  const std::pair<ControlId, const char*> texts[] = {
+      {kDataDirLabelId, window::kDataDirLabel}, {kExportLabelId, window::kExportFileLabel},
+      {kLogLabelId, window::kLogLabel},         {kBrowseDataDirId, window::kBrowseDataDirText},
+      {kBrowseExportId, window::kBrowseExportText}, {kGoId, window::kGoText},
+      {kCancelId, window::kCancelText},         {kDoneId, window::kDoneText},
+      {kOpenExportDirId, window::kOpenExportDirText}, {kAboutId, window::kAboutText},
+  };
+  for (const auto& [id, text] : texts) EXPECT_EQ(Text(w.Control(id)), text) << id;
+
+  std::vector<std::string> help(std::begin(window::kHelpParagraphs), std::end(window::kHelpParagraphs));
+  EXPECT_EQ(Lines(w.Control(kLogBoxId)), help);
+  EXPECT_EQ(Text(w.Control(kDataDirBoxId)), "");
+  EXPECT_EQ(Text(w.Control(kExportBoxId)), w.Model().ExportFile());
+  EXPECT_NE(Text(w.Control(kExportBoxId)).find("Quillbox_5-7-Convert_OFFICE_2007-03-03_1405.XML"), std::string::npos);
+  EXPECT_EQ(Position(w), 0);
+  EXPECT_TRUE(Enabled(w, kGoId));
+  EXPECT_TRUE(Enabled(w, kCancelId));
+  EXPECT_FALSE(Enabled(w, kDoneId));
+  EXPECT_FALSE(Visible(w, kOpenExportDirId));
+  EXPECT_TRUE(Visible(w, kGoId));
+  // Shown, read-only: the export path box; typed into: the import path box.
+  EXPECT_NE(GetWindowLongPtrW(w.Control(kExportBoxId), GWL_STYLE) & ES_READONLY, 0);
+  EXPECT_EQ(GetWindowLongPtrW(w.Control(kDataDirBoxId), GWL_STYLE) & ES_READONLY, 0);
+  EXPECT_EQ(GetWindowLongPtrW(w.Control(kLogBoxId), GWL_STYLE) & WS_TABSTOP, 0);  // Tab passes it by
+  EXPECT_TRUE(t.dialogs.warnings.empty() && t.dialogs.errors.empty() && t.dialogs.messages.empty());
+}
+
+TEST(WinWindowRun, AWholeRunFillsTheLogAndEndsWithDoneAndTheFolderButton) {
+  RunSetup s;
+  MainWindow w(s.t.services);
+  w.Show(SW_SHOWNOACTIVATE);
+  s.Choose(w);
+  EXPECT_EQ(w.Model().DataDirectory(), s.store);
+  EXPECT_EQ(Text(w.Control(kExportBoxId)), s.exportFile);
+
+  PostedActions during;
+  bool goEnabled = true, running = false;
+  during.Post([&] {
+    goEnabled = Enabled(w, kGoId);
+    running = w.Model().RunInProgress();
+  });
+  Click(w.Control(kGoId));
+
+  EXPECT_EQ(during.Done(), 1);  // the window handled its messages while the store was read
+  EXPECT_FALSE(goEnabled);
+  EXPECT_TRUE(running);
+  EXPECT_FALSE(w.Model().RunInProgress());
+  EXPECT_TRUE(Enabled(w, kGoId));
+  EXPECT_TRUE(Enabled(w, kDoneId));
+  EXPECT_TRUE(Visible(w, kOpenExportDirId));
+  EXPECT_EQ(Position(w), 0);
+
+  const std::string xml = fixtures::ReadAll(s.exportFile);
+  EXPECT_EQ(xml.rfind("<?xml", 0), 0u);
+  const std::vector<std::string> lines = RunLines(w);
+  ASSERT_GT(lines.size(), 6u);
+  const std::vector<std::string> last(lines.end() - 3, lines.end());
+  EXPECT_EQ(last, (std::vector<std::string>{"Writing output file", "0 XML Nodes Remaining", "Operation Completed"}));
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Saving COLL [Recipes] to XML"), 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "End of Import at 3/3/2007 14:05:00"), 1);
+  EXPECT_TRUE(s.t.dialogs.warnings.empty());
+  EXPECT_TRUE(s.t.dialogs.errors.empty());
+  ASSERT_EQ(s.t.kept.size(), 1u);
+  EXPECT_EQ(s.t.kept[0].dataDirectory, s.store);
+
+  Click(w.Control(kOpenExportDirId));
+  EXPECT_EQ(s.t.dialogs.openedFolders,
+            std::vector<std::string>{platform::FolderOf(s.exportFile) + platform::kPathSeparator});
+
+  // A second run writes its lines below the first's.
+  Click(w.Control(kGoId));
+  const std::vector<std::string> again = RunLines(w);
+  EXPECT_EQ(std::count(again.begin(), again.end(), "Writing output file"), 2);
+  EXPECT_EQ(again.back(), "Operation Completed");
+  EXPECT_EQ(fixtures::ReadAll(s.exportFile).size(), xml.size());
+}
+
+TEST(WinWindowRun, CancelDuringTheRunAsksThenClosesTheWindowWithoutAnExport) {
+  RunSetup s;
+  MainWindow w(s.t.services);
+  w.Show(SW_SHOWNOACTIVATE);
+  s.Choose(w);
+  s.t.dialogs.answerQuestion = [](const std::string&) { return true; };
+  const HWND handle = w.Handle();
+  PostedActions during;
+  during.Post([&] { Click(w.Control(kCancelId)); });
+  Click(w.Control(kGoId));
+
+  EXPECT_EQ(s.t.dialogs.questions, std::vector<std::string>{window::kStopRunQuestion});
+  EXPECT_TRUE(w.Model().State().cancelled);
+  EXPECT_EQ(w.Model().LastOutcome(), RunOutcome::Cancelled);
+  EXPECT_FALSE(std::filesystem::exists(s.exportFile));
+  EXPECT_FALSE(IsWindow(handle));  // closed once the run had returned
+  EXPECT_FALSE(w.IsOpen());
+  EXPECT_TRUE(s.t.kept.empty());
+}
+
+// Escape goes through the window's keys while the run handles its messages; No lets it go on.
+TEST(WinWindowRun, EscapeDuringTheRunAsksAndNoLetsTheRunWriteItsFile) {
+  RunSetup s;
+  MainWindow w(s.t.services);
+  w.Show(SW_SHOWNOACTIVATE);
+  s.Choose(w);
+  PostMessageW(w.Control(kGoId), WM_KEYDOWN, VK_ESCAPE, 0);
+  Click(w.Control(kGoId));
+
+  EXPECT_EQ(s.t.dialogs.questions, std::vector<std::string>{window::kStopRunQuestion});
+  EXPECT_FALSE(w.Model().State().cancelled);
+  EXPECT_EQ(w.Model().LastOutcome(), RunOutcome::Written);
+  EXPECT_TRUE(std::filesystem::exists(s.exportFile));
+  EXPECT_TRUE(IsWindowVisible(w.Handle()));
+}
+
+TEST(WinWindowRun, AMissingExportFolderIsAWarningAndNothingElse) {
+  RunSetup s;
+  s.exportFile = s.t.home / "gone\\Export.XML";
+  MainWindow w(s.t.services);
+  s.Choose(w);
+  Click(w.Control(kGoId));
+
+  EXPECT_EQ(s.t.dialogs.warnings, std::vector<std::string>{ExportFolderMissingMessage(s.exportFile)});
+  EXPECT_TRUE(RunLines(w).empty());
+  EXPECT_FALSE(Enabled(w, kDoneId));
+  EXPECT_FALSE(Visible(w, kOpenExportDirId));
+  EXPECT_TRUE(Enabled(w, kGoId));
+  EXPECT_EQ(w.Model().LastOutcome(), RunOutcome::ExportFolderMissing);
+  EXPECT_FALSE(std::filesystem::exists(s.t.home / "gone"));
+}
+
+// Enter presses the focused button, else Go; Escape presses Cancel.
+TEST(WinWindowKeys, EnterAndEscape) {
+  struct KeyCase {
+    ControlId focus;
+    WPARAM key;
+    bool goPressed;  // else Cancel: the window closes
+  };
+  const KeyCase cases[] = {
+      {kDataDirBoxId, VK_RETURN, true},
+      {kGoId, VK_RETURN, true},
+      {kCancelId, VK_RETURN, false},
+      {kDataDirBoxId, VK_ESCAPE, false},
+  };
+  for (const KeyCase& c : cases) {
+    TestHome t;
+    MainWindow w(t.services);
+    w.Show(SW_SHOWNORMAL);
+    SetForegroundWindow(w.Handle());
+    SetFocus(w.Control(c.focus));
+    MSG key{w.Control(c.focus), WM_KEYDOWN, c.key, 0, 0, {}};
+    EXPECT_TRUE(w.HandleKey(key));
+    // Go without a data directory: the run's warning; Cancel: the window closed.
+    EXPECT_EQ(t.dialogs.warnings.size(), c.goPressed ? 1u : 0u) << c.focus << " " << c.key;
+    EXPECT_EQ(w.IsOpen(), c.goPressed) << c.focus << " " << c.key;
+  }
+}
+
+TEST(WinWindowInputs, ADroppedFolderAndThePickersAnswersReachTheBoxes) {
+  TestHome t;
+  const std::string folder = t.home / "dropped";
+  platform::MakeDirectories(folder);
+  fixtures::WriteFileText(t.home / "a file.txt", "x");
+  MainWindow w(t.services);
+  SendMessageW(w.Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({t.home / "a file.txt", folder})), 0);
+  EXPECT_EQ(Text(w.Control(kDataDirBoxId)), folder + platform::kPathSeparator);
+  EXPECT_EQ(w.Model().DataDirectory(), folder + platform::kPathSeparator);
+
+  t.dialogs.answerFolder = [] { return std::optional<std::string>("C:\\Quillbox Data"); };
+  Click(w.Control(kBrowseDataDirId));
+  EXPECT_EQ(t.dialogs.folderStarts, std::vector<std::string>{folder + platform::kPathSeparator});
+  EXPECT_EQ(Text(w.Control(kDataDirBoxId)), "C:\\Quillbox Data\\");
+
+  const std::string before = Text(w.Control(kExportBoxId));
+  Click(w.Control(kBrowseExportId));  // cancelled: the name stays
+  ASSERT_EQ(t.dialogs.saveRequests.size(), 1u);
+  EXPECT_EQ(t.dialogs.saveRequests[0].fileName, before);
+  EXPECT_EQ(Text(w.Control(kExportBoxId)), before);
+
+  // A path typed in quotes, as a copied one often is, is taken without them.
+  Type(w.Control(kDataDirBoxId), "\"C:\\Typed\\\"");
+  EXPECT_EQ(w.Model().DataDirectory(), "C:\\Typed\\");
+  EXPECT_EQ(Text(w.Control(kDataDirBoxId)), "C:\\Typed\\");
+}
+
+TEST(WinWindowAbout, TheButtonOpensTheBoxWithTheVersionAndItsLink) {
+  TestHome t;
+  MainWindow w(t.services);
+  Click(w.Control(kAboutId));
+  ASSERT_EQ(t.dialogs.abouts.size(), 1u);
+  EXPECT_EQ(t.dialogs.abouts[0], (platform::FileVersion{1, 0, 2, 4}));
+
+  std::string version, product, caption;
+  std::vector<std::string> urls;
+  AboutBoxSettings settings;
+  settings.version = platform::FileVersion{1, 0, 2, 4};
+  settings.openUrl = [&urls](const std::string& address) { urls.push_back(address); };
+  settings.onShown = [&](HWND box) {
+    version = Text(GetDlgItem(box, kAboutVersionId));
+    product = Text(GetDlgItem(box, kAboutProductId));
+    caption = Text(box);
+    const HWND link = GetDlgItem(box, kAboutLinkId);
+    SendMessageW(box, WM_COMMAND, MAKEWPARAM(kAboutLinkId, STN_CLICKED), reinterpret_cast<LPARAM>(link));
+    Click(GetDlgItem(box, IDOK));
+  };
+  ShowAboutBox(w.Handle(), settings);
+  EXPECT_EQ(version, "v1.0.02 Build   4");
+  EXPECT_EQ(product, window::kProductName);
+  EXPECT_EQ(caption, window::kAboutCaption);
+  EXPECT_EQ(urls, std::vector<std::string>{window::kMakerAddress});
+}
+
+TEST(WinWindowLayout, TheDesignPlacesAtEachDpi) {
+  struct LayoutCase {
+    int dpi;
+    window::Rect logBox, go, about, progressBar;
+  };
+  // The client area of the design (676 by 373 inside the frame at 96 DPI), scaled.
+  const LayoutCase cases[] = {
+      {96, {6, 104, 659, 196}, {8, 340, 81, 25}, {593, 340, 75, 25}, {0, 315, 676, 17}},
+      {192, {12, 208, 1318, 392}, {16, 680, 162, 50}, {1186, 680, 150, 50}, {0, 630, 1352, 34}},
+  };
+  for (const LayoutCase& c : cases) {
+    const ControlRects r = LayOut(Scaled(676, c.dpi), Scaled(373, c.dpi), c.dpi);
+    EXPECT_EQ(r.logBox, c.logBox) << c.dpi;
+    EXPECT_EQ(r.go, c.go) << c.dpi;
+    EXPECT_EQ(r.about, c.about) << c.dpi;
+    EXPECT_EQ(r.progressBar, c.progressBar) << c.dpi;
+    EXPECT_EQ(r.dataDirBox.x + r.dataDirBox.width + Scaled(4, c.dpi), r.browseDataDir.x) << c.dpi;
+  }
+  // Larger: the log box takes the room; the buttons keep their size at the bottom.
+  const ControlRects big = LayOut(1000, 700, 96);
+  EXPECT_EQ(big.logBox, (window::Rect{6, 104, 983, 523}));
+  EXPECT_EQ(big.go, (window::Rect{8, 667, 81, 25}));
+  EXPECT_EQ(big.about, (window::Rect{917, 667, 75, 25}));
+  EXPECT_EQ(LeastClientSize(192), (window::Size{1048, 434}));
+  // A label wider than its column: the boxes start after it, and end where they did.
+  const ControlRects wide = LayOut(676, 373, 96, 75);
+  EXPECT_EQ(wide.dataDirBox, (window::Rect{87, 8, 498, 33}));
+  EXPECT_EQ(wide.exportBox, (window::Rect{87, 56, 498, 33}));
+  EXPECT_EQ(wide.dataDirLabel.width, 75);
+}
+
+TEST(WinWindowLayout, TheWindowPutsItsControlsWhereTheLayoutSays) {
+  TestHome t;
+  MainWindow w(t.services);
+  w.Show(SW_SHOWNOACTIVATE);
+  RECT client;
+  GetClientRect(w.Handle(), &client);
+  const ControlRects r = LayOut(client.right, client.bottom, w.Dpi(), w.LabelWidth());
+  const std::pair<ControlId, window::Rect> placed[] = {
+      {kDataDirBoxId, r.dataDirBox}, {kLogBoxId, r.logBox}, {kProgressBarId, r.progressBar}, {kAboutId, r.about}};
+  for (const auto& [id, expected] : placed) {
+    RECT box;
+    GetWindowRect(w.Control(id), &box);
+    MapWindowPoints(nullptr, w.Handle(), reinterpret_cast<POINT*>(&box), 2);
+    EXPECT_EQ((window::Rect{box.left, box.top, box.right - box.left, box.bottom - box.top}), expected) << id;
+  }
+  MINMAXINFO limits{};
+  SendMessageW(w.Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+  const window::Size least = LeastClientSize(w.Dpi());
+  RECT outer;
+  GetWindowRect(w.Handle(), &outer);
+  EXPECT_GE(limits.ptMinTrackSize.x, least.width);
+  EXPECT_LE(limits.ptMinTrackSize.x, outer.right - outer.left);
+}
+
+}  // namespace

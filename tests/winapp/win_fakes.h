@@ -1,0 +1,174 @@
+// The user of the Windows window, played by the tests: dialogs that record what they were asked
+// and answer as told, the services of a window that starts in a folder of its own, and the
+// messages a user's clicks, typing and drops send to the controls.
+#pragma once
+#include <windows.h>
+#include <shlobj.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/clock.h"
+#include "common/guid.h"
+#include "fixtures/temp_dir.h"
+#include "platform/codepage.h"
+#include "platform/fs.h"
+#include "platform/settings_remembered.h"
+#include "platform/system.h"
+#include "platform/win_text.h"
+#include "winapp/dialogs.h"
+#include "winapp/main_window.h"
+
+namespace qb::winapp::testing {
+
+class FakeDialogs final : public Dialogs {
+ public:
+  std::vector<std::string> warnings, messages, errors, questions, folderStarts, openedFolders, openedUrls;
+  std::vector<window::SaveFileRequest> saveRequests;
+  std::vector<platform::FileVersion> abouts;
+
+  // The answers; by default every dialog is cancelled and every question answered No.
+  std::function<bool(const std::string&)> answerQuestion = [](const std::string&) { return false; };
+  std::function<std::optional<std::string>()> answerFolder = [] { return std::nullopt; };
+  std::function<std::optional<std::string>()> answerSave = [] { return std::nullopt; };
+
+  void Warning(HWND, const std::string& text) override { warnings.push_back(text); }
+  void Message(HWND, const std::string& text) override { messages.push_back(text); }
+  void Error(HWND, const std::string& text) override { errors.push_back(text); }
+  bool Question(HWND, const std::string& text) override {
+    questions.push_back(text);
+    return answerQuestion(text);
+  }
+  std::optional<std::string> SelectFolder(HWND, const std::string& start) override {
+    folderStarts.push_back(start);
+    return answerFolder();
+  }
+  std::optional<std::string> SaveFile(HWND, const window::SaveFileRequest& request) override {
+    saveRequests.push_back(request);
+    return answerSave();
+  }
+  void About(HWND, const platform::FileVersion& version) override { abouts.push_back(version); }
+  void OpenFolder(HWND, const std::string& folder) override { openedFolders.push_back(folder); }
+  void OpenUrl(HWND, const std::string& address) override { openedUrls.push_back(address); }
+};
+
+// 14:05 on 3 March 2007, on a computer named OFFICE.
+inline CivilTime TestNow() { return CivilTime{2007, 3, 3, 14, 5, 0, 0}; }
+
+// A folder of the test's own holding Documents and the import log; nothing is read from the
+// registry, and the folders a written export leaves are kept in `kept`.
+struct TestHome {
+  fixtures::TempDir home;
+  FixedClock clock{TestNow(), TimeZoneBias{-60, 0, -60, TimeZoneBias::State::Standard}};
+  SequenceGuidSource guids{1};
+  platform::AnsiCodePage codePage{"WINDOWS-1252"};
+  platform::ClipboardFormats formats;
+  FakeDialogs dialogs;
+  std::vector<platform::RememberedFolders> kept;
+  WindowServices services{
+      window::ModelServices{clock,
+                            guids,
+                            codePage,
+                            formats,
+                            home / "importlog.txt",
+                            [] { return std::string(); },
+                            [this] { return Documents(); },
+                            "OFFICE",
+                            "",
+                            [] { return platform::RememberedFolders{}; },
+                            [this](const platform::RememberedFolders& f) {
+                              kept.push_back(f);
+                              return true;
+                            },
+                            {}},
+      dialogs, platform::FileVersion{1, 0, 2, 4}, {}};
+
+  TestHome() { platform::MakeDirectories(Documents()); }
+  std::string Documents() const { return home / "Documents"; }
+};
+
+inline std::wstring WideText(HWND control) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+inline std::string Text(HWND control) { return platform::Narrow(WideText(control)); }
+
+// The lines of a multi-line box.
+inline std::vector<std::string> Lines(HWND box) {
+  std::vector<std::string> lines;
+  const std::string text = Text(box);
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t end = text.find("\r\n", at);
+    lines.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+    if (end == std::string::npos) return lines;
+    at = end + 2;
+  }
+}
+
+inline void Click(HWND button) { SendMessageW(button, BM_CLICK, 0, 0); }
+
+// Text set as if typed: the box tells its window it changed.
+inline void Type(HWND box, const std::string& text) {
+  SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(platform::Widen(text).c_str()));
+}
+
+// The files of a drop, as the shell hands them over (the window frees them).
+inline HDROP MakeDrop(const std::vector<std::string>& paths) {
+  std::wstring names;
+  for (const std::string& p : paths) names += platform::Widen(p) + L'\0';
+  names += L'\0';
+  const HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + names.size() * sizeof(wchar_t));
+  auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+  drop->pFiles = sizeof(DROPFILES);
+  drop->fWide = TRUE;
+  std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), names.data(), names.size() * sizeof(wchar_t));
+  GlobalUnlock(memory);
+  return static_cast<HDROP>(memory);
+}
+
+// Actions posted to the thread's queue, carried out when a message loop (the run's own among
+// them) next handles its messages: what a user does while the store is read.
+class PostedActions {
+ public:
+  PostedActions() {
+    WNDCLASSW kind{};
+    kind.lpfnWndProc = &PostedActions::Procedure;
+    kind.hInstance = GetModuleHandleW(nullptr);
+    kind.lpszClassName = L"qb5to7.TestActions";
+    RegisterClassW(&kind);
+    window_ = CreateWindowExW(0, kind.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, kind.hInstance, nullptr);
+    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  }
+  ~PostedActions() { DestroyWindow(window_); }
+  PostedActions(const PostedActions&) = delete;
+  PostedActions& operator=(const PostedActions&) = delete;
+
+  void Post(std::function<void()> action) {
+    actions_.push_back(std::move(action));
+    PostMessageW(window_, WM_APP, 0, 0);
+  }
+  int Done() const { return done_; }
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<PostedActions*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_APP && self != nullptr && self->done_ < static_cast<int>(self->actions_.size())) {
+      self->actions_[static_cast<std::size_t>(self->done_++)]();
+      return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+
+  HWND window_ = nullptr;
+  std::vector<std::function<void()>> actions_;
+  int done_ = 0;
+};
+
+}  // namespace qb::winapp::testing

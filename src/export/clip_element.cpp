@@ -146,13 +146,11 @@ void ClipElementWriter::WriteItem(const ClipItem& item) {
   doc.OpenWritten(static_cast<const XmlElement&>(ClipDataStart(ctx_, item)));
   if (!ImageFormat(item) && item.dataBlock) {
     const DataBlock& block = *item.dataBlock;
-    doc.WriteProducedChild("DATA", [&](const TextPieceEmit& emit) {
-      if (item.format == kFormatText) {
-        ProduceTextItemData(block, emit);
-      } else {
-        ProduceBinaryItemData(block, emit);
-      }
-    });
+    if (item.format == kFormatText) {
+      doc.WritePercentEncodedChild("DATA", [&](const TextPieceEmit& emit) { ProduceTextItemBytes(block, emit); });
+    } else {
+      doc.WriteProducedChild("DATA", [&](const TextPieceEmit& emit) { ProduceBinaryItemData(block, emit); });
+    }
   } else {
     doc.WriteProducedChild("DATA", [&](const TextPieceEmit& emit) { ProduceImageItemData(ctx_, item, emit); });
   }

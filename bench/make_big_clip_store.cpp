@@ -1,7 +1,8 @@
 // Writes a version-5 store of one large clip for the memory benchmark, streaming the payloads to
 // disk: "one-item" a clip of one inline item of BYTES bytes, "many-items" a clip of COUNT inline
 // items of BYTES bytes each, "empty-items" a clip whose clip data file holds BYTES bytes of empty
-// items.
+// items, "metafile" a clip of one METAFILEPICT item whose file I1.emf or I1.wmf (KIND emf or wmf)
+// holds BYTES bytes.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -60,6 +61,21 @@ std::ofstream OpenCollection(const std::string& dir, int clipDataCount, std::uin
   return out;
 }
 
+// A metafile file of `bytes` bytes: the headers of the kind, then records of payload bytes.
+void WriteMetafile(const std::string& dir, const std::string& kind, long long bytes) {
+  Bytes head = kind == "emf" ? MinimalEmf(25400, 12700) : PlaceableWmf(1000, 500, 1440);
+  if (kind == "emf") {
+    head.resize(88);  // the header record; its nBytes counts the whole file
+    for (int i = 0; i < 4; ++i) head[48 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(bytes >> (8 * i));
+  } else {
+    head.resize(40);  // the placeable header and the metafile header
+  }
+  std::ofstream out(dir + "I1." + kind, std::ios::binary | std::ios::trunc);
+  Put(out, head);
+  PutPayload(out, bytes - static_cast<long long>(head.size()));
+  if (!out) throw std::runtime_error("write failed");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,9 +108,16 @@ int main(int argc, char** argv) {
       std::ofstream data(dir + "D1.DAT", std::ios::binary | std::ios::trunc);
       for (long long i = 0; i < count; ++i) Put(data, record);
       if (!coll || !data) throw std::runtime_error("write failed");
+    } else if (mode == "metafile" && argc == 5 && (std::string(argv[4]) == "emf" || std::string(argv[4]) == "wmf")) {
+      const long long bytes = std::atoll(argv[3]);
+      std::ofstream coll = OpenCollection(dir, 1, 0);
+      Put(coll, ItemRecord(ImageItem(2)));
+      if (!coll) throw std::runtime_error("write failed");
+      WriteMetafile(dir, argv[4], bytes);
     } else {
       std::fprintf(stderr,
-                   "usage: make_big_clip_store one-item DIR BYTES | many-items DIR COUNT BYTES | empty-items DIR BYTES\n");
+                   "usage: make_big_clip_store one-item DIR BYTES | many-items DIR COUNT BYTES | empty-items DIR BYTES"
+                   " | metafile DIR BYTES emf|wmf\n");
       return 2;
     }
   } catch (const std::exception& e) {

@@ -132,7 +132,7 @@ TEST_F(ClipDataTest, PayloadLengths) {
   MemoryStream ls(lb);
   ClipItem c(9);
   EXPECT_TRUE(ReadClipItem(t.ctx, ls, 9, side, c));
-  EXPECT_EQ(c.dataBlock->bytes, (std::vector<std::uint8_t>{'a', 'b', 'c'}));
+  EXPECT_EQ(c.dataBlock->bytes, (UninitBytes{'a', 'b', 'c'}));
   EXPECT_EQ(Entries(), (std::vector<fixtures::LogEntry>{
                            {LogLevel::Detail, log_section::kItemRead,
                             "Payload Cut Short: 1000000000 bytes announced, 3 in the file For Item: 9"}}));

@@ -54,7 +54,7 @@ ClipWithItems MakeClip(const std::vector<ItemSpec>& items) {
     item->format = s.format;
     if (s.hasBlock) {
       item->dataBlock = std::make_unique<DataBlock>();
-      item->dataBlock->bytes = s.bytes;
+      item->dataBlock->bytes.assign(s.bytes.begin(), s.bytes.end());
     }
     with.items.push_back(std::move(item));
   }

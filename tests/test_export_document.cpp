@@ -6,7 +6,9 @@
 
 #include "common/errors.h"
 #include "export/element_ends.h"
+#include "export/encodings.h"
 #include "export/export_document.h"
+#include "export/xml_serializer.h"
 #include "fixtures/temp_dir.h"
 
 namespace qb {
@@ -123,6 +125,55 @@ TEST(ExportDocument, TextsLongerThanAChunkGiveTheSameBytesBegunOrWrittenAtTheSav
   const std::string clip = "  <Clip>\r\n    <DATA>" + escaped + "</DATA>\r\n  </Clip>\r\n";
   EXPECT_TRUE(files[0] == "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<R>\r\n" + clip + clip + "</R>\r\n");
   EXPECT_TRUE(files[1] == files[0]);
+}
+
+// The body's bytes, chunks joined.
+std::string BodyOf(XmlSerializer& s) {
+  std::string body;
+  for (const ChunkedBuffer::Chunk& c : s.TakeAll()) body.append(c.data.get(), c.size);
+  return body;
+}
+
+// Percent-encoded text is written straight into the body's chunks: the bytes are those of the
+// encoder's text escaped and appended, wherever the pieces meet the end of a chunk, for pieces of
+// every density of encoded bytes.
+TEST(XmlSerializer, PercentEncodedTextWrittenInPlaceIsTheEncodersAtEveryChunkEnd) {
+  const std::string kept(70000, 'w');
+  std::string encoded(70000, '&');
+  std::string mixed(70000, ' ');
+  for (std::size_t i = 0; i < mixed.size(); ++i) mixed[i] = "ab\xE9<c d\n."[i % 10];
+  const std::vector<std::string> pieces = {
+      kept.substr(0, 1), encoded.substr(0, 5), mixed.substr(0, 64), mixed.substr(3, 65), encoded.substr(0, 200),
+      kept.substr(0, 300), mixed, encoded, kept, mixed.substr(1, 17)};
+  const TextProducer produceBytes = [&](const std::function<void(std::string_view)>& emit) {
+    for (const std::string& p : pieces) emit(p);
+  };
+  const TextProducer produceEncoded = [&](const std::function<void(std::string_view)>& emit) {
+    for (const std::string& p : pieces) emit(PercentEncode(p));
+  };
+  const std::size_t chunk = ChunkedBuffer::kChunkSize;
+  // The filler element takes its text and 21 bytes; the text elements start `before` bytes before
+  // the chunk's end, and the second one wherever the first left the next chunk.
+  for (const std::size_t before : {0, 1, 2, 3, 4, 5, 6, 7, 63, 64, 65, 66, 190, 191, 192, 193, 194, 195, 196, 197, 260, 3001}) {
+    SCOPED_TRACE(before);
+    XmlSerializer inPlace, escaped;
+    for (XmlSerializer* s : {&inPlace, &escaped}) {
+      XmlElement filler;
+      filler.name = "FILLER";
+      filler.text = std::string(chunk - 21 - before, 'f');
+      s->AppendElement(filler, 1);
+    }
+    ASSERT_EQ(inPlace.Size(), chunk - before);
+    for (int twice = 0; twice < 2; ++twice) {
+      inPlace.AppendPercentEncodedElement("DATA", 2, produceBytes);
+      escaped.AppendProducedElement("DATA", 2, produceEncoded);
+    }
+    ASSERT_EQ(inPlace.Size(), escaped.Size());
+    EXPECT_TRUE(BodyOf(inPlace) == BodyOf(escaped));
+  }
+  XmlSerializer none;
+  none.AppendPercentEncodedElement("DATA", 1, [](const std::function<void(std::string_view)>& emit) { emit({}); });
+  EXPECT_EQ(BodyOf(none), "  <DATA/>\r\n");
 }
 
 constexpr std::uint64_t kChunk = ElementEnds::kChunkSize;

@@ -1,6 +1,6 @@
 // What is not exported leaves no trace in the export file: an item whose payload fails to read
 // midway, a clip that ends unexported after items of it were written, and a file cut short while
-// its payload is written. Each export is compared with the one of a store that meets no failure
+// its payload is written; a metafile whose bytes stay in its file likewise. Each export is compared with the one of a store that meets no failure
 // and holds exactly what is to be kept; the import log says what happened as before.
 #include <gtest/gtest.h>
 
@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "export/encodings.h"
+#include "image/images.h"
 #include "fixtures/temp_dir.h"
 #include "fixtures/test_context.h"
 #include "fixtures/v5_writer.h"
@@ -20,6 +22,7 @@
 #include "model/data_block.h"
 #include "platform/file_stream.h"
 #include "reader/collection_reader.h"
+#include "reader/image_file.h"
 #include "reader/sidecar_files.h"
 
 namespace qb {
@@ -51,18 +54,18 @@ class FailingStream final : public ByteStream {
 };
 
 // Passes everything on to the export, and cuts a file short just before an item is written: the
-// data file `keep` bytes into a payload left in it, or the bitmap file to `keep` bytes.
+// data file `keep` bytes into a payload left in it, or the image file to `keep` bytes.
 class CuttingSink final : public ImportSink {
  public:
-  CuttingSink(ImportSink& next, std::string dataFile, std::string bitmapFile, std::uint64_t keep)
-      : next_(next), dataFile_(std::move(dataFile)), bitmapFile_(std::move(bitmapFile)), keep_(keep) {}
+  CuttingSink(ImportSink& next, std::string dataFile, std::string imageFile, std::uint64_t keep)
+      : next_(next), dataFile_(std::move(dataFile)), imageFile_(std::move(imageFile)), keep_(keep) {}
   void CollectionRead(const Collection& c) override { next_.CollectionRead(c); }
   void ClipBegun(const Clip& c) override { next_.ClipBegun(c); }
   void ClipItemRead(const ClipItem& item) override {
     if (item.dataBlock && !item.dataBlock->Held() && !dataFile_.empty()) {
       std::filesystem::resize_file(dataFile_, item.dataBlock->offset + keep_);
     }
-    if (item.bitmap && !bitmapFile_.empty()) std::filesystem::resize_file(bitmapFile_, keep_);
+    if ((item.bitmap || item.metafile) && !imageFile_.empty()) std::filesystem::resize_file(imageFile_, keep_);
     next_.ClipItemRead(item);
   }
   void ClipItemDropped() override { next_.ClipItemDropped(); }
@@ -71,8 +74,52 @@ class CuttingSink final : public ImportSink {
  private:
   ImportSink& next_;
   std::string dataFile_;
-  std::string bitmapFile_;
+  std::string imageFile_;
   std::uint64_t keep_;
+};
+
+// The bytes of an image file whose reads fail as a failing disk's would once they reach failAt.
+class FailingFileBytes final : public image::FileBytes {
+ public:
+  FailingFileBytes(std::shared_ptr<const image::FileBytes> inner, std::string path, std::uint64_t failAt)
+      : inner_(std::move(inner)), path_(std::move(path)), failAt_(failAt) {}
+  std::uint64_t Size() const override { return inner_->Size(); }
+  std::size_t ReadAt(std::uint64_t offset, std::uint8_t* out, std::size_t count) const override {
+    if (offset + count > failAt_ && count > 0) throw InOutError("Read error on \"" + path_ + "\". " + std::strerror(EIO));
+    return inner_->ReadAt(offset, out, count);
+  }
+
+ private:
+  std::shared_ptr<const image::FileBytes> inner_;
+  std::string path_;
+  std::uint64_t failAt_;
+};
+
+// Passes everything on to the export; a metafile whose bytes stay in its file goes on with reads
+// of its file that fail at byte failAt.
+class FailingMetafileSink final : public ImportSink {
+ public:
+  FailingMetafileSink(ImportSink& next, std::uint64_t failAt) : next_(next), failAt_(failAt) {}
+  void CollectionRead(const Collection& c) override { next_.CollectionRead(c); }
+  void ClipBegun(const Clip& c) override { next_.ClipBegun(c); }
+  void ClipItemRead(const ClipItem& item) override {
+    if (!item.metafile || !item.metafile->file) return next_.ClipItemRead(item);
+    ClipItem failing(item.itemNumber);
+    failing.formatName = item.formatName;
+    failing.format = item.format;
+    failing.auxValue = item.auxValue;
+    failing.auxFlag = item.auxFlag;
+    failing.metafile = std::make_unique<image::Metafile>(*item.metafile);
+    failing.metafile->file =
+        std::make_shared<FailingFileBytes>(item.metafile->file, *StoredMetafilePath(*item.metafile), failAt_);
+    next_.ClipItemRead(failing);
+  }
+  void ClipItemDropped() override { next_.ClipItemDropped(); }
+  void ClipEnded(bool kept) override { next_.ClipEnded(kept); }
+
+ private:
+  ImportSink& next_;
+  std::uint64_t failAt_;
 };
 
 struct Converted {
@@ -82,17 +129,32 @@ struct Converted {
   std::string error;  // what ended the collection's reading, if anything
 };
 
-enum class Fault { None, DataFileFailsAt, CollectionFileFailsAt, DataFileCutWhileWritten, BitmapCutWhileWritten };
+enum class Fault {
+  None,
+  DataFileFailsAt,
+  CollectionFileFailsAt,
+  DataFileCutWhileWritten,
+  BitmapCutWhileWritten,
+  MetafileCutWhileWritten,  // I1.emf, or I1.wmf where there is no I1.emf
+  MetafileFailsAt,
+};
 
 // Reads the collection in dir into an export begun while it grows (so what is cut back has gone
 // to the file already) or written at the save.
 Converted Convert(const std::string& dir, bool stream, Fault fault = Fault::None, std::int64_t at = 0) {
   fixtures::TestContext t;
-  CuttingSink cutting(t.sink, fault == Fault::DataFileCutWhileWritten ? dir + "D1.DAT" : "",
-                      fault == Fault::BitmapCutWhileWritten ? dir + "I1.bmp" : "", static_cast<std::uint64_t>(at));
-  const bool cuts = fault == Fault::DataFileCutWhileWritten || fault == Fault::BitmapCutWhileWritten;
-  ImportContext ctx{cuts ? static_cast<ImportSink&>(cutting) : t.sink,
-                    t.shell, t.log, {t.clock, t.guids, t.codePage, t.formats}, nullptr, {}, {}, {}};
+  std::string imageFile;
+  if (fault == Fault::BitmapCutWhileWritten) imageFile = dir + "I1.bmp";
+  if (fault == Fault::MetafileCutWhileWritten) {
+    imageFile = std::filesystem::exists(dir + "I1.emf") ? dir + "I1.emf" : dir + "I1.wmf";
+  }
+  CuttingSink cutting(t.sink, fault == Fault::DataFileCutWhileWritten ? dir + "D1.DAT" : "", imageFile,
+                      static_cast<std::uint64_t>(at));
+  FailingMetafileSink failingMetafile(t.sink, static_cast<std::uint64_t>(at));
+  ImportSink* sink = &t.sink;
+  if (fault == Fault::DataFileCutWhileWritten || !imageFile.empty()) sink = &cutting;
+  if (fault == Fault::MetafileFailsAt) sink = &failingMetafile;
+  ImportContext ctx{*sink, t.shell, t.log, {t.clock, t.guids, t.codePage, t.formats}, nullptr, {}, {}, {}};
   const std::string out = dir + "export.xml";
   std::string error;
   t.doc.SetEncoding("UTF-8");
@@ -305,6 +367,184 @@ TEST(ItemFaults, ABitmapThatFailsWhileItsPngIsWrittenLeavesAnEmptyDataAndEndsThe
     EXPECT_TRUE(got.xml == want.xml) << "sizes " << got.xml.size() << " and " << want.xml.size();
     EXPECT_NE(got.xml.find("<FORMATNAME>PNG</FORMATNAME>\r\n      <DATA/>"), std::string::npos);
     EXPECT_EQ(got.counters.clipsLoaded, 1);  // the clip before; the failing one is the collection's error
+  }
+}
+
+// A metafile file of 9 MiB, so that its bytes stay in it: enhanced, with `trailing` bytes after the
+// size its header states, or placeable Windows.
+constexpr std::size_t kMetafileRecords = std::size_t{9} << 20;
+
+fixtures::Bytes BigEmf(std::size_t trailing) {
+  fixtures::Bytes f = fixtures::MinimalEmf(25400, 12700);
+  const std::string records = Payload(kMetafileRecords, 5);
+  f.insert(f.begin() + 88, records.begin(), records.end());
+  const auto stated = static_cast<std::uint32_t>(f.size());
+  for (int i = 0; i < 4; ++i) f[48 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(stated >> (8 * i));
+  const std::string after = Payload(trailing, 6);
+  f.insert(f.end(), after.begin(), after.end());
+  return f;
+}
+
+fixtures::Bytes BigWmf() {
+  fixtures::Bytes f = fixtures::PlaceableWmf(1000, 500, 1440);
+  const std::string records = Payload(kMetafileRecords, 7);
+  f.insert(f.begin() + 40, records.begin(), records.end());
+  return f;
+}
+
+// A collection whose middle clip holds a text, the metafile item and another text, inline or
+// from its data file; the item is METAFILEPICT unless formatName says otherwise.
+void WriteMetafileStore(const std::string& dir, const std::string& fileName, const fixtures::Bytes& file, bool dataFile,
+                        const std::string& formatName = "METAFILEPICT") {
+  ItemSpec meta = fixtures::ImageItem(2);
+  if (formatName != "METAFILEPICT") {
+    meta.formatName = formatName;
+    meta.format = 14;
+  }
+  CollSpec spec = DataFileCollection({fixtures::TextItem("first"), meta, fixtures::TextItem("third")});
+  spec.clips[1].hasDataFile = dataFile ? 1 : 0;
+  fixtures::WriteCollection(dir, spec);
+  if (!fileName.empty()) fixtures::WriteFile(dir + fileName, file);
+}
+
+// The DATA text that follows the FORMATNAME, empty when there is no such ClipData.
+std::string DataAfter(const std::string& xml, const std::string& formatName) {
+  const std::string start = "<FORMATNAME>" + formatName + "</FORMATNAME>\r\n      <DATA>";
+  const std::size_t at = xml.find(start);
+  if (at == std::string::npos) return {};
+  const std::size_t from = at + start.size();
+  return xml.substr(from, xml.find("</DATA>", from) - from);
+}
+
+// The DATA text of the metafile file loaded whole.
+std::string WholeFileText(const fixtures::Bytes& file) {
+  const std::vector<std::uint8_t> bytes = image::MetafileToBytes(image::LoadMetafile(file));
+  return Base64Encode(bytes.data(), bytes.size());
+}
+
+TEST(StoredMetafileItems, ALargeMetafileIsExportedAsWhenItsFileIsReadWhole) {
+  const struct {
+    const char* name;
+    const char* fileName;
+    fixtures::Bytes file;
+  } cases[] = {
+      {"enhanced", "I1.emf", BigEmf(0)},
+      {"enhanced with bytes after its stated size", "I1.emf", BigEmf(1001)},
+      {"placeable Windows", "I1.wmf", BigWmf()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool stream : {true, false}) {
+      for (const bool dataFile : {true, false}) {
+        SCOPED_TRACE(std::string(stream ? "begun while it grows" : "written at the save") + (dataFile ? ", data file" : ", inline"));
+        TempDir dir;
+        WriteMetafileStore(dir.Dir(), c.fileName, c.file, dataFile);
+        ASSERT_NE(LoadMetafileFromFile(dir.Dir() + c.fileName).file, nullptr) << "its bytes stay in its file";
+        const Converted got = Convert(dir.Dir(), stream);
+        EXPECT_TRUE(got.error.empty()) << got.error;
+        EXPECT_TRUE(DataAfter(got.xml, "METAFILEPICT") == WholeFileText(c.file));
+        EXPECT_EQ(got.counters.clipsLoaded, 3);
+        EXPECT_EQ(got.counters.itemsSkipped, 0);
+        EXPECT_NE(got.xml.find("<DATA>third</DATA>"), std::string::npos);
+        EXPECT_TRUE(got.log.empty()) << got.log.front();
+      }
+    }
+  }
+}
+
+TEST(StoredMetafileItems, AMetafileCutShortWhileWrittenGivesWhatTheCutFileGives) {
+  // As when the file had been cut before the run: an enhanced metafile that no longer holds what
+  // its header states is left out with its Image Load Error line, a Windows metafile exports the
+  // bytes its file holds; the export, the log and the figures equal those of the cut store's run.
+  // The cuts lie beyond what the file's buffer may hold already from the load.
+  const fixtures::Bytes emf = BigEmf(0), emfAfter = BigEmf(999), wmf = BigWmf();
+  const struct {
+    const char* name;
+    const char* fileName;
+    const fixtures::Bytes& file;
+    std::size_t keep;
+    bool kept;
+    const char* formatName;
+  } cases[] = {
+      {"enhanced, in its middle", "I1.emf", emf, emf.size() / 2, false, "METAFILEPICT"},
+      {"enhanced, one byte short", "I1.emf", emf, emf.size() - 1, false, "METAFILEPICT"},
+      {"enhanced, to a size that is read whole", "I1.emf", emf, (std::size_t{1} << 20) + 1, false, "METAFILEPICT"},
+      {"enhanced, in the bytes after its stated size", "I1.emf", emfAfter, emfAfter.size() - 500, true, "METAFILEPICT"},
+      {"Windows, in its middle", "I1.wmf", wmf, wmf.size() / 2 + 1, true, "METAFILEPICT"},
+      {"Windows, to a size that is read whole", "I1.wmf", wmf, (std::size_t{1} << 20) + 2, true, "METAFILEPICT"},
+      {"enhanced of another format, not written: read after", "I1.emf", emf, emf.size() / 2, false, "Picture"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool stream : {true, false}) {
+      const bool dataFile = stream;  // both ways of holding the clip's items, each written both ways
+      SCOPED_TRACE(stream ? "begun while it grows, data file" : "written at the save, inline");
+      TempDir dir;
+      WriteMetafileStore(dir.Dir(), c.fileName, c.file, dataFile, c.formatName);
+      const Converted got = Convert(dir.Dir(), stream, Fault::MetafileCutWhileWritten, static_cast<std::int64_t>(c.keep));
+      ASSERT_EQ(std::filesystem::file_size(dir / c.fileName), c.keep);
+      const Converted want = Convert(dir.Dir(), stream);  // the store as it was left
+      EXPECT_TRUE(got.xml == want.xml) << "sizes " << got.xml.size() << " and " << want.xml.size();
+      EXPECT_EQ(got.log, want.log);
+      EXPECT_EQ(got.counters.clipsLoaded, want.counters.clipsLoaded);
+      EXPECT_EQ(got.counters.itemsSkipped, want.counters.itemsSkipped);
+      EXPECT_EQ(got.counters.itemsSkipped, c.kept ? 0 : 1);
+      EXPECT_EQ(got.xml.find("<FORMATNAME>" + std::string(c.formatName) + "</FORMATNAME>") != std::string::npos, c.kept);
+      if (c.kept) {
+        const fixtures::Bytes cut(c.file.begin(), c.file.begin() + static_cast<std::ptrdiff_t>(c.keep));
+        EXPECT_TRUE(DataAfter(got.xml, c.formatName) == WholeFileText(cut));
+      } else {
+        ASSERT_EQ(got.log.size(), 1u);
+        EXPECT_EQ(got.log[0].message.rfind("Image Load Error: " + dir.Dir() + c.fileName + "For Item: 1, Invalid metafile: ", 0), 0u)
+            << got.log[0];
+      }
+      EXPECT_NE(got.xml.find("<DATA>third</DATA>"), std::string::npos);
+    }
+  }
+}
+
+TEST(StoredMetafileItems, AMetafileWhoseFileFailsMidwayIsLeftOutAsWhenItsLoadFailed) {
+  // As a metafile whose file fails to read when it is loaded: the item is left out with its Image
+  // Load Error line, and the clip keeps its other items. The export equals that of the store
+  // without the metafile's file, whose item is left out too (with another line).
+  const fixtures::Bytes emf = BigEmf(0), wmf = BigWmf();
+  const struct {
+    const char* name;
+    const char* fileName;
+    const fixtures::Bytes& file;
+    std::uint64_t failAt;
+  } cases[] = {
+      {"enhanced, in its middle", "I1.emf", emf, emf.size() / 2},
+      {"enhanced, near its end", "I1.emf", emf, emf.size() - 3},
+      {"Windows, after its first piece", "I1.wmf", wmf, (std::uint64_t{1} << 20) + 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool stream : {true, false}) {
+      for (const bool dataFile : {true, false}) {
+        SCOPED_TRACE(std::string(stream ? "begun while it grows" : "written at the save") + (dataFile ? ", data file" : ", inline"));
+        TempDir failing;
+        WriteMetafileStore(failing.Dir(), c.fileName, c.file, dataFile);
+        const Converted got = Convert(failing.Dir(), stream, Fault::MetafileFailsAt, static_cast<std::int64_t>(c.failAt));
+        TempDir missing;
+        WriteMetafileStore(missing.Dir(), "", {}, dataFile);
+        const Converted want = Convert(missing.Dir(), stream);
+        EXPECT_TRUE(got.error.empty()) << got.error;
+        EXPECT_TRUE(got.xml == want.xml) << "sizes " << got.xml.size() << " and " << want.xml.size();
+        EXPECT_EQ(got.counters.clipsLoaded, 3);
+        EXPECT_EQ(got.counters.itemsSkipped, want.counters.itemsSkipped);
+        EXPECT_EQ(want.counters.itemsSkipped, 1);
+        const std::string path = failing.Dir() + c.fileName;
+        ASSERT_EQ(want.log.size(), 1u);
+        EXPECT_EQ(want.log[0].message.rfind("Missing File: ", 0), 0u);
+        const std::vector<LogEntry> wantLog = {
+            LogEntry{LogLevel::Failure, log_section::kItemRead,
+                     "Image Load Error: " + path + "For Item: 1, Read error on \"" + path + "\". " + std::strerror(EIO)}};
+        EXPECT_EQ(got.log, wantLog);
+        EXPECT_NE(got.xml.find("<DATA>first</DATA>"), std::string::npos);
+        EXPECT_NE(got.xml.find("<DATA>third</DATA>"), std::string::npos);
+      }
+    }
   }
 }
 

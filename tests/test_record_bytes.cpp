@@ -357,7 +357,7 @@ TEST(RecordBytes, ClipDataItemBeforeAndFromTheAuxFlag) {
     EXPECT_EQ(item.auxValue, 0x11223344u);
     EXPECT_EQ(item.auxFlag, c.auxFlag);
     ASSERT_TRUE(item.dataBlock);
-    EXPECT_EQ(item.dataBlock->bytes, (Bytes{'h', 'i', 0}));
+    EXPECT_EQ(item.dataBlock->bytes, (UninitBytes{'h', 'i', 0}));
   }
 }
 
@@ -477,7 +477,7 @@ TEST(RecordBytes, ClipDataItemCutShort) {
     EXPECT_EQ(item.formatName, c.formatName);
     EXPECT_EQ(item.auxFlag, c.auxFlag);
     ASSERT_TRUE(item.dataBlock);
-    EXPECT_EQ(item.dataBlock->bytes, c.payload);
+    EXPECT_EQ(item.dataBlock->bytes, UninitBytes(c.payload.begin(), c.payload.end()));
   }
 }
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The memory benchmark of large clips: makes a store with one clip of one 1.5 GB inline item, one
-# with a clip of 1500 inline items of 1 MB, and one whose clip data file holds 20 MB of empty
-# items; converts each with the release qb5to7 and prints wall time and peak memory. The stores
-# are deleted afterwards.
+# with a clip of 1500 inline items of 1 MB, one whose clip data file holds 20 MB of empty items,
+# and two with one metafile item of 1 GB (enhanced, placeable Windows); converts each with the
+# release qb5to7 and prints wall time and peak memory. The stores are deleted afterwards.
 # Usage: tools/bench-big-clip.sh   (BENCH_DIR: where the stores go; QB_PROGRAM: another qb5to7 to
 # measure, e.g. one built from an earlier commit; QB_JOBS: build jobs)
 set -euo pipefail
@@ -39,3 +39,5 @@ run_case() {
 run_case "one item of 1.5 GB" one-item "$work/store" 1500000000
 run_case "1500 items of 1 MB" many-items "$work/store" 1500 1000000
 run_case "20 MB clip data file, empty items" empty-items "$work/store" 20000000
+run_case "one enhanced metafile of 1 GB" metafile "$work/store" 1000000000 emf
+run_case "one Windows metafile of 1 GB" metafile "$work/store" 1000000000 wmf

@@ -36,6 +36,19 @@ class ChunkedBuffer {
   void Append(std::string_view s) { Append(s.data(), s.size()); }
   void Append(char c) { Append(&c, 1); }
 
+  // Where bytes may be written in place after the end: room of them (at least one), up to the end
+  // of the chunk being filled, a new one when that is full. Commit(n) appends the first n written.
+  char* Tail(std::size_t& room) {
+    if (chunks_.empty() || total_ == backEnd_) NewChunk();
+    Chunk& c = chunks_.back();
+    room = backEnd_ - total_;
+    return c.data.get() + c.size;
+  }
+  void Commit(std::size_t n) {
+    chunks_.back().size += n;
+    total_ += n;
+  }
+
   // Every byte ever appended, taken chunks included.
   std::size_t Size() const { return total_; }
 

@@ -33,16 +33,33 @@ void ProduceImageItemData(const ExportContext& ctx, const ClipItem& item, const 
   if (item.format == kFormatBitmap && item.bitmap) {
     ProducePngText(*item.bitmap, ctx.imageThreads, emit, ctx.imageWorkers);
   } else if (item.format == kFormatMetafilePict && item.metafile) {
-    const auto bytes = image::MetafileToBytes(*item.metafile);
-    std::string piece;
-    for (std::size_t at = 0; at < bytes.size(); at += kBase64PieceBytes) {
-      const std::size_t len = std::min(kBase64PieceBytes, bytes.size() - at);
-      piece.resize(Base64Length(len));
-      Base64EncodeInto(bytes.data() + at, len, piece.data());
-      emit(piece);
-    }
+    // The Base64 of the metafile's file form, a piece of it at a time (every piece but the last a
+    // multiple of 3 bytes, so the pieces' texts join up exactly).
+    class Base64Pieces final : public image::ByteSink {
+     public:
+      explicit Base64Pieces(const TextPieceEmit& emit) : emit_(emit) {}
+      void Append(const std::uint8_t* data, std::size_t size) override {
+        piece_.resize(Base64Length(size));
+        Base64EncodeInto(data, size, piece_.data());
+        emit_(piece_);
+      }
+
+     private:
+      const TextPieceEmit& emit_;
+      std::string piece_;
+    } pieces(emit);
+    image::MetafileToBytes(*item.metafile, kBase64PieceBytes, pieces);
   }
 }
+
+// Whether the DATA is a metafile whose bytes are read from its file while it is written.
+bool StoredMetafileData(const ClipItem& item) {
+  return item.format == kFormatMetafilePict && item.metafile && item.metafile->file;
+}
+
+// Whether the item's data is read from its file while it is written: a failure of that read takes
+// the item back whole rather than leave an empty DATA.
+bool ReadWhileWritten(const ClipItem& item) { return (!ImageFormat(item) && item.dataBlock) || StoredMetafileData(item); }
 
 // The ClipData element without its DATA.
 XmlElement ClipDataStart(const ExportContext& ctx, const ClipItem& item) {
@@ -102,11 +119,20 @@ void ClipElementWriter::Item(const ClipItem& item) {
   try {
     WriteItem(item);
   } catch (const InOutError&) {
-    if (ImageFormat(item) || !item.dataBlock) {
+    if (!ReadWhileWritten(item)) {
       FailItem(item);
       return;
     }
     // The payload failed to read: nothing of the item stays, and the reader leaves it out.
+    doc.RollBack();
+    itemMarked_ = false;
+    throw;
+  } catch (const InvalidImageError&) {
+    if (!StoredMetafileData(item)) {
+      FailItem(item);
+      return;
+    }
+    // The metafile's file was cut short since it was loaded: as when its load found it so.
     doc.RollBack();
     itemMarked_ = false;
     throw;
@@ -120,13 +146,11 @@ void ClipElementWriter::WriteItem(const ClipItem& item) {
   doc.OpenWritten(static_cast<const XmlElement&>(ClipDataStart(ctx_, item)));
   if (!ImageFormat(item) && item.dataBlock) {
     const DataBlock& block = *item.dataBlock;
-    doc.WriteProducedChild("DATA", [&](const TextPieceEmit& emit) {
-      if (item.format == kFormatText) {
-        ProduceTextItemData(block, emit);
-      } else {
-        ProduceBinaryItemData(block, emit);
-      }
-    });
+    if (item.format == kFormatText) {
+      doc.WritePercentEncodedChild("DATA", [&](const TextPieceEmit& emit) { ProduceTextItemBytes(block, emit); });
+    } else {
+      doc.WriteProducedChild("DATA", [&](const TextPieceEmit& emit) { ProduceBinaryItemData(block, emit); });
+    }
   } else {
     doc.WriteProducedChild("DATA", [&](const TextPieceEmit& emit) { ProduceImageItemData(ctx_, item, emit); });
   }

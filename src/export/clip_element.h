@@ -20,8 +20,9 @@ class ClipElementWriter {
 
   // The clip stays as it is until End.
   void Begin(const Clip& clip);
-  // Writes the item's ClipData. Raises only an InOutError of the payload's read, after taking
-  // back what was written of the item. An error of an image conversion leaves the ClipData with
+  // Writes the item's ClipData. Raises only an InOutError of the payload's read, or for a
+  // metafile whose bytes stay in its file an InOutError or InvalidImageError of their read, after
+  // taking back what was written of the item. An error of an image conversion leaves the ClipData with
   // its FORMATNAME and an empty DATA; no later item is written, and End raises the error.
   void Item(const ClipItem& item);
   // Takes back the item written last.

@@ -80,11 +80,8 @@ inline unsigned KeptMask16(const unsigned char* p) {
 #endif
 }
 
-std::string PercentEncode(std::string_view bytes) {
-  // An uninitialised buffer of the largest size: a string of that size would be zeroed first,
-  // which costs more than the encoding. One spare byte for the last 4-byte store.
-  const std::unique_ptr<char[]> buffer(new char[bytes.size() * 3 + 1]);
-  char* o = buffer.get();
+std::size_t PercentEncodeInto(std::string_view bytes, char* out) {
+  char* o = out;
   const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
   std::size_t i = 0;
@@ -109,7 +106,14 @@ std::string PercentEncode(std::string_view bytes) {
     std::memcpy(o, &v, 4);
     o += v >> 24;
   }
-  return std::string(buffer.get(), static_cast<std::size_t>(o - buffer.get()));
+  return static_cast<std::size_t>(o - out);
+}
+
+std::string PercentEncode(std::string_view bytes) {
+  // An uninitialised buffer of the largest size: a string of that size would be zeroed first,
+  // which costs more than the encoding.
+  const std::unique_ptr<char[]> buffer(new char[PercentEncodedBound(bytes.size())]);
+  return std::string(buffer.get(), PercentEncodeInto(bytes, buffer.get()));
 }
 
 #if defined(QB_BASE64_AVX2)

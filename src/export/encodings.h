@@ -12,8 +12,14 @@
 
 namespace qb {
 
-// Bytes outside A-Z a-z 0-9, space, "-", "." and "_" become "%XX" (upper-case hex).
+// Bytes outside A-Z a-z 0-9, space, "-", "." and "_" become "%XX" (upper-case hex). The text
+// holds none of the characters XML writes as entities.
 std::string PercentEncode(std::string_view bytes);
+// Writes the percent encoding of the bytes into out, which holds PercentEncodedBound(size)
+// characters (three a byte, and one spare for the encoder's four-byte stores); returns how many
+// it wrote.
+std::size_t PercentEncodeInto(std::string_view bytes, char* out);
+constexpr std::size_t PercentEncodedBound(std::size_t size) { return size * 3 + 1; }
 // RFC 4648 Base64, standard alphabet, padded, no line breaks.
 std::string Base64Encode(const std::uint8_t* data, std::size_t size);
 inline std::string Base64Encode(std::string_view bytes) {

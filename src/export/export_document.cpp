@@ -69,6 +69,13 @@ void ExportDocument::WriteProducedChild(std::string_view name, const TextProduce
   if (!streamPath_.empty()) Flush(false);
 }
 
+void ExportDocument::WritePercentEncodedChild(std::string_view name, const TextProducer& produceBytes) {
+  if (!WritingOpen()) throw std::logic_error("no element is open for writing");
+  serializer_.AppendPercentEncodedElement(name, static_cast<int>(openNames_.size()) + 1, produceBytes);
+  writtenNodes_ += 1;
+  if (!streamPath_.empty()) Flush(false);
+}
+
 void ExportDocument::CloseWritten() {
   if (!WritingOpen()) throw std::logic_error("no element is open for writing");
   const std::string name = std::move(openNames_.back());

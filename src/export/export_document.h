@@ -75,6 +75,8 @@ class ExportDocument final : private ElementSealer {
   void WriteChild(const XmlElement& child);
   // A child without children whose text comes in pieces; its short form when they hold nothing.
   void WriteProducedChild(std::string_view name, const TextProducer& produce);
+  // The same, its text the percent encoding of the bytes produceBytes hands over in pieces.
+  void WritePercentEncodedChild(std::string_view name, const TextProducer& produceBytes);
   void CloseWritten();
   // Whether an element is open for writing.
   bool WritingOpen() const { return !openNames_.empty(); }

@@ -16,7 +16,7 @@ std::string Joined(void (*produce)(const DataBlock&, const TextPieceEmit&), cons
 }
 }  // namespace
 
-void ProduceTextItemData(const DataBlock& block, const TextPieceEmit& emit) {
+void ProduceTextItemBytes(const DataBlock& block, const TextPieceEmit& emit) {
   // The text ends at the first byte 0, or with the block; the rest is read and not used.
   bool ended = false;
   ReadPayloadPieces(block, kTextPieceBytes, [&](const std::uint8_t* data, std::size_t size) {
@@ -24,8 +24,12 @@ void ProduceTextItemData(const DataBlock& block, const TextPieceEmit& emit) {
     const void* nul = std::memchr(data, 0, size);
     const std::size_t n = nul != nullptr ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - data) : size;
     ended = nul != nullptr;
-    if (n > 0) emit(PercentEncode(std::string_view(reinterpret_cast<const char*>(data), n)));
+    if (n > 0) emit(std::string_view(reinterpret_cast<const char*>(data), n));
   });
+}
+
+void ProduceTextItemData(const DataBlock& block, const TextPieceEmit& emit) {
+  ProduceTextItemBytes(block, [&emit](std::string_view bytes) { emit(PercentEncode(bytes)); });
 }
 
 void ProduceBinaryItemData(const DataBlock& block, const TextPieceEmit& emit) {

@@ -1,5 +1,8 @@
 #include "export/xml_serializer.h"
 
+#include <algorithm>
+
+#include "export/encodings.h"
 #include "export/xml_escape.h"
 
 namespace qb {
@@ -39,7 +42,9 @@ void XmlSerializer::AppendElement(const XmlElement& element, int level) {
   body_.Append(kCrLf);
 }
 
-void XmlSerializer::AppendProducedElement(std::string_view name, int level, const TextProducer& produce) {
+template <typename AppendPiece>
+void XmlSerializer::AppendPiecewise(std::string_view name, int level, const TextProducer& produce,
+                                    AppendPiece appendPiece) {
   body_.Append(std::string(static_cast<std::size_t>(2 * level), ' '));
   body_.Append('<');
   body_.Append(name);
@@ -48,7 +53,7 @@ void XmlSerializer::AppendProducedElement(std::string_view name, int level, cons
     if (piece.empty()) return;
     if (!started) body_.Append('>');
     started = true;
-    AppendEscaped(body_, piece);
+    appendPiece(piece);
     if (onPiece_) onPiece_();
   });
   if (started) {
@@ -60,6 +65,36 @@ void XmlSerializer::AppendProducedElement(std::string_view name, int level, cons
   }
   ends_.Add(body_.Size());
   body_.Append(kCrLf);
+}
+
+void XmlSerializer::AppendProducedElement(std::string_view name, int level, const TextProducer& produce) {
+  AppendPiecewise(name, level, produce, [this](std::string_view piece) { AppendEscaped(body_, piece); });
+}
+
+void XmlSerializer::AppendPercentEncodedElement(std::string_view name, int level, const TextProducer& produceBytes) {
+  AppendPiecewise(name, level, produceBytes, [this](std::string_view piece) { AppendPercentEncoded(piece); });
+}
+
+void XmlSerializer::AppendPercentEncoded(std::string_view bytes) {
+  // Bytes taken at a time where the chunk being filled has less room than their encoding needs.
+  constexpr std::size_t kNearChunkEnd = 64;
+  while (!bytes.empty()) {
+    std::size_t room = 0;
+    char* at = body_.Tail(room);
+    // As many bytes as surely fit: three characters each, one spare.
+    const std::size_t fit = room > 0 ? (room - 1) / 3 : 0;
+    if (fit >= bytes.size() || fit >= kNearChunkEnd) {
+      const std::size_t take = std::min(fit, bytes.size());
+      body_.Commit(PercentEncodeInto(bytes.substr(0, take), at));
+      bytes.remove_prefix(take);
+    } else {
+      // The chunk's last bytes: a few encoded aside and appended across its end.
+      char aside[PercentEncodedBound(kNearChunkEnd)];
+      const std::size_t take = std::min(kNearChunkEnd, bytes.size());
+      body_.Append(aside, PercentEncodeInto(bytes.substr(0, take), aside));
+      bytes.remove_prefix(take);
+    }
+  }
 }
 
 void XmlSerializer::CloseElement(std::string_view name, int level) {

@@ -34,6 +34,9 @@ class XmlSerializer {
   // An element without children whose text comes in pieces (escaped as they come), and the CR LF
   // after it; the short form when no piece holds a byte.
   void AppendProducedElement(std::string_view name, int level, const TextProducer& produce);
+  // The same for a text that is the percent encoding of bytes that come in pieces: each piece is
+  // encoded straight into the body (the encoding needs no entities).
+  void AppendPercentEncodedElement(std::string_view name, int level, const TextProducer& produceBytes);
   // The end tag of an open element and the CR LF after it.
   void CloseElement(std::string_view name, int level);
   // Called after each piece of a produced text, so filled chunks can be handed on while a long
@@ -68,6 +71,9 @@ class XmlSerializer {
   // The indent, "<", the name and the attributes of an element's start tag, not yet closed.
   void AppendStartTagOpen(const XmlElement& e, const std::string& indent);
   void AppendText(std::string_view text);
+  template <typename AppendPiece>
+  void AppendPiecewise(std::string_view name, int level, const TextProducer& produce, AppendPiece appendPiece);
+  void AppendPercentEncoded(std::string_view bytes);
 
   ChunkedBuffer body_;
   ElementEnds ends_;

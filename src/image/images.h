@@ -22,6 +22,12 @@ std::vector<std::uint8_t> BitmapToPng(const Bitmap& bitmap, PngWorkers& workers)
 void BitmapToPng(const Bitmap& bitmap, PngWorkers& workers, ByteSink& sink);
 // At least as many bytes as the bitmap's PNG file holds, to reserve room for it or its text.
 std::uint64_t PngBytesBound(const Bitmap& bitmap);
+// A metafile left in its file is read from there, and raises InvalidImageError when the file was
+// cut short since it was loaded (below the size an enhanced metafile's header states, or its
+// headers), and what the file's reading raises.
 std::vector<std::uint8_t> MetafileToBytes(const Metafile& metafile);
+// The same bytes into the sink in pieces of pieceBytes (the last one shorter; at least one
+// placeable header's worth), so that they need not be held whole.
+void MetafileToBytes(const Metafile& metafile, std::size_t pieceBytes, ByteSink& sink);
 
 }  // namespace qb::image

@@ -1,5 +1,6 @@
 #include "image/metafile.h"
 
+#include <algorithm>
 #include <string>
 
 #include "common/errors.h"
@@ -15,10 +16,14 @@ constexpr std::size_t kEmfMinHeader = 88;
 constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7;
 constexpr std::size_t kPlaceableSize = 22;
 constexpr std::size_t kWmfHeaderSize = 18;
+// Bytes read of a file left in place to check its headers: more than either kind's take.
+constexpr std::size_t kHeadBytes = 128;
 
 [[noreturn]] void Invalid(const std::string& what) { throw InvalidImageError("Invalid metafile: " + what + "."); }
 
-Metafile LoadEnhanced(const LeSpan& file) {
+// file: the file's first bytes, at least as far as the header reaches where it holds that many;
+// fileSize: all of its bytes.
+Metafile LoadEnhanced(const LeSpan& file, std::uint64_t fileSize) {
   if (!file.Holds(0, kEmfMinHeader)) Invalid("the file is too short for an enhanced-metafile header");
   const auto recordSize = file.At<std::uint32_t>(4);
   const auto fileBytes = file.At<std::uint32_t>(48);
@@ -26,7 +31,7 @@ Metafile LoadEnhanced(const LeSpan& file) {
     Invalid("the header record's size " + std::to_string(recordSize) + " is not valid");
   }
   if (recordSize > fileBytes) Invalid("the header record is larger than the metafile");
-  if (fileBytes > file.size()) Invalid("the file is shorter than its header states");
+  if (fileBytes > fileSize) Invalid("the file is shorter than its header states");
   Metafile m;
   m.kind = Metafile::Kind::Enhanced;
   // The frame rectangle is held in hundredths of a millimetre.
@@ -54,11 +59,12 @@ Metafile LoadPlaceable(const LeSpan& file) {
   return m;
 }
 
-// The metafile that the bytes hold, without its bytes.
-Metafile Recognise(const LeSpan& file) {
+// The metafile that the bytes hold, without its bytes: file holds the file's first bytes (all of
+// them, or at least kHeadBytes), fileSize counts all of them.
+Metafile Recognise(const LeSpan& file, std::uint64_t fileSize) {
   if (file.Holds(0, 4) && file.At<std::uint32_t>(0) == kPlaceableKey) return LoadPlaceable(file);
   if (file.Holds(0, 44) && file.At<std::uint32_t>(0) == kEmrHeader && file.At<std::uint32_t>(40) == kEmfSignature) {
-    return LoadEnhanced(file);
+    return LoadEnhanced(file, fileSize);
   }
   Invalid("neither an enhanced metafile nor a placeable Windows metafile");
 }
@@ -66,14 +72,27 @@ Metafile Recognise(const LeSpan& file) {
 }  // namespace
 
 Metafile LoadMetafileFromMemory(const std::uint8_t* data, std::size_t size) {
-  Metafile m = Recognise(LeSpan(data, size));
+  Metafile m = Recognise(LeSpan(data, size), size);
   m.bytes.assign(data, data + size);
   return m;
 }
 
 Metafile LoadMetafile(std::vector<std::uint8_t> bytes) {
-  Metafile m = Recognise(LeSpan(bytes.data(), bytes.size()));
+  Metafile m = Recognise(LeSpan(bytes.data(), bytes.size()), bytes.size());
   m.bytes = std::move(bytes);
+  return m;
+}
+
+Metafile LoadMetafileFromFileBytes(std::shared_ptr<const FileBytes> file) {
+  const std::uint64_t stated = file->Size();
+  std::vector<std::uint8_t> head(static_cast<std::size_t>(std::min<std::uint64_t>(stated, kHeadBytes)));
+  const std::size_t got = FillFrom(*file, 0, head.data(), head.size());
+  // A file that ends before its stated size is as long as its bytes are.
+  const std::uint64_t size = got < head.size() ? got : stated;
+  const LeSpan span(head.data(), got);
+  Metafile m = Recognise(span, size);
+  m.fileBytes = m.kind == Metafile::Kind::Enhanced ? span.At<std::uint32_t>(48) : size;
+  m.file = std::move(file);
   return m;
 }
 

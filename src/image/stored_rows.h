@@ -8,18 +8,9 @@
 
 #include "image/bmp_header.h"
 #include "image/bmp_pixels.h"
+#include "image/file_bytes.h"
 
 namespace qb::image {
-
-// The bytes of the file a bitmap was loaded from. Safe to call from several threads at once.
-class FileBytes {
- public:
-  virtual ~FileBytes() = default;
-  virtual std::uint64_t Size() const = 0;
-  // Reads up to count bytes at offset and returns how many were read (fewer only at the end of
-  // the file). Raises the platform's error when the read fails.
-  virtual std::size_t ReadAt(std::uint64_t offset, std::uint8_t* out, std::size_t count) const = 0;
-};
 
 class StoredRows {
  public:

@@ -6,12 +6,13 @@
 #include <functional>
 #include <vector>
 
+#include "common/uninit_bytes.h"
 #include "model/payload_source.h"
 
 namespace qb {
 
 struct DataBlock {
-  std::vector<std::uint8_t> bytes;   // the payload, when held
+  UninitBytes bytes;                 // the payload, when held (read into without zeroing it first)
   PayloadSource* source = nullptr;   // otherwise where it lies: valid while the item is handed over
   std::uint64_t offset = 0;          // of the payload in the source
   std::uint64_t length = 0;          // the bytes of the payload the source's file holds

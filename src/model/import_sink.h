@@ -20,9 +20,11 @@ class ImportSink {
   // A clip record's values are read; its items follow. The clip stays as it is until ClipEnded.
   virtual void ClipBegun(const Clip& clip) = 0;
   // An item of the clip begun last loaded. A payload that is not held is read from its source
-  // while this runs, and only then; the item is released when this returns. Raises only what
-  // reading the payload raises (InOutError), and then nothing of the item may stay: the reader
-  // handles that as a failure of the item's read. A failure of the sink's own waits for ClipEnded.
+  // while this runs, and only then, as are the bytes of a metafile that stay in its file; the
+  // item is released when this returns. Raises only what reading them raises (InOutError; for a
+  // metafile also InvalidImageError, its file cut short since it was loaded), and then nothing of
+  // the item may stay: the reader handles that as a failure of the item's read, or of its image's
+  // load. A failure of the sink's own waits for ClipEnded.
   virtual void ClipItemRead(const ClipItem& item) = 0;
   // The item handed over last is left out after all: the rest of its payload failed to read.
   virtual void ClipItemDropped() = 0;

@@ -57,6 +57,11 @@ bool LoadInline(LogReporter& log, ByteStream& stream, PayloadSource* payloads, C
   return true;
 }
 
+void ReportImageLoadError(LogReporter& log, const std::string& path, std::int32_t itemNumber, const std::string& why) {
+  log.Report(LogLevel::Failure, kSection,
+             "Image Load Error: " + platform::PathToAnsi(path) + "For Item: " + std::to_string(itemNumber) + ", " + why);
+}
+
 bool LoadImage(LogReporter& log, std::uint8_t storageType, SidecarFiles& sidecars, ClipItem& item) {
   const std::string base = "I" + std::to_string(item.itemNumber);
   std::optional<std::string> path;
@@ -86,9 +91,7 @@ bool LoadImage(LogReporter& log, std::uint8_t storageType, SidecarFiles& sidecar
     // the clip's other items are read on.
     item.bitmap.reset();
     item.metafile.reset();
-    log.Report(LogLevel::Failure, kSection,
-             "Image Load Error: " + platform::PathToAnsi(*path) + "For Item: " + std::to_string(item.itemNumber) +
-                 ", " + e.what());
+    ReportImageLoadError(log, *path, item.itemNumber, e.what());
     return false;
   }
   return true;
@@ -130,6 +133,27 @@ bool ReadClipItem(ImportContext& ctx, ByteStream& stream, std::int32_t itemNumbe
                    std::to_string(item.itemNumber));
       return false;
   }
+}
+
+bool HandOverStoredMetafile(ImportContext& ctx, const ClipItem& item) {
+  const std::string path = *StoredMetafilePath(*item.metafile);
+  try {
+    ctx.sink.ClipItemRead(item);
+  } catch (const InOutError& e) {
+    ReportImageLoadError(ctx.log, path, item.itemNumber, ImageErrorText(e, path));
+    return false;
+  } catch (const InvalidImageError& e) {
+    ReportImageLoadError(ctx.log, path, item.itemNumber, ImageErrorText(e, path));
+    return false;
+  }
+  try {
+    ReadRestOfStoredMetafile(*item.metafile);
+  } catch (const std::exception& e) {
+    ctx.sink.ClipItemDropped();
+    ReportImageLoadError(ctx.log, path, item.itemNumber, e.what());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace qb

@@ -23,4 +23,10 @@ inline constexpr std::uint64_t kHeldPayloadBytes = std::uint64_t{1} << 16;
 bool ReadClipItem(ImportContext& ctx, ByteStream& stream, std::int32_t itemNumber, SidecarFiles& sidecars,
                   ClipItem& item, PayloadSource* payloads = nullptr);
 
+// Hands over an item that loaded whose metafile's bytes stay in its file: the sink reads them as it
+// exports them, and what it leaves of the file is read after it. A failure of either read costs the
+// item as a failure of its load would have, with the same import-log line: the sink leaves
+// nothing of it (ClipItemDropped when the failure came after it). False: the item is left out.
+bool HandOverStoredMetafile(ImportContext& ctx, const ClipItem& item);
+
 }  // namespace qb

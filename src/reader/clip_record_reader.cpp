@@ -89,8 +89,8 @@ bool ClipRecordReader::ReadClipData(ByteStream* stream, SidecarFiles& sidecars) 
         if (stream->Position() >= stream->Size() - 10) break;
         ClipItem item(clip_.itemNumber);
         result = ReadClipItem(ctx_, *stream, clip_.itemNumber, sidecars, item, &payloads);
+        if (result) result = HandOver(item, payloads);
         if (result) {
-          HandOver(item, payloads);
           anyLoaded = true;
         } else {
           ++itemsLost;
@@ -112,10 +112,11 @@ bool ClipRecordReader::ReadClipData(ByteStream* stream, SidecarFiles& sidecars) 
   return kept;
 }
 
-void ClipRecordReader::HandOver(const ClipItem& item, StreamPayload& payloads) {
+bool ClipRecordReader::HandOver(const ClipItem& item, StreamPayload& payloads) {
+  if (item.metafile && item.metafile->file) return HandOverStoredMetafile(ctx_, item);
   ctx_.sink.ClipItemRead(item);  // reads a payload left in the file; a failure leaves nothing of the item
   const DataBlock* block = item.dataBlock.get();
-  if (block == nullptr || block->Held()) return;
+  if (block == nullptr || block->Held()) return true;
   try {
     // What the sink did not read of the payload is read as the item's own bytes were always read.
     payloads.ReadTo(block->offset + block->length);
@@ -123,6 +124,7 @@ void ClipRecordReader::HandOver(const ClipItem& item, StreamPayload& payloads) {
     ctx_.sink.ClipItemDropped();
     throw;
   }
+  return true;
 }
 
 }  // namespace qb

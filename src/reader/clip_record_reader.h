@@ -33,7 +33,8 @@ class ClipRecordReader {
 
  private:
   bool ReadClipData(ByteStream* stream, SidecarFiles& sidecars);
-  void HandOver(const ClipItem& item, StreamPayload& payloads);
+  // False: the item is left out after all (its metafile's file failed to read), with a line.
+  bool HandOver(const ClipItem& item, StreamPayload& payloads);
 
   ImportContext& ctx_;
   Clip clip_;

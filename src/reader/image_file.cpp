@@ -5,48 +5,54 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "image/images.h"
 #include "image/stored_rows.h"
 #include "platform/codepage.h"
-#include "platform/block_file.h"
 #include "platform/whole_file.h"
+#include "reader/image_file_bytes.h"
 
 namespace qb {
 namespace {
 
+std::string TooLarge(const std::string& path) {
+  return "The image file \"" + platform::PathToAnsi(path) + "\" is larger than " + std::to_string(kMaxImageFileBytes) +
+         " bytes.";
+}
+
+InvalidImageError NamingFile(const InvalidImageError& e, const std::string& path) {
+  return InvalidImageError(std::string(e.what()) + " File: \"" + platform::PathToAnsi(path) + "\"");
+}
+
 std::vector<std::uint8_t> ReadImageFile(const platform::FileRef& file) {
-  const std::string& path = file.path;
   std::optional<std::vector<std::uint8_t>> bytes = platform::ReadWholeFile(file, kMaxImageFileBytes);
-  if (!bytes) {
-    throw InvalidImageError("The image file \"" + platform::PathToAnsi(path) + "\" is larger than " +
-                            std::to_string(kMaxImageFileBytes) + " bytes.");
-  }
+  if (!bytes) throw InvalidImageError(TooLarge(file.path));
   return std::move(*bytes);
 }
 
 // Invalid image data names the file it came from.
 template <typename Load>
 auto LoadNamingFile(const platform::FileRef& file, Load load) {
-  const std::string& path = file.path;
   std::vector<std::uint8_t> bytes = ReadImageFile(file);
   try {
     return load(std::move(bytes));
   } catch (const InvalidImageError& e) {
-    throw InvalidImageError(std::string(e.what()) + " File: \"" + platform::PathToAnsi(path) + "\"");
+    throw NamingFile(e, file.path);
   }
 }
 
-// The bytes of an open image file, for the rows a bitmap leaves there.
-class OpenImageFile final : public image::FileBytes {
- public:
-  explicit OpenImageFile(const platform::FileRef& file) : file_(file) {}
-  std::int64_t StatedSize() const { return file_.Size(); }
-  std::uint64_t Size() const override { return static_cast<std::uint64_t>(file_.Size()); }
-  std::size_t ReadAt(std::uint64_t offset, std::uint8_t* out, std::size_t count) const override {
-    return file_.ReadAt(static_cast<std::int64_t>(offset), out, count);
-  }
+// The image file opened, when it is large enough to stay open: its bytes are read from it later.
+// Null for a smaller one, which is read whole.
+std::shared_ptr<ImageFileBytes> OpenWhenLarge(const platform::FileRef& file, std::int64_t fromBytes) {
+  auto open = std::make_shared<ImageFileBytes>(file);
+  if (open->StatedSize() > kMaxImageFileBytes) throw InvalidImageError(TooLarge(file.path));
+  if (open->StatedSize() < fromBytes) return nullptr;
+  return open;
+}
 
- private:
-  platform::BlockFile file_;
+// Reads and drops the bytes it is given.
+class Dropping final : public image::ByteSink {
+ public:
+  void Append(const std::uint8_t*, std::size_t) override {}
 };
 
 }  // namespace
@@ -60,18 +66,11 @@ image::Metafile LoadMetafileFromFile(const std::string& path) {
 }
 
 image::Bitmap LoadBitmapFromFile(const platform::FileRef& file) {
-  {
-    auto open = std::make_shared<OpenImageFile>(file);
-    if (open->StatedSize() > kMaxImageFileBytes) {
-      throw InvalidImageError("The image file \"" + platform::PathToAnsi(file.path) + "\" is larger than " +
-                              std::to_string(kMaxImageFileBytes) + " bytes.");
-    }
-    if (open->StatedSize() >= kStoredRowsFileBytes) {
-      try {
-        return image::LoadBitmapFromFileBytes(std::move(open));
-      } catch (const InvalidImageError& e) {
-        throw InvalidImageError(std::string(e.what()) + " File: \"" + platform::PathToAnsi(file.path) + "\"");
-      }
+  if (auto open = OpenWhenLarge(file, kStoredRowsFileBytes)) {
+    try {
+      return image::LoadBitmapFromFileBytes(std::move(open));
+    } catch (const InvalidImageError& e) {
+      throw NamingFile(e, file.path);
     }
   }
   return LoadNamingFile(file, [](const std::vector<std::uint8_t>& bytes) {
@@ -80,7 +79,39 @@ image::Bitmap LoadBitmapFromFile(const platform::FileRef& file) {
 }
 
 image::Metafile LoadMetafileFromFile(const platform::FileRef& file) {
+  if (auto open = OpenWhenLarge(file, kStoredMetafileFileBytes)) {
+    try {
+      return image::LoadMetafileFromFileBytes(std::move(open));
+    } catch (const InvalidImageError& e) {
+      throw NamingFile(e, file.path);
+    }
+  }
   return LoadNamingFile(file, [](std::vector<std::uint8_t> bytes) { return image::LoadMetafile(std::move(bytes)); });
+}
+
+const std::string* StoredMetafilePath(const image::Metafile& metafile) {
+  const auto* open = dynamic_cast<const ImageFileBytes*>(metafile.file.get());
+  return open != nullptr ? &open->Path() : nullptr;
+}
+
+void ReadRestOfStoredMetafile(const image::Metafile& metafile) {
+  const auto* open = dynamic_cast<const ImageFileBytes*>(metafile.file.get());
+  if (open == nullptr) return;
+  try {
+    // The export read the file form to its end, or met the file's end, or read none of it.
+    if (!open->EndMet() && open->ReadEnd() < metafile.fileBytes) {
+      Dropping dropped;
+      image::MetafileToBytes(metafile, std::size_t{1} << 20, dropped);
+    }
+  } catch (const InvalidImageError& e) {
+    throw NamingFile(e, open->Path());
+  }
+  open->ReadRest();
+}
+
+std::string ImageErrorText(const std::exception& error, const std::string& path) {
+  if (const auto* invalid = dynamic_cast<const InvalidImageError*>(&error)) return NamingFile(*invalid, path).what();
+  return error.what();
 }
 
 }  // namespace qb

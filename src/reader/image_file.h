@@ -1,7 +1,8 @@
-// Loading the image files of a store: a file read whole through the platform, then loaded from
-// its bytes.
+// Loading the image files of a store: a small file read whole through the platform, then loaded
+// from its bytes; a large one kept open, its bitmap rows or metafile bytes read from it later.
 #pragma once
 #include <cstdint>
+#include <exception>
 #include <string>
 
 #include "image/bitmap.h"
@@ -15,6 +16,9 @@ inline constexpr std::int64_t kMaxImageFileBytes = std::int64_t{1} << 30;
 // A bitmap file of at least this size keeps its file open and its uncompressed rows there, to be
 // decoded segment by segment when its PNG is made; a smaller one is read whole and decoded.
 inline constexpr std::int64_t kStoredRowsFileBytes = std::int64_t{1} << 22;
+// A metafile file of at least this size stays open and its bytes in it, read a piece at a time as
+// the export takes them; a smaller one is read whole.
+inline constexpr std::int64_t kStoredMetafileFileBytes = std::int64_t{1} << 22;
 
 // Load a BMP file or a metafile. Raise FileError when the file cannot be opened, InOutError
 // for a read failure of the operating system, InvalidImageError when it is larger than
@@ -24,5 +28,16 @@ image::Metafile LoadMetafileFromFile(const std::string& path);
 // The same, opened through the directory handle where the reference holds one.
 image::Bitmap LoadBitmapFromFile(const platform::FileRef& file);
 image::Metafile LoadMetafileFromFile(const platform::FileRef& file);
+
+// The path of the file a metafile's bytes stay in; null for a metafile that holds its bytes.
+const std::string* StoredMetafilePath(const image::Metafile& metafile);
+// Reads what the export left unread of a metafile whose bytes stay in its file, so that the file
+// meets every check and read failure that reading it whole when loading would have: the bytes its
+// file form takes (when the export did not take them), then the rest of the file. Raises
+// InvalidImageError naming the file, or InOutError. Nothing for a metafile that holds its bytes.
+void ReadRestOfStoredMetafile(const image::Metafile& metafile);
+// The message of an error the export met reading a metafile's file: invalid image data names the
+// file, as the loaders' messages do.
+std::string ImageErrorText(const std::exception& error, const std::string& path);
 
 }  // namespace qb

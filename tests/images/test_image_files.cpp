@@ -1,6 +1,7 @@
 // Loading images from files: what the error kinds are for files that cannot be opened or read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,6 +11,8 @@
 #include "image/metafile.h"
 #include "images/bmp_builder.h"
 #include "images/expect_invalid.h"
+#include "images/metafile_builder.h"
+#include "image/images.h"
 #include "reader/image_file.h"
 
 namespace qb::image {
@@ -57,6 +60,39 @@ TEST_F(ImageFiles, InvalidContentNamesTheFile) {
   const std::string path = Write("I2.emf", {1, 2, 3});
   test::ExpectInvalidImage([&] { LoadMetafileFromFile(path); }, path);
   EXPECT_THROW(LoadBitmapFromFile(Write("I3.bmp", {})), InvalidImageError);
+}
+
+TEST_F(ImageFiles, LargeMetafileFilesKeepTheirBytesInTheFileAndSmallOnesAreRead) {
+  // The file with records of filler bytes at `at`, to `total` bytes.
+  const auto withRecords = [](const std::vector<std::uint8_t>& file, std::size_t at, std::size_t total) {
+    std::vector<std::uint8_t> out(total, 0x5A);
+    std::copy(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(at), out.begin());
+    std::copy(file.begin() + static_cast<std::ptrdiff_t>(at), file.end(), out.end() - static_cast<std::ptrdiff_t>(file.size() - at));
+    return out;
+  };
+  const auto size = static_cast<std::size_t>(kStoredMetafileFileBytes);
+  for (const std::size_t total : {size - 1, size}) {
+    SCOPED_TRACE(total);
+    std::vector<std::uint8_t> emf = withRecords(test::BuildEmf({}), 88, total);
+    for (std::size_t i = 0; i < 4; ++i) emf[48 + i] = static_cast<std::uint8_t>(total >> (8 * i));
+    for (const auto& [name, file] : {std::pair{"I1.emf", emf}, std::pair{"I1.wmf", withRecords(test::BuildWmf({}), 40, total)}}) {
+      SCOPED_TRACE(name);
+      const Metafile m = LoadMetafileFromFile(Write(name, file));
+      EXPECT_EQ(m.file != nullptr, total >= size);
+      EXPECT_EQ(m.bytes.empty(), total >= size);
+      EXPECT_EQ(MetafileToBytes(m), MetafileToBytes(LoadMetafile(file)));
+    }
+  }
+  // The same refusals, naming the file: a header that states more than the file holds, and a
+  // file beyond the largest one taken (sparse, so it takes no room).
+  std::vector<std::uint8_t> emf = withRecords(test::BuildEmf({}), 88, size);
+  emf[51] = 0x7F;
+  const std::string stated = Write("I2.emf", emf);
+  test::ExpectInvalidImage([&] { LoadMetafileFromFile(stated); }, "shorter than its header states. File: \"" + stated + "\"");
+  const std::string huge = Write("I3.emf", emf);
+  fs::resize_file(huge, static_cast<std::uintmax_t>(kMaxImageFileBytes) + 1);
+  test::ExpectInvalidImage([&] { LoadMetafileFromFile(huge); },
+                           "The image file \"" + huge + "\" is larger than " + std::to_string(kMaxImageFileBytes) + " bytes.");
 }
 
 #ifdef __linux__

@@ -84,8 +84,10 @@ grep -qx 'Exec=qb5to7-gui %f' "$root/pkg/usr/share/applications/qb5to7.desktop" 
 
 cliVersion=$("$root/pkg/usr/bin/qb5to7" --version)
 [ "$cliVersion" = "qb5to7 $version" ] || fail "qb5to7 --version says '$cliVersion', the package is $version"
-"$root/pkg/usr/bin/qb5to7" -q -o "$root/out/sample.xml" examples/store ||
-  fail "the packaged qb5to7 did not convert examples/store"
+# The sample store loses its damaged item by design: the export is written and the status is 3.
+status=0
+"$root/pkg/usr/bin/qb5to7" -q -o "$root/out/sample.xml" examples/store 2>"$root/out/sample-err.txt" || status=$?
+[ "$status" -eq 3 ] || fail "the packaged qb5to7 did not convert examples/store (exit status $status)"
 xmllint --noout "$root/out/sample.xml" || fail "the packaged qb5to7 wrote no well-formed export"
 
 # The window starts and stays up until it is ended (exit 124 from timeout), on Qt's offscreen platform.

@@ -48,7 +48,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
                                   codePage,
                                   formats,
                                   qb::DefaultImportLogPath(),
-                                  [] { return qb::platform::ReadDataDirectorySetting(); },
+                                  [] { return qb::platform::FindDataDirectorySetting(); },
                                   [] { return qb::platform::DocumentsDir(); },
                                   qb::platform::ComputerName(),
                                   qb::window::FolderArgument(arguments),

@@ -75,7 +75,7 @@ struct TestHome {
                             codePage,
                             formats,
                             home / "importlog.txt",
-                            [] { return std::string(); },
+                            [] { return platform::DataDirectorySetting{}; },  // nothing saved
                             [this] { return Documents(); },
                             "OFFICE",
                             "",

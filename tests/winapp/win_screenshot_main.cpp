@@ -94,7 +94,10 @@ int main(int argc, char** argv) {
   qb::platform::ClipboardFormats formats;
   qb::winapp::SystemDialogs dialogs;
   qb::winapp::WindowServices services{
-      qb::window::ModelServices{clock, *guids, codePage, formats, work + "importlog.txt", [store] { return store; },
+      qb::window::ModelServices{clock, *guids, codePage, formats, work + "importlog.txt", [store] {
+                                  return qb::platform::DataDirectorySetting{store, qb::platform::SettingSource::Registry,
+                                                                            "the screenshot's store", {}};
+                                },
                                 [documents] { return documents; }, "OFFICE", "", {}, {}, {}},
       dialogs, qb::platform::FileVersion{1, 0, 0, 1}, {}};
   qb::winapp::MainWindow window(services);

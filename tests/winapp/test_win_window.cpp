@@ -13,6 +13,7 @@
 #include "win_fakes.h"
 #include "winapp/about_box.h"
 #include "winapp/window_layout.h"
+#include "window/window_lines.h"
 #include "window/window_texts.h"
 
 using namespace qb;
@@ -22,6 +23,8 @@ using namespace qb::winapp::testing;
 namespace {
 
 constexpr std::size_t kHelpLineCount = std::size(window::kHelpParagraphs);
+// The help text, then the line that tells where the import log is, and a blank line.
+constexpr std::size_t kStartUpLineCount = kHelpLineCount + 2;
 
 // COM on the test's thread, as the program has it on the window's.
 class ComApartment : public ::testing::Environment {
@@ -34,8 +37,8 @@ const auto* const kCom = ::testing::AddGlobalTestEnvironment(new ComApartment);
 // The log box's lines below the help text.
 std::vector<std::string> RunLines(MainWindow& w) {
   const std::vector<std::string> lines = Lines(w.Control(kLogBoxId));
-  if (lines.size() <= kHelpLineCount) return {};
-  return {lines.begin() + static_cast<std::ptrdiff_t>(kHelpLineCount), lines.end()};
+  if (lines.size() <= kStartUpLineCount) return {};
+  return {lines.begin() + static_cast<std::ptrdiff_t>(kStartUpLineCount), lines.end()};
 }
 
 bool Enabled(MainWindow& w, ControlId id) { return IsWindowEnabled(w.Control(id)) != 0; }
@@ -73,8 +76,10 @@ TEST(WinWindowStartUp, ShowsTheDefaultsAndTheFirstStates) {
   };
   for (const auto& [id, text] : texts) EXPECT_EQ(Text(w.Control(id)), text) << id;
 
-  std::vector<std::string> help(std::begin(window::kHelpParagraphs), std::end(window::kHelpParagraphs));
-  EXPECT_EQ(Lines(w.Control(kLogBoxId)), help);
+  std::vector<std::string> startUp(std::begin(window::kHelpParagraphs), std::end(window::kHelpParagraphs));
+  startUp.push_back(window::ImportLogPlaceLine(t.home / "importlog.txt", true));
+  startUp.push_back("");
+  EXPECT_EQ(Lines(w.Control(kLogBoxId)), startUp);
   EXPECT_EQ(Text(w.Control(kDataDirBoxId)), "");
   EXPECT_EQ(Text(w.Control(kExportBoxId)), w.Model().ExportFile());
   EXPECT_NE(Text(w.Control(kExportBoxId)).find("Quillbox_5-7-Convert_OFFICE_2007-03-03_1405.XML"), std::string::npos);
@@ -120,8 +125,10 @@ TEST(WinWindowRun, AWholeRunFillsTheLogAndEndsWithDoneAndTheFolderButton) {
   EXPECT_EQ(xml.rfind("<?xml", 0), 0u);
   const std::vector<std::string> lines = RunLines(w);
   ASSERT_GT(lines.size(), 6u);
-  const std::vector<std::string> last(lines.end() - 3, lines.end());
+  // The save's lines, then the closing summary as the last line.
+  const std::vector<std::string> last(lines.end() - 4, lines.end() - 1);
   EXPECT_EQ(last, (std::vector<std::string>{"Writing output file", "0 XML Nodes Remaining", "Operation Completed"}));
+  EXPECT_EQ(lines.back(), "Exported 6 clips in 3 collections to \"" + s.exportFile + "\".");
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "Saving COLL [Recipes] to XML"), 1);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "End of Import at 3/3/2007 14:05:00"), 1);
   EXPECT_TRUE(s.t.dialogs.warnings.empty());
@@ -137,7 +144,9 @@ TEST(WinWindowRun, AWholeRunFillsTheLogAndEndsWithDoneAndTheFolderButton) {
   Click(w.Control(kGoId));
   const std::vector<std::string> again = RunLines(w);
   EXPECT_EQ(std::count(again.begin(), again.end(), "Writing output file"), 2);
-  EXPECT_EQ(again.back(), "Operation Completed");
+  ASSERT_GE(again.size(), 2u);
+  EXPECT_EQ(again[again.size() - 2], "Operation Completed");
+  EXPECT_EQ(again.back().rfind("Exported 6 clips in 3 collections to ", 0), 0u) << again.back();
   EXPECT_EQ(fixtures::ReadAll(s.exportFile).size(), xml.size());
 }
 

@@ -215,6 +215,8 @@ std::optional<std::string> FindRegistryString(std::string_view text, std::string
   return FindRegistryString(in, key, valueName);
 }
 
+bool RegistryNamesEqual(std::string_view a, std::string_view b) { return EqualsNoCase(a, b); }
+
 bool IsRegistryKeyLine(std::string_view line, std::string_view key) {
   return !line.empty() && line[0] == '[' && IsKeyLine(line, key);
 }

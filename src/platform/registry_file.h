@@ -18,6 +18,10 @@ std::optional<std::string> FindRegistryString(std::istream& file, std::string_vi
 std::optional<std::string> FindRegistryString(std::string_view text, std::string_view key,
                                               std::string_view valueName);
 
+// Whether two names are equal without regard to ASCII letter case, as keys and value names are
+// matched.
+bool RegistryNamesEqual(std::string_view a, std::string_view b);
+
 // Whether a "[...]" line (blanks before it already taken off) names the key, as FindRegistryString
 // matches it.
 bool IsRegistryKeyLine(std::string_view line, std::string_view key);

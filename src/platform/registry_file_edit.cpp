@@ -8,18 +8,6 @@ namespace qb::platform {
 
 namespace {
 
-bool SameNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    char y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 std::string_view WithoutIndent(std::string_view line) {
   std::size_t pos = 0;
   while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
@@ -107,7 +95,7 @@ std::string SetRegistryStrings(std::string_view text, std::string_view key,
       if (const std::optional<std::string> name = RegistryValueName(line)) {
         bool replaced = false;
         for (std::size_t i = 0; i < values.size() && !replaced; ++i) {
-          if (!SameNoCase(*name, values[i].first)) continue;
+          if (!RegistryNamesEqual(*name, values[i].first)) continue;
           replaced = true;
           if (!written[i]) out.push_back(ValueLine(values[i].first, values[i].second) + (crlf ? "\r" : ""));
           written[i] = true;  // a second line of the same name is dropped

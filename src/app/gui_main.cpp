@@ -12,7 +12,7 @@
 #include "platform/settings.h"
 #include "platform/settings_remembered.h"
 #include "run/import_log_path.h"
-#include "window/path_input.h"
+#include "window/system_services.h"
 
 namespace {
 
@@ -54,21 +54,8 @@ int main(int argc, char** argv) {
   for (const QString& argument : QCoreApplication::arguments()) {
     arguments.push_back(qb::gui::PathString(argument));
   }
-  using qb::platform::RememberedFolders;
-  qb::gui::WindowServices services{
-      qb::window::ModelServices{*clock,
-                                *guids,
-                                codePage,
-                                formats,
-                                qb::DefaultImportLogPath(),
-                                [] { return qb::platform::FindDataDirectorySetting(); },
-                                [] { return qb::platform::DocumentsDir(); },
-                                qb::platform::ComputerName(),
-                                qb::window::FolderArgument(arguments),
-                                [] { return qb::platform::ReadRememberedFolders(); },
-                                [](const RememberedFolders& f) { return qb::platform::RememberFolders(f); },
-                                {}},
-      dialogs, qb::gui::ProgramFileVersion()};
+  qb::gui::WindowServices services{qb::window::SystemModelServices(*clock, *guids, codePage, formats, arguments),
+                                   dialogs, qb::gui::ProgramFileVersion()};
 
   qb::gui::MainWindow window(services);
   window.show();

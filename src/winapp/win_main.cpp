@@ -16,7 +16,7 @@
 #include "run/import_log_path.h"
 #include "winapp/dialogs.h"
 #include "winapp/main_window.h"
-#include "window/path_input.h"
+#include "window/system_services.h"
 
 namespace {
 
@@ -41,21 +41,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     char* none[] = {nullptr};
     qb::platform::Utf8Arguments utf8(0, none);  // read from the wide command line
     const std::vector<std::string> arguments(utf8.Values(), utf8.Values() + utf8.Count());
-    using qb::platform::RememberedFolders;
-    qb::winapp::WindowServices services{
-        qb::window::ModelServices{*clock,
-                                  *guids,
-                                  codePage,
-                                  formats,
-                                  qb::DefaultImportLogPath(),
-                                  [] { return qb::platform::FindDataDirectorySetting(); },
-                                  [] { return qb::platform::DocumentsDir(); },
-                                  qb::platform::ComputerName(),
-                                  qb::window::FolderArgument(arguments),
-                                  [] { return qb::platform::ReadRememberedFolders(); },
-                                  [](const RememberedFolders& f) { return qb::platform::RememberFolders(f); },
-                                  {}},
-        dialogs, ProgramVersion(), [] { PostQuitMessage(0); }};
+    qb::winapp::WindowServices services{qb::window::SystemModelServices(*clock, *guids, codePage, formats, arguments),
+                                        dialogs, ProgramVersion(), [] { PostQuitMessage(0); }};
     qb::winapp::MainWindow window(services);
     window.Show(showCommand);
     status = qb::winapp::RunMessageLoop(window);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "collection_layout.h"
 #include "fixtures/v5_writer.h"
 
 using namespace qb::fixtures;
@@ -124,11 +125,7 @@ int main(int argc, char** argv) {
   std::uint64_t clips = 0;
   int collection = 0;
   while (written < target) {
-    // Every third collection is the child of the one before it, two levels deep at most.
-    const std::string dir = collection % 3 == 0 ? root + "Coll" + std::to_string(collection) + "/"
-                                                : root + "Coll" + std::to_string(collection - collection % 3) + "/" +
-                                                      (collection % 3 == 2 ? "Sub" + std::to_string(collection - 1) + "/" : "") +
-                                                      "Sub" + std::to_string(collection) + "/";
+    const std::string dir = qb::bench::NestedCollectionDir(root, collection);
     CollSpec coll;
     coll.title = "History " + std::to_string(collection);
     for (int c = 1; c <= 400 && written < target; ++c) {

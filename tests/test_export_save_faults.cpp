@@ -14,6 +14,7 @@
 #include "export/export_document.h"
 #include "export/file_ops.h"
 #include "export/file_sink.h"
+#include "export/temp_file.h"
 #include "fixtures/temp_dir.h"
 
 namespace qb {
@@ -22,15 +23,15 @@ namespace {
 using fixtures::ReadAll;
 using fixtures::TempDir;
 
-enum class Stage { None, Create, Write, Truncate, Sync, Name, Close, Replace };
+enum class Stage { None, Create, Write, Truncate, SyncSoFar, Sync, Name, Close, Replace };
 
 // How the temporary is made: without a name until complete where the system allows, or named
 // from the start (as where it does not).
 enum class Temporary { Unnamed, Named };
 
 // The system's file operations with one of them made to fail, and writes that may be cut short.
-// The writer's thread and the saving thread use it one after the other, never at once; the lock
-// only makes that plain.
+// The writer's thread and the saving thread use it one after the other; the flushes made while
+// the file is written come from a thread of their own, hence the lock.
 class FaultyFileOps final : public FileOps {
  public:
   FaultyFileOps(Stage stage, int error, std::uint64_t failingByte = 0, Temporary temporary = Temporary::Unnamed)
@@ -95,7 +96,7 @@ class FaultyFileOps final : public FileOps {
     offset_ = static_cast<std::uint64_t>(size);
     return real_.Truncate(file, size);
   }
-  void StartWriteback(std::FILE* file) override { real_.StartWriteback(file); }
+  bool SyncSoFar(std::FILE* file) override { return !Fire(Stage::SyncSoFar) && real_.SyncSoFar(file); }
   bool Sync(std::FILE* file) override { return !Fire(Stage::Sync) && real_.Sync(file); }
   bool Name(std::FILE* file, const std::string& path) override {
     return !Fire(Stage::Name) && real_.Name(file, path);
@@ -319,6 +320,33 @@ struct CutCase {
   bool streamed;
   std::function<std::size_t(std::size_t)> take;
 };
+
+// The system tells a device error to the first flush that meets it only, so one met while the
+// file was still being written must fail the commit even when the commit's own flush succeeds.
+TEST(ExportSaveFaults, AFlushThatFailedDuringTheWritingFailsTheCommit) {
+  for (const Temporary temporary : {Temporary::Unnamed, Temporary::Named}) {
+    SCOPED_TRACE(temporary == Temporary::Named ? "named temporary" : "unnamed temporary");
+    TempDir tmp;
+    const std::string path = tmp / "out.xml";
+    fixtures::WriteFileText(path, "earlier");
+    FaultyFileOps ops(Stage::SyncSoFar, EIO, 0, temporary);
+    {
+      TempFile file(path, ops);
+      file.Write(std::string(10000, 'x'));
+      EXPECT_FALSE(file.SyncSoFar());
+      EXPECT_TRUE(file.SyncSoFar());  // the error was told once; the commit still remembers it
+      file.Write("end");
+      try {
+        file.Commit();
+        ADD_FAILURE() << "the commit raised no error";
+      } catch (const FileError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot write file \"" + path + "\". " + std::strerror(EIO));
+      }
+    }
+    EXPECT_EQ(FilesIn(tmp.Dir()), std::vector<std::string>{"out.xml"});
+    EXPECT_EQ(ReadAll(path), "earlier");
+  }
+}
 
 TEST(ExportSaveFaults, WritesThatTakeOnlyPartAreCompleted) {
   const CutCase cases[] = {

@@ -2,7 +2,7 @@
 
 namespace qb {
 
-BackgroundWriter::BackgroundWriter(TempFile& file) : file_(file), writeback_(file), thread_([this] { Loop(); }) {}
+BackgroundWriter::BackgroundWriter(TempFile& file) : file_(file), sync_(file), thread_([this] { Loop(); }) {}
 
 BackgroundWriter::~BackgroundWriter() {
   {
@@ -12,6 +12,7 @@ BackgroundWriter::~BackgroundWriter() {
   }
   wake_.notify_all();
   room_.notify_all();
+  sync_.Stop();  // a write waiting for the device goes on at once
   thread_.join();
 }
 
@@ -44,9 +45,8 @@ void BackgroundWriter::Loop() {
     std::exception_ptr failure;
     try {
       file_.Write(chunk.data.get(), chunk.size);
-      // The device starts on each chunk once it is written, so the flush at the end waits less;
-      // the start is asked of another thread, as the system may hold it back while the device is busy.
-      writeback_.Request();
+      written_ += static_cast<std::int64_t>(chunk.size);
+      sync_.Written(written_);
     } catch (...) {
       failure = std::current_exception();
     }

@@ -3,6 +3,7 @@
 // queue is bounded: a producer faster than the disk waits, so memory stays bounded too.
 #pragma once
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <memory>
@@ -11,7 +12,7 @@
 
 #include "export/chunked_buffer.h"
 #include "export/temp_file.h"
-#include "export/writeback_starter.h"
+#include "export/running_sync.h"
 
 namespace qb {
 
@@ -42,7 +43,8 @@ class BackgroundWriter {
   bool busy_ = false;
   bool stop_ = false;
   std::exception_ptr error_;
-  WritebackStarter writeback_;  // made before the thread that asks it, ended after
+  std::int64_t written_ = 0;  // bytes of every chunk written so far
+  RunningSync sync_;          // made before the thread that tells it, ended after
   std::thread thread_;
 };
 

@@ -16,7 +16,7 @@ class SystemOps final : public FileOps {
     return platform::WriteUnbuffered(file, data, size);
   }
   bool Truncate(std::FILE* file, std::int64_t size) override { return platform::TruncateFile(file, size); }
-  void StartWriteback(std::FILE* file) override { platform::StartWriteback(file); }
+  bool SyncSoFar(std::FILE* file) override { return platform::SyncFileData(file); }
   bool Sync(std::FILE* file) override { return platform::SyncFile(file); }
   bool Name(std::FILE* file, const std::string& path) override { return platform::NameUnnamedFile(file, path); }
   bool Close(std::FILE* file) override { return std::fclose(file) == 0; }

@@ -1,5 +1,5 @@
-// The file operations a save goes through: create (unnamed or named), write, cut back, start
-// writeback, flush to the device, close, name, rename and remove. The system's are the ones in use; a test
+// The file operations a save goes through: create (unnamed or named), write, cut back, flush to
+// the device (as it goes and at the end), close, name, rename and remove. The system's are the ones in use; a test
 // puts its own in between to make any of them fail.
 #pragma once
 #include <cstdint>
@@ -23,8 +23,9 @@ class FileOps {
   virtual std::int64_t Write(std::FILE* file, const char* data, std::size_t size) = 0;
   // Cuts the file back to its first `size` bytes, where writing goes on; false with errno set.
   virtual bool Truncate(std::FILE* file, std::int64_t size) = 0;
-  // Lets the system start writing what the file holds so far to the device, without waiting.
-  virtual void StartWriteback(std::FILE* file) = 0;
+  // Flushes what the file holds so far to the device while it may still be written on another
+  // thread; false with errno set.
+  virtual bool SyncSoFar(std::FILE* file) = 0;
   // Flushes what is written to the device; false with errno set.
   virtual bool Sync(std::FILE* file) = 0;
   // Gives a file made by CreateUnnamed a name; false with errno set (EEXIST when it is taken).

@@ -105,10 +105,19 @@ void TempFile::CutTo(std::int64_t size) {
   written_ = size;
 }
 
-void TempFile::StartWriteback() { files_.StartWriteback(file_); }
+bool TempFile::SyncSoFar() {
+  if (files_.SyncSoFar(file_)) return true;
+  int expected = 0;
+  syncFailure_.compare_exchange_strong(expected, errno != 0 ? errno : EIO);
+  return false;
+}
 
 void TempFile::Commit() {
   if (!files_.Sync(file_)) Fail("Cannot write file");
+  if (const int failure = syncFailure_.load()) {
+    errno = failure;
+    Fail("Cannot write file");
+  }
   if (beforeRename_) beforeRename_();
   // The save replaces a regular file only: never a device, a FIFO, a socket or a folder.
   switch (platform::KindOf(target_)) {

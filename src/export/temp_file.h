@@ -4,6 +4,7 @@
 // leaves it behind; otherwise it is named "<target>.part", "<target>.part1", ... and held by a
 // lock while written, and a run removes those of its target that no living program holds.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -31,8 +32,9 @@ class TempFile {
   std::int64_t Written() const { return written_; }
   // Drops everything written after the first `size` bytes; writing goes on there.
   void CutTo(std::int64_t size);
-  // Lets the system start writing what is written so far to the device.
-  void StartWriteback();
+  // Flushes what is written so far to the device, while the writing may go on on another thread;
+  // false when that fails, which the commit then reports.
+  bool SyncSoFar();
   const std::string& Target() const { return target_; }
 
   // Flushes to the device, closes and renames over the target, which must be a regular file or
@@ -60,6 +62,9 @@ class TempFile {
   int keptLock_ = -1;
   std::function<void()> beforeRename_;
   std::int64_t written_ = 0;
+  // The error of a failed SyncSoFar: the system may tell a device error once only, so the commit's
+  // own flush may not see it again.
+  std::atomic<int> syncFailure_{0};
   bool committed_ = false;
 };
 

@@ -87,10 +87,10 @@ bool TruncateFile(std::FILE* file, std::int64_t size);
 // for large writes. Returns the bytes taken (fewer than size after a short write), -1 with errno
 // set on an error.
 std::int64_t WriteUnbuffered(std::FILE* file, const char* data, std::size_t size);
-// Asks the system to start writing what the file holds so far to the device, without waiting
-// for the device (the submission itself may be held back while the device is busy), so the final
-// flush has less left to do. Where the system has no such call it does nothing.
-void StartWriteback(std::FILE* file);
+// Flushes the file's data written so far to the device (what the commit's SyncFile still does
+// for the rest, names and sizes), while another thread may go on writing; false with errno set.
+// Where the system writes dirty pages early by itself it only empties the stream's buffer.
+bool SyncFileData(std::FILE* file);
 bool ReplaceFile(const std::string& from, const std::string& to);
 void RemoveFileQuietly(const std::string& path);
 

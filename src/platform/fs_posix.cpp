@@ -169,11 +169,12 @@ std::int64_t WriteUnbuffered(std::FILE* file, const char* data, std::size_t size
   }
 }
 
-void StartWriteback(std::FILE* file) {
-  if (std::fflush(file) != 0) return;  // the error shows again at the next write or the flush
-#if defined(__linux__)
-  ::sync_file_range(::fileno(file), 0, 0, SYNC_FILE_RANGE_WRITE);
-#endif
+bool SyncFileData(std::FILE* file) {
+  if (std::fflush(file) != 0) return false;
+  for (;;) {
+    if (::fdatasync(::fileno(file)) == 0) return true;
+    if (errno != EINTR) return false;
+  }
 }
 
 bool ReplaceFile(const std::string& from, const std::string& to) {

@@ -269,8 +269,9 @@ std::int64_t WriteUnbuffered(std::FILE* file, const char* data, std::size_t size
   return n < 0 ? -1 : static_cast<std::int64_t>(n);
 }
 
-// Windows starts writing dirty pages by itself; FlushFileBuffers would wait for the device.
-void StartWriteback(std::FILE* file) { (void)file; }
+// Windows starts writing dirty pages by itself; FlushFileBuffers, which also writes the file's
+// metadata, is left to the commit.
+bool SyncFileData(std::FILE* file) { return std::fflush(file) == 0; }
 
 bool SyncFile(std::FILE* file) {
   if (std::fflush(file) != 0) return false;

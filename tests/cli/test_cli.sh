@@ -263,22 +263,28 @@ check "a progress line fits 80 columns" test "$(grep -E '^(Reading|Writing) ' "$
 
 now_ms() { date +%s%3N; }
 # signalled NAME SIGNAL STATUS PATTERN: starts a run, sends SIGNAL once PATTERN is on its standard
-# output, and checks the exit status, the time it took to end and that nothing is left behind.
+# output, and checks the exit status, the time it took to end and that nothing is left behind. A
+# run that ended complete before the signal came (the save can be that quick) is started again,
+# five times at most.
 signalled() {
   local name=$1 sig=$2 status=$3 pattern=$4
-  local out="$work/sig-out"
-  mkdir -p "$out"
-  printf 'earlier export' >"$out/export.xml"
-  set -m  # the program gets the signals as an interactive shell leaves them
-  "$tool" -v "$big" -o "$out/export.xml" --log "$work/sig-log.txt" >"$out/stdout" 2>/dev/null &
-  local pid=$!
-  set +m
-  for _ in $(seq 400); do grep -q "$pattern" "$out/stdout" 2>/dev/null && break; sleep 0.02; done
-  local sent
-  sent=$(now_ms)
-  kill -s "$sig" "$pid"
-  wait "$pid"
-  local rc=$? took=$(( $(now_ms) - sent ))
+  local out="$work/sig-out" rc took attempt
+  for attempt in 1 2 3 4 5; do
+    rm -rf "$out"
+    mkdir -p "$out"
+    printf 'earlier export' >"$out/export.xml"
+    set -m  # the program gets the signals as an interactive shell leaves them
+    "$tool" -v "$big" -o "$out/export.xml" --log "$work/sig-log.txt" >"$out/stdout" 2>/dev/null &
+    local pid=$!
+    set +m
+    for _ in $(seq 2000); do grep -q "$pattern" "$out/stdout" 2>/dev/null && break; sleep 0.004; done
+    local sent
+    sent=$(now_ms)
+    kill -s "$sig" "$pid"
+    wait "$pid"
+    rc=$? took=$(( $(now_ms) - sent ))
+    [ $rc -eq 0 ] || break
+  done
   check "$name: exits $status" test $rc -eq "$status"
   # A second, and room for a loaded machine's scheduling.
   check "$name: ends within a second ($took ms)" test $took -le 2000

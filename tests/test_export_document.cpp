@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string_view>
@@ -125,6 +126,36 @@ TEST(ExportDocument, TextsLongerThanAChunkGiveTheSameBytesBegunOrWrittenAtTheSav
   const std::string clip = "  <Clip>\r\n    <DATA>" + escaped + "</DATA>\r\n  </Clip>\r\n";
   EXPECT_TRUE(files[0] == "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<R>\r\n" + clip + clip + "</R>\r\n");
   EXPECT_TRUE(files[1] == files[0]);
+}
+
+// Chunks freed after they were written give their memory to the next chunks, so a long export
+// does not ask the system for fresh memory at every chunk; a chunk may outlive its buffer.
+TEST(ChunkedBuffer, TheMemoryOfFreedChunksGoesToTheNextOnes) {
+  const std::size_t chunk = ChunkedBuffer::kChunkSize;
+  const std::string text(3 * chunk, 'x');
+  std::vector<ChunkedBuffer::Chunk> outliving;
+  {
+    ChunkedBuffer buffer;
+    buffer.Append(text);
+    std::vector<ChunkedBuffer::Chunk> taken = buffer.TakeFilled();
+    ASSERT_EQ(taken.size(), 3u);
+    std::vector<const char*> freed;
+    for (const ChunkedBuffer::Chunk& c : taken) freed.push_back(c.data.get());
+    taken.clear();
+    EXPECT_EQ(buffer.SpareBlocks(), 3u);
+    buffer.Append(text);
+    EXPECT_EQ(buffer.SpareBlocks(), 0u);
+    for (ChunkedBuffer::Chunk& c : buffer.TakeFilled()) {
+      EXPECT_NE(std::find(freed.begin(), freed.end(), c.data.get()), freed.end());
+      EXPECT_EQ(std::string_view(c.data.get(), c.size), std::string_view(text).substr(0, chunk));
+      outliving.push_back(std::move(c));
+    }
+    // Never more kept than may be in flight at once.
+    for (int i = 0; i < 5; ++i) buffer.Append(text);
+    buffer.TakeFilled();
+    EXPECT_EQ(buffer.SpareBlocks(), ChunkedBuffer::kMostSpare);
+  }
+  outliving.clear();  // freed after the buffer is gone
 }
 
 // The body's bytes, chunks joined.

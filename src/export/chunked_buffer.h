@@ -1,7 +1,8 @@
 // An append-only byte buffer in fixed chunks: growing it never copies what it holds, so its peak
 // is its size and not a multiple of it. Filled chunks can be taken out (to be written and freed)
 // while appending goes on, and the buffer can be cut back to an earlier size. Chunks end at
-// multiples of kChunkSize of the whole text, also after a cut into bytes already taken.
+// multiples of kChunkSize of the whole text, also after a cut into bytes already taken. A chunk's
+// memory goes back to the buffer's pool when the chunk is freed, wherever that happens.
 #pragma once
 #include <cstddef>
 #include <cstring>
@@ -9,14 +10,29 @@
 #include <string_view>
 #include <vector>
 
+#include "export/chunk_pool.h"
+
 namespace qb {
 
 class ChunkedBuffer {
  public:
   static constexpr std::size_t kChunkSize = std::size_t{1} << 22;  // 4 MiB
 
+  // Spare blocks kept for new chunks: as many as wait for the writer, with one being written and
+  // one being filled.
+  static constexpr std::size_t kMostSpare = 10;
+
+  // Gives a chunk's block back to the pool it came from when the chunk is done with.
+  struct GiveBack {
+    std::shared_ptr<ChunkPool> pool;
+    void operator()(char* block) const noexcept {
+      std::unique_ptr<char[]> owned(block);
+      if (pool) pool->Give(std::move(owned));
+    }
+  };
+
   struct Chunk {
-    std::unique_ptr<char[]> data;
+    std::unique_ptr<char[], GiveBack> data;
     std::size_t size = 0;
   };
 
@@ -51,6 +67,9 @@ class ChunkedBuffer {
 
   // Every byte ever appended, taken chunks included.
   std::size_t Size() const { return total_; }
+
+  // Blocks of freed chunks kept for the next ones.
+  std::size_t SpareBlocks() const { return pool_->Spare(); }
 
   // Bytes taken out so far (they come first in the text).
   std::size_t Taken() const { return taken_; }
@@ -100,10 +119,11 @@ class ChunkedBuffer {
  private:
   void NewChunk() {
     // Left uninitialised: every byte is written before it is read.
-    chunks_.push_back(Chunk{std::unique_ptr<char[]>(new char[kChunkSize]), 0});
+    chunks_.push_back(Chunk{std::unique_ptr<char[], GiveBack>(pool_->Take().release(), GiveBack{pool_}), 0});
     backEnd_ = (total_ / kChunkSize + 1) * kChunkSize;
   }
 
+  std::shared_ptr<ChunkPool> pool_ = std::make_shared<ChunkPool>(kChunkSize, kMostSpare);
   std::vector<Chunk> chunks_;
   std::size_t total_ = 0;
   std::size_t taken_ = 0;    // bytes of the chunks taken out

@@ -2,14 +2,15 @@
 
 #include "platform/system.h"
 #include "platform/timezone_win.h"
+#include "platform/win_text.h"
 
 namespace qb::platform {
 
 std::string ComputerName() {
-  char buf[261] = {};
-  DWORD size = sizeof buf;
-  if (!GetComputerNameA(buf, &size)) return {};
-  return std::string(buf, size);
+  wchar_t buf[MAX_COMPUTERNAME_LENGTH + 1] = {};
+  DWORD size = MAX_COMPUTERNAME_LENGTH + 1;
+  if (!GetComputerNameW(buf, &size)) return {};
+  return Narrow(std::wstring_view(buf, size));  // UTF-8, as every name inside the program
 }
 
 std::optional<TimeZoneBias> ZoneFromTimeZoneInformation(long bias, long standardBias, long daylightBias,

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -264,12 +265,25 @@ TEST_F(Walk, TheStoreIsSizedBeforeItIsReadAsTheWalkWillEnterIt) {
   const std::string a = data / "A" + S;
   fixtures::WriteCollection(a, withFile);
   fixtures::WriteCollection(a + "Child" + S, Coll("Child", 1));
-  fixtures::WriteFile(a + "I9.bmp", std::string(1000, 'x'));       // images are not counted
   fixtures::WriteFile(a + "d7.dat", std::string(10, 'x'));         // any letter case
+  // Image files the item reader may open, in any letter case. Where names differ only in letter
+  // case the lookup takes the one spelt as the reader spells it, else the first by its bytes; a
+  // system that folds letter case holds one file of the last size written.
+  fixtures::WriteFile(a + "I9.BMP", std::string(3, 'x'));
+  fixtures::WriteFile(a + "I9.bmp", std::string(1000, 'x'));       // counted: the reader's spelling
+  fixtures::WriteFile(a + "i8.bmp", std::string(50, 'x'));
+  fixtures::WriteFile(a + "I8.BMP", std::string(60, 'x'));         // counted: "I8.BMP" < "i8.bmp"
+  fixtures::WriteFile(a + "I4.Emf", std::string(20, 'x'));
+  fixtures::WriteFile(a + "I4.wmf", std::string(300, 'x'));        // not read: the .emf beside it is
+  fixtures::WriteFile(a + "i5.WMF", std::string(7, 'x'));
+  fixtures::WriteFile(a + "I07.bmp", std::string(5000, 'x'));      // strays: names the reader never builds
+  fixtures::WriteFile(a + "I9.png", std::string(4000, 'x'));
   fixtures::WriteCollection(data / "with.dot" + S, Coll("Dotted", 1));
   fixtures::WriteCollection(data / "Plain" + S + "Below" + S, Coll("Below", 1));  // below a plain folder
+  fixtures::WriteFile(data / "Plain" + S + "I1.bmp", std::string(800, 'x'));    // beside no collection file
   const auto size = [](const std::string& path) { return static_cast<std::int64_t>(std::filesystem::file_size(path)); };
-  const std::int64_t expected = size(a + "_COLL.QB4") + size(a + "D1.DAT") + 10 + size(a + "Child" + S + "_COLL.QB4");
+  const std::int64_t expected = size(a + "_COLL.QB4") + size(a + "D1.DAT") + 10 + size(a + "Child" + S + "_COLL.QB4") +
+                                1000 + 60 + 20 + 7;
   const auto root = platform::RootOf(data.Dir());
   EXPECT_EQ(StoreBytes(data.Dir(), root ? &*root : nullptr), expected);
   EXPECT_EQ(StoreBytes(data / "missing" + S, nullptr), 0);
@@ -288,6 +302,17 @@ TEST(StoreSize, ClipDataFileNames) {
   } cases[] = {{"D1.DAT", true}, {"d12.dat", true}, {"D0042.Dat", true}, {"D.DAT", false},
                {"DX.DAT", false}, {"D1.DAT.bak", false}, {"I1.bmp", false}, {"_COLL.QB4", false}};
   for (const auto& c : cases) EXPECT_EQ(IsClipDataFileName(c.name), c.isDataFile) << c.name;
+}
+
+TEST(StoreSize, ImageFileNames) {
+  const struct {
+    const char* name;
+    bool isImageFile;
+  } cases[] = {{"I1.bmp", true},      {"i12.BMP", true},   {"I3.emf", true},      {"I3.Wmf", true},
+               {"I-4.bmp", true},     {"I0.bmp", true},    {"I07.bmp", false},    {"I.bmp", false},
+               {"IX.bmp", false},     {"I1.png", false},   {"I1.bmp.bak", false}, {"J1.bmp", false},
+               {"I99999999999.bmp", false}, {"D1.DAT", false}};
+  for (const auto& c : cases) EXPECT_EQ(IsImageFileName(c.name), c.isImageFile) << c.name;
 }
 
 TEST_F(Walk, HandsOverEachCollectionBeforeItsClipsWithTheirLinks) {

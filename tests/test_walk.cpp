@@ -24,6 +24,7 @@
 #include "platform/fs.h"
 #include "log/log_sections.h"
 #include "reader/directory_walk.h"
+#include "reader/image_file.h"
 #include "reader/run_aborted.h"
 #include "reader/store_size.h"
 
@@ -313,6 +314,65 @@ TEST(StoreSize, ImageFileNames) {
                {"IX.bmp", false},     {"I1.png", false},   {"I1.bmp.bak", false}, {"J1.bmp", false},
                {"I99999999999.bmp", false}, {"D1.DAT", false}};
   for (const auto& c : cases) EXPECT_EQ(IsImageFileName(c.name), c.isImageFile) << c.name;
+}
+
+// Records the figures the walk shows between clips.
+class StatsShell final : public fixtures::RecordingShell {
+ public:
+  void WalkProgress(const WalkStats& stats) override { seen.push_back(stats); }
+  std::vector<WalkStats> seen;
+};
+
+TEST_F(Walk, TheImageFilesReadCountTowardsTheShareOfTheStore) {
+  using fixtures::ImageItem;
+  using fixtures::MakeClip;
+  CollSpec images;
+  images.title = "Images";
+  images.clips = {MakeClip(1, "shown twice", {ImageItem(1), ImageItem(1)}, 45000.5),  // one file for both
+                  MakeClip(2, "chart", {ImageItem(2)}, 45000.5),
+                  MakeClip(3, "large", {ImageItem(1)}, 45000.5),  // kept open, its rows read later
+                  MakeClip(4, "damaged", {ImageItem(1), fixtures::TextItem("caption")}, 45000.5),
+                  MakeClip(5, "lost", {ImageItem(2), fixtures::TextItem("caption")}, 45000.5)};
+  const std::string dir = data / "Images" + S;
+  fixtures::WriteCollection(dir, images);
+  const auto shade = [](int x, int y) { return static_cast<std::uint32_t>((x * 7) ^ (y * 13)); };
+  fixtures::WriteFile(dir + "I1.bmp", fixtures::Bmp24(200, 150, shade));
+  fixtures::WriteFile(dir + "I2.emf", fixtures::MinimalEmf(4000, 3000));
+  fixtures::WriteFile(dir + "I2.wmf", fixtures::PlaceableWmf(1440, 720, 0));  // not read: the .emf is
+  fixtures::WriteFile(dir + "I3.bmp", fixtures::Bmp24(1024, 1400, shade));
+  ASSERT_GE(std::filesystem::file_size(dir + "I3.bmp"), static_cast<std::uintmax_t>(kStoredRowsFileBytes));
+  fixtures::WriteFile(dir + "I4.bmp", std::string(2000, 'x'));  // read whole, then refused as no bitmap
+  CollSpec notes = Coll("Notes", 2);
+  fixtures::WriteCollection(data / "Notes" + S, notes);
+
+  const auto size = [](const std::string& path) { return static_cast<std::int64_t>(std::filesystem::file_size(path)); };
+  const std::int64_t imageBytes = size(dir + "I1.bmp") + size(dir + "I2.emf") + size(dir + "I3.bmp") + 2000;
+  const std::int64_t imagesColl = size(dir + "_COLL.QB4");
+  const std::int64_t total = imagesColl + imageBytes + size(data / "Notes" + S + "_COLL.QB4");
+  ASSERT_GT(imageBytes, 9 * (total - imageBytes));  // the images hold most of the store
+  EXPECT_EQ(StoreBytes(data.Dir(), nullptr), total);
+
+  StatsShell shell;
+  ImportContext ctx{t.sink, shell, t.log, {t.clock, t.guids, t.codePage, t.formats}, nullptr, {}, {}, {}};
+  DirectoryWalk walk(ctx);
+  walk.ImportFromDirectory(data.Dir());
+  EXPECT_EQ(ctx.counters.clipsLoaded, 7);
+  EXPECT_EQ(ctx.counters.itemsSkipped, 2);  // the damaged bitmap and the missing metafile
+  const auto after = [&](std::int64_t clips) {
+    const auto it = std::find_if(shell.seen.begin(), shell.seen.end(), [&](const WalkStats& s) { return s.clips == clips; });
+    return it != shell.seen.end() ? it->storeBytes : -1;
+  };
+  const auto headerBytes = [](const CollSpec& c) { return static_cast<std::int64_t>(fixtures::CollectionHeader(c).size()); };
+  ASSERT_FALSE(shell.seen.empty());
+  EXPECT_EQ(shell.seen.front().storeBytes, 0);
+  EXPECT_EQ(shell.seen.front().totalBytes, total);
+  // After the first clip: its record and its bitmap's file, once for both items.
+  EXPECT_EQ(after(1), headerBytes(images) + static_cast<std::int64_t>(fixtures::ClipRecord(images.clips[0]).size()) +
+                          size(dir + "I1.bmp"));
+  // Before the next collection's first clip: all of the first one and its images, the next header.
+  EXPECT_EQ(after(5), imagesColl + imageBytes + headerBytes(notes));
+  EXPECT_EQ(ctx.stats.storeBytes, ctx.stats.totalBytes);
+  EXPECT_EQ(ctx.stats.totalBytes, total);
 }
 
 TEST_F(Walk, HandsOverEachCollectionBeforeItsClipsWithTheirLinks) {

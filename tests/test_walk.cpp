@@ -8,6 +8,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -23,6 +24,7 @@
 #include "platform/fs.h"
 #include "log/log_sections.h"
 #include "reader/directory_walk.h"
+#include "reader/image_file.h"
 #include "reader/run_aborted.h"
 #include "reader/store_size.h"
 
@@ -264,12 +266,25 @@ TEST_F(Walk, TheStoreIsSizedBeforeItIsReadAsTheWalkWillEnterIt) {
   const std::string a = data / "A" + S;
   fixtures::WriteCollection(a, withFile);
   fixtures::WriteCollection(a + "Child" + S, Coll("Child", 1));
-  fixtures::WriteFile(a + "I9.bmp", std::string(1000, 'x'));       // images are not counted
   fixtures::WriteFile(a + "d7.dat", std::string(10, 'x'));         // any letter case
+  // Image files the item reader may open, in any letter case. Where names differ only in letter
+  // case the lookup takes the one spelt as the reader spells it, else the first by its bytes; a
+  // system that folds letter case holds one file of the last size written.
+  fixtures::WriteFile(a + "I9.BMP", std::string(3, 'x'));
+  fixtures::WriteFile(a + "I9.bmp", std::string(1000, 'x'));       // counted: the reader's spelling
+  fixtures::WriteFile(a + "i8.bmp", std::string(50, 'x'));
+  fixtures::WriteFile(a + "I8.BMP", std::string(60, 'x'));         // counted: "I8.BMP" < "i8.bmp"
+  fixtures::WriteFile(a + "I4.Emf", std::string(20, 'x'));
+  fixtures::WriteFile(a + "I4.wmf", std::string(300, 'x'));        // not read: the .emf beside it is
+  fixtures::WriteFile(a + "i5.WMF", std::string(7, 'x'));
+  fixtures::WriteFile(a + "I07.bmp", std::string(5000, 'x'));      // strays: names the reader never builds
+  fixtures::WriteFile(a + "I9.png", std::string(4000, 'x'));
   fixtures::WriteCollection(data / "with.dot" + S, Coll("Dotted", 1));
   fixtures::WriteCollection(data / "Plain" + S + "Below" + S, Coll("Below", 1));  // below a plain folder
+  fixtures::WriteFile(data / "Plain" + S + "I1.bmp", std::string(800, 'x'));    // beside no collection file
   const auto size = [](const std::string& path) { return static_cast<std::int64_t>(std::filesystem::file_size(path)); };
-  const std::int64_t expected = size(a + "_COLL.QB4") + size(a + "D1.DAT") + 10 + size(a + "Child" + S + "_COLL.QB4");
+  const std::int64_t expected = size(a + "_COLL.QB4") + size(a + "D1.DAT") + 10 + size(a + "Child" + S + "_COLL.QB4") +
+                                1000 + 60 + 20 + 7;
   const auto root = platform::RootOf(data.Dir());
   EXPECT_EQ(StoreBytes(data.Dir(), root ? &*root : nullptr), expected);
   EXPECT_EQ(StoreBytes(data / "missing" + S, nullptr), 0);
@@ -288,6 +303,76 @@ TEST(StoreSize, ClipDataFileNames) {
   } cases[] = {{"D1.DAT", true}, {"d12.dat", true}, {"D0042.Dat", true}, {"D.DAT", false},
                {"DX.DAT", false}, {"D1.DAT.bak", false}, {"I1.bmp", false}, {"_COLL.QB4", false}};
   for (const auto& c : cases) EXPECT_EQ(IsClipDataFileName(c.name), c.isDataFile) << c.name;
+}
+
+TEST(StoreSize, ImageFileNames) {
+  const struct {
+    const char* name;
+    bool isImageFile;
+  } cases[] = {{"I1.bmp", true},      {"i12.BMP", true},   {"I3.emf", true},      {"I3.Wmf", true},
+               {"I-4.bmp", true},     {"I0.bmp", true},    {"I07.bmp", false},    {"I.bmp", false},
+               {"IX.bmp", false},     {"I1.png", false},   {"I1.bmp.bak", false}, {"J1.bmp", false},
+               {"I99999999999.bmp", false}, {"D1.DAT", false}};
+  for (const auto& c : cases) EXPECT_EQ(IsImageFileName(c.name), c.isImageFile) << c.name;
+}
+
+// Records the figures the walk shows between clips.
+class StatsShell final : public fixtures::RecordingShell {
+ public:
+  void WalkProgress(const WalkStats& stats) override { seen.push_back(stats); }
+  std::vector<WalkStats> seen;
+};
+
+TEST_F(Walk, TheImageFilesReadCountTowardsTheShareOfTheStore) {
+  using fixtures::ImageItem;
+  using fixtures::MakeClip;
+  CollSpec images;
+  images.title = "Images";
+  images.clips = {MakeClip(1, "shown twice", {ImageItem(1), ImageItem(1)}, 45000.5),  // one file for both
+                  MakeClip(2, "chart", {ImageItem(2)}, 45000.5),
+                  MakeClip(3, "large", {ImageItem(1)}, 45000.5),  // kept open, its rows read later
+                  MakeClip(4, "damaged", {ImageItem(1), fixtures::TextItem("caption")}, 45000.5),
+                  MakeClip(5, "lost", {ImageItem(2), fixtures::TextItem("caption")}, 45000.5)};
+  const std::string dir = data / "Images" + S;
+  fixtures::WriteCollection(dir, images);
+  const auto shade = [](int x, int y) { return static_cast<std::uint32_t>((x * 7) ^ (y * 13)); };
+  fixtures::WriteFile(dir + "I1.bmp", fixtures::Bmp24(200, 150, shade));
+  fixtures::WriteFile(dir + "I2.emf", fixtures::MinimalEmf(4000, 3000));
+  fixtures::WriteFile(dir + "I2.wmf", fixtures::PlaceableWmf(1440, 720, 0));  // not read: the .emf is
+  fixtures::WriteFile(dir + "I3.bmp", fixtures::Bmp24(1024, 1400, shade));
+  ASSERT_GE(std::filesystem::file_size(dir + "I3.bmp"), static_cast<std::uintmax_t>(kStoredRowsFileBytes));
+  fixtures::WriteFile(dir + "I4.bmp", std::string(2000, 'x'));  // read whole, then refused as no bitmap
+  CollSpec notes = Coll("Notes", 2);
+  fixtures::WriteCollection(data / "Notes" + S, notes);
+
+  const auto size = [](const std::string& path) { return static_cast<std::int64_t>(std::filesystem::file_size(path)); };
+  const std::int64_t imageBytes = size(dir + "I1.bmp") + size(dir + "I2.emf") + size(dir + "I3.bmp") + 2000;
+  const std::int64_t imagesColl = size(dir + "_COLL.QB4");
+  const std::int64_t total = imagesColl + imageBytes + size(data / "Notes" + S + "_COLL.QB4");
+  ASSERT_GT(imageBytes, 9 * (total - imageBytes));  // the images hold most of the store
+  EXPECT_EQ(StoreBytes(data.Dir(), nullptr), total);
+
+  StatsShell shell;
+  ImportContext ctx{t.sink, shell, t.log, {t.clock, t.guids, t.codePage, t.formats}, nullptr, {}, {}, {}};
+  DirectoryWalk walk(ctx);
+  walk.ImportFromDirectory(data.Dir());
+  EXPECT_EQ(ctx.counters.clipsLoaded, 7);
+  EXPECT_EQ(ctx.counters.itemsSkipped, 2);  // the damaged bitmap and the missing metafile
+  const auto after = [&](std::int64_t clips) {
+    const auto it = std::find_if(shell.seen.begin(), shell.seen.end(), [&](const WalkStats& s) { return s.clips == clips; });
+    return it != shell.seen.end() ? it->storeBytes : -1;
+  };
+  const auto headerBytes = [](const CollSpec& c) { return static_cast<std::int64_t>(fixtures::CollectionHeader(c).size()); };
+  ASSERT_FALSE(shell.seen.empty());
+  EXPECT_EQ(shell.seen.front().storeBytes, 0);
+  EXPECT_EQ(shell.seen.front().totalBytes, total);
+  // After the first clip: its record and its bitmap's file, once for both items.
+  EXPECT_EQ(after(1), headerBytes(images) + static_cast<std::int64_t>(fixtures::ClipRecord(images.clips[0]).size()) +
+                          size(dir + "I1.bmp"));
+  // Before the next collection's first clip: all of the first one and its images, the next header.
+  EXPECT_EQ(after(5), imagesColl + imageBytes + headerBytes(notes));
+  EXPECT_EQ(ctx.stats.storeBytes, ctx.stats.totalBytes);
+  EXPECT_EQ(ctx.stats.totalBytes, total);
 }
 
 TEST_F(Walk, HandsOverEachCollectionBeforeItsClipsWithTheirLinks) {

@@ -62,7 +62,10 @@ void ReportImageLoadError(LogReporter& log, const std::string& path, std::int32_
              "Image Load Error: " + platform::PathToAnsi(path) + "For Item: " + std::to_string(itemNumber) + ", " + why);
 }
 
-bool LoadImage(LogReporter& log, std::uint8_t storageType, SidecarFiles& sidecars, ClipItem& item) {
+// The image file's bytes that were read, or that are kept open to be read, go to the store's
+// bytes read when the file is loaded, once however many of the clip's items load it.
+bool LoadImage(ImportContext& ctx, std::uint8_t storageType, SidecarFiles& sidecars, ClipItem& item) {
+  LogReporter& log = ctx.log;
   const std::string base = "I" + std::to_string(item.itemNumber);
   std::optional<std::string> path;
   std::string named;
@@ -80,15 +83,21 @@ bool LoadImage(LogReporter& log, std::uint8_t storageType, SidecarFiles& sidecar
                  std::to_string(item.itemNumber));
     return false;
   }
+  std::int64_t fileBytes = 0;
+  const auto countRead = [&] {
+    if (fileBytes > 0 && sidecars.FirstCounted(*path)) ctx.stats.storeBytes += fileBytes;
+  };
   try {
     if (storageType == 1) {
-      item.bitmap = std::make_unique<image::Bitmap>(LoadBitmapFromFile(sidecars.RefOf(*path)));
+      item.bitmap = std::make_unique<image::Bitmap>(LoadBitmapFromFile(sidecars.RefOf(*path), &fileBytes));
     } else {
-      item.metafile = std::make_unique<image::Metafile>(LoadMetafileFromFile(sidecars.RefOf(*path)));
+      item.metafile = std::make_unique<image::Metafile>(LoadMetafileFromFile(sidecars.RefOf(*path), &fileBytes));
     }
+    countRead();
   } catch (const std::exception& e) {
     // An image that cannot be loaded or read (a read the system fails too) costs this item only;
     // the clip's other items are read on.
+    countRead();
     item.bitmap.reset();
     item.metafile.reset();
     ReportImageLoadError(log, *path, item.itemNumber, e.what());
@@ -125,7 +134,7 @@ bool ReadClipItem(ImportContext& ctx, ByteStream& stream, std::int32_t itemNumbe
       return LoadInline(ctx.log, stream, payloads, item);
     case 1:
     case 2:
-      return LoadImage(ctx.log, storageType, sidecars, item);
+      return LoadImage(ctx, storageType, sidecars, item);
     default:
       ctx.log.Report(LogLevel::Detail, kSection,
                "Bad Format_Type Encountered During Load: " + std::to_string(storageType) + "\r\nFormat Num: " +

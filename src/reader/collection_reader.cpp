@@ -94,7 +94,9 @@ void CollectionReader::ReadCollection(ByteStream& stream, const std::string& dir
 }
 
 void CollectionReader::ReadCollection(ByteStream& stream, SidecarFiles& sidecars) {
+  const std::int64_t headerStart = stream.Position();
   const std::int32_t clipCount = ReadHeader(stream);
+  ctx_.stats.storeBytes += stream.Position() - headerStart;
   ctx_.AppendLine("Collection [" + coll_.title + "] has " + std::to_string(clipCount) + " clips");
   ctx_.sink.CollectionRead(coll_);
   const auto auxNumber = static_cast<std::int32_t>(static_cast<std::uint32_t>(clipCount) * 100u);

@@ -29,10 +29,15 @@ std::vector<std::uint8_t> ReadImageFile(const platform::FileRef& file) {
   return std::move(*bytes);
 }
 
+void Note(std::int64_t* fileBytes, std::int64_t bytes) {
+  if (fileBytes != nullptr) *fileBytes = bytes;
+}
+
 // Invalid image data names the file it came from.
 template <typename Load>
-auto LoadNamingFile(const platform::FileRef& file, Load load) {
+auto LoadNamingFile(const platform::FileRef& file, std::int64_t* fileBytes, Load load) {
   std::vector<std::uint8_t> bytes = ReadImageFile(file);
+  Note(fileBytes, static_cast<std::int64_t>(bytes.size()));
   try {
     return load(std::move(bytes));
   } catch (const InvalidImageError& e) {
@@ -47,6 +52,24 @@ std::shared_ptr<ImageFileBytes> OpenWhenLarge(const platform::FileRef& file, std
   if (open->StatedSize() > kMaxImageFileBytes) throw InvalidImageError(TooLarge(file.path));
   if (open->StatedSize() < fromBytes) return nullptr;
   return open;
+}
+
+// A file kept open: all of it is taken once it loads; what was read of it when it does not.
+template <typename Load>
+auto LoadKeptOpen(std::shared_ptr<ImageFileBytes> open, const platform::FileRef& file, std::int64_t* fileBytes,
+                  Load load) {
+  const std::shared_ptr<const ImageFileBytes> read = open;
+  try {
+    auto image = load(std::move(open));
+    Note(fileBytes, read->StatedSize());
+    return image;
+  } catch (const InvalidImageError& e) {
+    Note(fileBytes, static_cast<std::int64_t>(read->ReadEnd()));
+    throw NamingFile(e, file.path);
+  } catch (...) {
+    Note(fileBytes, static_cast<std::int64_t>(read->ReadEnd()));
+    throw;
+  }
 }
 
 // Reads and drops the bytes it is given.
@@ -65,28 +88,25 @@ image::Metafile LoadMetafileFromFile(const std::string& path) {
   return LoadMetafileFromFile(platform::FileRef{nullptr, {}, path});
 }
 
-image::Bitmap LoadBitmapFromFile(const platform::FileRef& file) {
+image::Bitmap LoadBitmapFromFile(const platform::FileRef& file, std::int64_t* fileBytes) {
   if (auto open = OpenWhenLarge(file, kStoredRowsFileBytes)) {
-    try {
-      return image::LoadBitmapFromFileBytes(std::move(open));
-    } catch (const InvalidImageError& e) {
-      throw NamingFile(e, file.path);
-    }
+    return LoadKeptOpen(std::move(open), file, fileBytes, [](std::shared_ptr<ImageFileBytes> bytes) {
+      return image::LoadBitmapFromFileBytes(std::move(bytes));
+    });
   }
-  return LoadNamingFile(file, [](const std::vector<std::uint8_t>& bytes) {
+  return LoadNamingFile(file, fileBytes, [](const std::vector<std::uint8_t>& bytes) {
     return image::LoadBitmapFromMemory(bytes.data(), bytes.size());
   });
 }
 
-image::Metafile LoadMetafileFromFile(const platform::FileRef& file) {
+image::Metafile LoadMetafileFromFile(const platform::FileRef& file, std::int64_t* fileBytes) {
   if (auto open = OpenWhenLarge(file, kStoredMetafileFileBytes)) {
-    try {
-      return image::LoadMetafileFromFileBytes(std::move(open));
-    } catch (const InvalidImageError& e) {
-      throw NamingFile(e, file.path);
-    }
+    return LoadKeptOpen(std::move(open), file, fileBytes, [](std::shared_ptr<ImageFileBytes> bytes) {
+      return image::LoadMetafileFromFileBytes(std::move(bytes));
+    });
   }
-  return LoadNamingFile(file, [](std::vector<std::uint8_t> bytes) { return image::LoadMetafile(std::move(bytes)); });
+  return LoadNamingFile(file, fileBytes,
+                        [](std::vector<std::uint8_t> bytes) { return image::LoadMetafile(std::move(bytes)); });
 }
 
 const std::string* StoredMetafilePath(const image::Metafile& metafile) {

@@ -25,9 +25,13 @@ inline constexpr std::int64_t kStoredMetafileFileBytes = std::int64_t{1} << 22;
 // kMaxImageFileBytes or its data is not a valid image (the message then names the file).
 image::Bitmap LoadBitmapFromFile(const std::string& path);
 image::Metafile LoadMetafileFromFile(const std::string& path);
-// The same, opened through the directory handle where the reference holds one.
-image::Bitmap LoadBitmapFromFile(const platform::FileRef& file);
-image::Metafile LoadMetafileFromFile(const platform::FileRef& file);
+// The same, opened through the directory handle where the reference holds one. fileBytes, when
+// given, is set to the bytes of the file taken: all of one read whole (also when its data proves
+// invalid), the size of one kept open to be read later; of one kept open whose data proves invalid
+// or fails to read, how far it was read. It is left alone for a file that could not be opened, was
+// refused for its size or failed to read whole.
+image::Bitmap LoadBitmapFromFile(const platform::FileRef& file, std::int64_t* fileBytes = nullptr);
+image::Metafile LoadMetafileFromFile(const platform::FileRef& file, std::int64_t* fileBytes = nullptr);
 
 // The path of the file a metafile's bytes stay in; null for a metafile that holds its bytes.
 const std::string* StoredMetafilePath(const image::Metafile& metafile);

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,10 @@ class SidecarFiles {
   // platform::FileStream).
   std::unique_ptr<ByteStream> OpenStream(const std::string& foundPath) const;
 
+  // True the first time it is asked of a path Find gave: a file that several items load counts
+  // once among the store's bytes read.
+  bool FirstCounted(const std::string& foundPath) { return counted_.insert(foundPath).second; }
+
   using StreamOpener = std::function<std::unique_ptr<ByteStream>(const platform::FileRef& file)>;
   // Opens the clip data files through another opener; a test puts its own in between to make
   // their reads fail or end early.
@@ -63,6 +68,7 @@ class SidecarFiles {
   bool indexed_ = false;
   std::map<std::string, std::vector<std::string>> byUpperName_;  // names sorted by their bytes
   StreamOpener openStream_;                                      // none: the platform's file stream
+  std::set<std::string> counted_;
 };
 
 // ASCII upper case: the letter-case folding of file names.

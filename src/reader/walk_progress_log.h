@@ -10,7 +10,9 @@ namespace qb {
 struct WalkStats {
   std::int64_t collections = 0;
   std::int64_t clips = 0;       // clip records met (loaded or skipped)
-  std::int64_t storeBytes = 0;  // bytes of collection files and clip data files read
+  // Bytes of collection files, clip data files and image files read; an image file kept open to
+  // be read later counts whole when it is opened.
+  std::int64_t storeBytes = 0;
   std::int64_t totalBytes = 0;  // the same files' sizes, found before the walk (see StoreBytes)
 };
 

@@ -8,7 +8,7 @@
 namespace qb {
 
 enum class RunPhase {
-  Reading,  // the store is read: done and total are bytes of its collection and clip data files
+  Reading,  // the store is read: done and total are bytes of its collection, clip data and image files
   Writing,  // the export file is written: done and total are its nodes
   Done,     // the file is synced and in place
 };

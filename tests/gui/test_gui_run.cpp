@@ -63,6 +63,13 @@ struct RunSetup {
   }
 };
 
+// Shows the window and makes it the active one, as keys and the close box need.
+bool ShowActive(QWidget& w) {
+  w.show();
+  QApplication::setActiveWindow(&w);
+  return QTest::qWaitForWindowActive(&w);
+}
+
 }  // namespace
 
 class RunTest : public QObject {
@@ -193,9 +200,7 @@ class RunTest : public QObject {
     QFETCH(QString, how);
     RunSetup s;
     MainWindow w(s.t.services);
-    w.show();
-    QApplication::setActiveWindow(&w);
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(ShowActive(w));
     s.Choose(w);
     QTimer::singleShot(0, &w, [&w, how] {
       if (how == "cancel") Child<QPushButton>(w, "cmdCancel")->click();
@@ -225,9 +230,7 @@ class RunTest : public QObject {
     QFETCH(QString, how);
     RunSetup s;
     MainWindow w(s.t.services);
-    w.show();
-    QApplication::setActiveWindow(&w);
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(ShowActive(w));
     s.Choose(w);
     s.t.dialogs.answerQuestion = [](const QString&) { return true; };
     QTimer::singleShot(0, &w, [&w, how] {

@@ -13,7 +13,9 @@ namespace {
 std::string Bytes(std::size_t n, bool text) {
   std::mt19937 rng(1);
   std::string s(n, '\0');
-  for (auto& c : s) c = text ? static_cast<char>("abcdefghij klmnopqrstuvwxyz ABCDEF.-_0123456789"[rng() % 48]) : static_cast<char>(rng());
+  for (auto& c : s)
+    c = text ? static_cast<char>("abcdefghij klmnopqrstuvwxyz ABCDEF.-_0123456789"[rng() % 48])
+             : static_cast<char>(rng());
   return s;
 }
 
@@ -39,7 +41,8 @@ void BM_PercentEncodeProse(benchmark::State& state) {
   std::string in;
   while (in.size() < static_cast<std::size_t>(state.range(0))) {
     in.append(2 + rng() % 8, static_cast<char>('a' + rng() % 26));
-    in += rng() % 3 == 0 ? (rng() % 3 == 0 ? std::string_view(",\r\n") : std::string_view(": ")) : std::string_view(" ");
+    in += rng() % 3 == 0 ? (rng() % 3 == 0 ? std::string_view(",\r\n") : std::string_view(": "))
+                         : std::string_view(" ");
   }
   for (auto _ : state) benchmark::DoNotOptimize(qb::PercentEncode(in));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * in.size()));

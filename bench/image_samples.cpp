@@ -30,7 +30,10 @@ struct Canvas {
     }
   }
   void Set(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t bl) {
-    std::uint8_t* p = b.pixels.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(b.width) + static_cast<std::size_t>(x)) * 3;
+    std::uint8_t* p =
+        b.pixels.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(b.width) +
+                           static_cast<std::size_t>(x)) *
+                              3;
     p[0] = r;
     p[1] = g;
     p[2] = bl;
@@ -58,7 +61,8 @@ image::Bitmap ScreenshotLike(std::int32_t width, std::int32_t height) {
   // A large gradient (a wallpaper corner).
   for (int y = height / 2; y < height; ++y) {
     for (int x = 0; x < width / 3; ++x) {
-      c.Set(x, y, static_cast<std::uint8_t>(40 + x * 120 / (width / 3)), static_cast<std::uint8_t>(90 + (y - height / 2) * 100 / (height / 2)), 200);
+      c.Set(x, y, static_cast<std::uint8_t>(40 + x * 120 / (width / 3)),
+            static_cast<std::uint8_t>(90 + (y - height / 2) * 100 / (height / 2)), 200);
     }
   }
   // Eight glyphs of 7 x 11 pixels make the "font" of the text lines.
@@ -74,10 +78,14 @@ image::Bitmap ScreenshotLike(std::int32_t width, std::int32_t height) {
     c.Fill(wx - 1, wy - 1, ww + 2, wh + 2, 120, 120, 130);  // border
     c.Fill(wx, wy, ww, wh, 255, 255, 255);                  // client area
     for (int y = 0; y < 28; ++y) {                          // title bar with a vertical gradient
-      c.Fill(wx, wy + y, ww, 1, static_cast<std::uint8_t>(30 + y * 2), static_cast<std::uint8_t>(80 + y * 3), static_cast<std::uint8_t>(170 + y * 2));
+      c.Fill(wx, wy + y, ww, 1, static_cast<std::uint8_t>(30 + y * 2),
+             static_cast<std::uint8_t>(80 + y * 3), static_cast<std::uint8_t>(170 + y * 2));
     }
-    for (int k = 0; k < 4; ++k) c.Fill(wx + 10 + k * 90, wy + 36, 80, 24, 225, 225, 228);  // buttons
-    for (int k = 0; k < 5; ++k) c.Fill(wx + 10 + k * 40, wy + 70, 32, 32, static_cast<std::uint8_t>(rnd.Below(256)), static_cast<std::uint8_t>(rnd.Below(256)), static_cast<std::uint8_t>(rnd.Below(256)));
+    for (int k = 0; k < 4; ++k)
+      c.Fill(wx + 10 + k * 90, wy + 36, 80, 24, 225, 225, 228);  // buttons
+    for (int k = 0; k < 5; ++k)
+      c.Fill(wx + 10 + k * 40, wy + 70, 32, 32, static_cast<std::uint8_t>(rnd.Below(256)),
+             static_cast<std::uint8_t>(rnd.Below(256)), static_cast<std::uint8_t>(rnd.Below(256)));
     for (int line = wy + 112; line + 11 < wy + wh - 4; line += 16) {  // lines of text
       int x = wx + 10;
       const int end = wx + 10 + rnd.Below(std::max(1, ww - 20));
@@ -89,7 +97,8 @@ image::Bitmap ScreenshotLike(std::int32_t width, std::int32_t height) {
         const auto& g = glyphs[rnd.Below(8)];
         for (int gy = 0; gy < 11; ++gy) {
           for (int gx = 0; gx < 7; ++gx) {
-            if (g[gy][gx] != 0 && line + gy < height && x + gx < width) c.Set(x + gx, line + gy, 20, 20, 30);
+            if (g[gy][gx] != 0 && line + gy < height && x + gx < width)
+              c.Set(x + gx, line + gy, 20, 20, 30);
           }
         }
         x += 8;

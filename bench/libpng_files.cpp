@@ -18,10 +18,12 @@ int main(int argc, char** argv) {
   }
   for (int i = 2; i < argc; ++i) {
     std::ifstream in(argv[i], std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
     const qb::image::Bitmap bitmap = qb::image::LoadBitmapFromMemory(bytes.data(), bytes.size());
     const std::vector<std::uint8_t> png = qb::bench::LibpngEncode(bitmap);
-    const std::filesystem::path out = std::filesystem::path(argv[1]) / std::filesystem::path(argv[i]).stem();
+    const std::filesystem::path out =
+        std::filesystem::path(argv[1]) / std::filesystem::path(argv[i]).stem();
     std::ofstream(out.string() + ".png", std::ios::binary)
         .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   }

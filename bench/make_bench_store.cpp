@@ -18,8 +18,9 @@ namespace {
 class Words {
  public:
   explicit Words(unsigned seed) : rng_(seed) {
-    const char* pool[] = {"the", "clip", "board", "meeting", "budget", "notes", "report", "quarter", "address",
-                          "phone", "recipe", "flour", "window", "server", "config", "value", "return", "string"};
+    const char* pool[] = {"the",    "clip",    "board",   "meeting", "budget", "notes",
+                          "report", "quarter", "address", "phone",   "recipe", "flour",
+                          "window", "server",  "config",  "value",   "return", "string"};
     for (const char* w : pool) words_.emplace_back(w);
   }
   std::string Text(std::size_t size) {
@@ -71,18 +72,21 @@ int main(int argc, char** argv) {
       clip.title = words.Text(words.Between(5, 60));
       std::string text = words.Text(words.Between(200, 20000));
       std::string rtf = "{\\rtf1\\ansi " + words.Text(words.Between(2000, 50000)) + "}";
-      std::string html = "Version:0.9\r\n<html><body>" + words.Text(words.Between(5000, 100000)) + "</body></html>";
+      std::string html = "Version:0.9\r\n<html><body>" + words.Text(words.Between(5000, 100000)) +
+                         "</body></html>";
       for (const std::string* p : {&text, &rtf, &html}) {
         payload.write(p->data(), static_cast<std::streamsize>(p->size()));
         written += p->size();
       }
-      clip.items = {Item("CF_TEXT", 1, text), Item("Rich Text Format", 49153, rtf), Item("HTML Format", 49154, html)};
+      clip.items = {Item("CF_TEXT", 1, text), Item("Rich Text Format", 49153, rtf),
+                    Item("HTML Format", 49154, html)};
       clip.hasDataFile = c % 4 == 0 ? 1 : 0;
       coll.clips.push_back(std::move(clip));
     }
     WriteCollection(dir, coll);
     ++collection;
   }
-  std::printf("%d collections, %.1f MB of payload in %s\n", collection, static_cast<double>(written) / 1e6, root.c_str());
+  std::printf("%d collections, %.1f MB of payload in %s\n", collection,
+              static_cast<double>(written) / 1e6, root.c_str());
   return 0;
 }

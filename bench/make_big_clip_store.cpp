@@ -20,7 +20,8 @@ namespace {
 constexpr std::size_t kPatternBytes = std::size_t{1} << 20;
 
 void Put(std::ofstream& out, const Bytes& bytes) {
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 // Payload bytes of every value, so the Base64 text is not all one letter.
@@ -35,7 +36,8 @@ void PutPayload(std::ofstream& out, long long bytes) {
     return p;
   }();
   while (bytes > 0) {
-    const auto n = static_cast<std::streamsize>(bytes < static_cast<long long>(kPatternBytes) ? bytes : kPatternBytes);
+    const auto n = static_cast<std::streamsize>(
+        bytes < static_cast<long long>(kPatternBytes) ? bytes : kPatternBytes);
     out.write(pattern.data(), n);
     bytes -= n;
   }
@@ -66,7 +68,8 @@ void WriteMetafile(const std::string& dir, const std::string& kind, long long by
   Bytes head = kind == "emf" ? MinimalEmf(25400, 12700) : PlaceableWmf(1000, 500, 1440);
   if (kind == "emf") {
     head.resize(88);  // the header record; its nBytes counts the whole file
-    for (int i = 0; i < 4; ++i) head[48 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(bytes >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+      head[48 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(bytes >> (8 * i));
   } else {
     head.resize(40);  // the placeable header and the metafile header
   }
@@ -108,7 +111,8 @@ int main(int argc, char** argv) {
       std::ofstream data(dir + "D1.DAT", std::ios::binary | std::ios::trunc);
       for (long long i = 0; i < count; ++i) Put(data, record);
       if (!coll || !data) throw std::runtime_error("write failed");
-    } else if (mode == "metafile" && argc == 5 && (std::string(argv[4]) == "emf" || std::string(argv[4]) == "wmf")) {
+    } else if (mode == "metafile" && argc == 5 &&
+               (std::string(argv[4]) == "emf" || std::string(argv[4]) == "wmf")) {
       const long long bytes = std::atoll(argv[3]);
       std::ofstream coll = OpenCollection(dir, 1, 0);
       Put(coll, ItemRecord(ImageItem(2)));
@@ -116,7 +120,8 @@ int main(int argc, char** argv) {
       WriteMetafile(dir, argv[4], bytes);
     } else {
       std::fprintf(stderr,
-                   "usage: make_big_clip_store one-item DIR BYTES | many-items DIR COUNT BYTES | empty-items DIR BYTES"
+                   "usage: make_big_clip_store one-item DIR BYTES | many-items DIR COUNT BYTES | "
+                   "empty-items DIR BYTES"
                    " | metafile DIR BYTES emf|wmf\n");
       return 2;
     }

@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
   coll.title = "Images";
   for (int i = 2; i < argc; ++i) {
     const int number = i - 1;
-    coll.clips.push_back(MakeClip(number, std::filesystem::path(argv[i]).filename().string(), {ImageItem(1)}, 45000.5 + number));
+    coll.clips.push_back(MakeClip(number, std::filesystem::path(argv[i]).filename().string(),
+                                  {ImageItem(1)}, 45000.5 + number));
     std::filesystem::copy_file(argv[i], folder / ("I" + std::to_string(number) + ".bmp"));
   }
   WriteCollection(folder.string() + "/", coll);

@@ -53,7 +53,8 @@ std::string WithCrLf(const std::string& s) {
   return out;
 }
 
-// UTF-16LE of the text (as Latin-1 bytes, which is what a store's ANSI text widens to), ended by a 0.
+// UTF-16LE of the text (as Latin-1 bytes, which is what a store's ANSI text widens to), ended by a
+// 0.
 std::string Utf16(const std::string& s) {
   std::string out;
   out.reserve(2 * s.size() + 2);
@@ -66,7 +67,8 @@ std::string Utf16(const std::string& s) {
 }
 
 std::string Rtf(const std::string& text) {
-  std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Calibri;}}\\f0\\fs22 ";
+  std::string out =
+      "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Calibri;}}\\f0\\fs22 ";
   for (char c : text) {
     if (c == '\\' || c == '{' || c == '}') out += '\\';
     if (c == '\n') {
@@ -91,8 +93,9 @@ std::string HtmlFormat(const std::string& fragment) {
   const std::size_t headerSize = 105;  // the header below, with ten-digit numbers
   const std::size_t startFragment = headerSize + head.size();
   const std::size_t endFragment = startFragment + fragment.size();
-  const std::string header = "Version:0.9\r\nStartHTML:" + Digits10(headerSize) + "\r\nEndHTML:" +
-                             Digits10(endFragment + tail.size()) + "\r\nStartFragment:" + Digits10(startFragment) +
+  const std::string header = "Version:0.9\r\nStartHTML:" + Digits10(headerSize) +
+                             "\r\nEndHTML:" + Digits10(endFragment + tail.size()) +
+                             "\r\nStartFragment:" + Digits10(startFragment) +
                              "\r\nEndFragment:" + Digits10(endFragment) + "\r\n";
   return header + head + fragment + tail;
 }
@@ -119,8 +122,11 @@ int main(int argc, char** argv) {
   const std::uint64_t target = std::strtoull(argv[4], nullptr, 10) * 1000 * 1000;
   std::filesystem::remove_all(root);
   std::mt19937 rng(42);
-  const auto between = [&rng](std::size_t lo, std::size_t hi) { return lo + rng() % (hi - lo + 1); };
-  const char* creators[] = {"firefox", "WINWORD", "notepad", "Code", "OUTLOOK", "chrome", "cmd", "EXCEL"};
+  const auto between = [&rng](std::size_t lo, std::size_t hi) {
+    return lo + rng() % (hi - lo + 1);
+  };
+  const char* creators[] = {"firefox", "WINWORD", "notepad", "Code",
+                            "OUTLOOK", "chrome",  "cmd",     "EXCEL"};
   std::uint64_t written = 0;
   std::uint64_t clips = 0;
   int collection = 0;
@@ -158,6 +164,7 @@ int main(int argc, char** argv) {
     ++collection;
   }
   std::printf("%d collections, %llu clips, %.1f MB of payload in %s\n", collection,
-              static_cast<unsigned long long>(clips), static_cast<double>(written) / 1e6, root.c_str());
+              static_cast<unsigned long long>(clips), static_cast<double>(written) / 1e6,
+              root.c_str());
   return 0;
 }

@@ -24,8 +24,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QRegularExpression>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -48,7 +48,8 @@ QString ReadText(const QString& path, int maxChars = 200000) {
 // Lines like a long listing of a folder.
 QString Listing(const QString& dir, int maxLines) {
   QString out;
-  const QFileInfoList entries = QDir(dir).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+  const QFileInfoList entries =
+      QDir(dir).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
   int n = 0;
   for (const QFileInfo& e : entries) {
     if (n++ >= maxLines) break;
@@ -105,11 +106,13 @@ QTableWidget* Table(const Texts& t, int rows, int cols) {
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < cols; ++c) {
       const int at = (r * cols + c) * 3 % std::max<int>(1, static_cast<int>(t.words.size()) - 3);
-      const QString cell = c == 0 ? QString::number(1000 + r * 7) : t.words.mid(at, 1 + c % 3).join(' ');
+      const QString cell =
+          c == 0 ? QString::number(1000 + r * 7) : t.words.mid(at, 1 + c % 3).join(' ');
       table->setItem(r, c, new QTableWidgetItem(cell));
     }
   }
-  table->setHorizontalHeaderLabels({"Number", "Name", "Description", "Owner", "Status", "Modified", "Size", "Tags"});
+  table->setHorizontalHeaderLabels(
+      {"Number", "Name", "Description", "Owner", "Status", "Modified", "Size", "Tags"});
   return table;
 }
 
@@ -135,10 +138,14 @@ QPixmap EditorWindow(const Texts& t, const QSize& size) {
   auto* v = new QVBoxLayout(&w);
   v->setContentsMargins(0, 0, 0, 0);
   auto* menu = new QMenuBar;
-  for (const char* m : {"File", "Edit", "View", "Search", "Project", "Build", "Tools", "Window", "Help"}) menu->addMenu(m);
+  for (const char* m :
+       {"File", "Edit", "View", "Search", "Project", "Build", "Tools", "Window", "Help"})
+    menu->addMenu(m);
   v->addWidget(menu);
   auto* tools = new QToolBar;
-  for (const char* a : {"New", "Open", "Save", "Cut", "Copy", "Paste", "Undo", "Redo", "Find", "Run", "Debug"}) tools->addAction(a);
+  for (const char* a :
+       {"New", "Open", "Save", "Cut", "Copy", "Paste", "Undo", "Redo", "Find", "Run", "Debug"})
+    tools->addAction(a);
   v->addWidget(tools);
   auto* h = new QHBoxLayout;
   h->addWidget(Tree(t), 1);
@@ -174,21 +181,27 @@ QPixmap TerminalWindow(const Texts& t, const QSize& size) {
 
 // A page of a web site: headings, paragraphs in columns of a table, links, a list, a code box.
 QPixmap WebWindow(const Texts& t, const QSize& size) {
-  QString html = "<html><body style='font-family: DejaVu Sans; background: #fdfdfd'>"
-                 "<div style='background:#24415f; color:white; padding:8px'><h2>Project News &middot; Downloads "
-                 "&middot; Documentation &middot; Community</h2></div><table width='100%' cellpadding='8'><tr>";
+  QString html =
+      "<html><body style='font-family: DejaVu Sans; background: #fdfdfd'>"
+      "<div style='background:#24415f; color:white; padding:8px'><h2>Project News &middot; "
+      "Downloads "
+      "&middot; Documentation &middot; Community</h2></div><table width='100%' "
+      "cellpadding='8'><tr>";
   const QStringList paras = t.licence.split("\n\n", Qt::SkipEmptyParts);
   for (int col = 0; col < 3; ++col) {
     html += "<td valign='top' width='33%'>";
     for (int i = col * 12; i < col * 12 + 12 && i < paras.size(); ++i) {
-      if (i % 4 == 0) html += "<h3 style='color:#1a5276'>" + paras[i].left(40).toHtmlEscaped() + "</h3>";
+      if (i % 4 == 0)
+        html += "<h3 style='color:#1a5276'>" + paras[i].left(40).toHtmlEscaped() + "</h3>";
       html += "<p>" + paras[i].toHtmlEscaped() + " <a href='#'>read more</a></p>";
     }
     html += "</td>";
   }
   html += "</tr></table><ul>";
-  for (int i = 0; i < 20; ++i) html += "<li><a href='#'>" + t.words.mid(i * 5, 6).join(' ').toHtmlEscaped() + "</a></li>";
-  html += "</ul><pre style='background:#eeeeee'>" + t.source.left(3000).toHtmlEscaped() + "</pre></body></html>";
+  for (qsizetype i = 0; i < 20; ++i)
+    html += "<li><a href='#'>" + t.words.mid(i * 5, 6).join(' ').toHtmlEscaped() + "</a></li>";
+  html += "</ul><pre style='background:#eeeeee'>" + t.source.left(3000).toHtmlEscaped() +
+          "</pre></body></html>";
   QTextBrowser page;
   page.setHtml(html);
   return Grab(page, size);
@@ -207,14 +220,19 @@ QPixmap Dialog(const Texts& t, const QSize& size, int seed) {
     for (int i = 0; i < 9; ++i) {
       const int at = seed * 31 + g * 97 + i * 11;
       switch (i % 5) {
-        case 0: form->addRow(t.words.mid(at, 2).join(' ') + ":", new QLineEdit(t.words.mid(at + 2, 4).join(' '))); break;
+        case 0:
+          form->addRow(t.words.mid(at, 2).join(' ') + ":",
+                       new QLineEdit(t.words.mid(at + 2, 4).join(' ')));
+          break;
         case 1: {
           auto* c = new QComboBox;
           c->addItems(t.words.mid(at, 5));
           form->addRow(t.words.value(at + 5) + ":", c);
           break;
         }
-        case 2: form->addRow(new QCheckBox(t.words.mid(at, 6).join(' '))); break;
+        case 2:
+          form->addRow(new QCheckBox(t.words.mid(at, 6).join(' ')));
+          break;
         case 3: {
           auto* s = new QSpinBox;
           s->setValue(at % 100);
@@ -234,14 +252,16 @@ QPixmap Dialog(const Texts& t, const QSize& size, int seed) {
   for (int i = 0; i < 40; ++i) list->addItem(t.words.mid(seed * 13 + i * 4, 4).join(' '));
   grid->addWidget(list);
   tabs->addTab(page, "General");
-  for (const char* name : {"Appearance", "Shortcuts", "Network", "Advanced"}) tabs->addTab(new QWidget, name);
+  for (const char* name : {"Appearance", "Shortcuts", "Network", "Advanced"})
+    tabs->addTab(new QWidget, name);
   v->addWidget(tabs);
   auto* progress = new QProgressBar;
   progress->setValue(40 + seed);
   v->addWidget(progress);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  for (const char* b : {"Help", "Defaults", "OK", "Cancel", "Apply"}) buttons->addWidget(new QPushButton(b));
+  for (const char* b : {"Help", "Defaults", "OK", "Cancel", "Apply"})
+    buttons->addWidget(new QPushButton(b));
   v->addLayout(buttons);
   return Grab(w, size);
 }
@@ -260,34 +280,46 @@ QImage Desktop(const Texts& t, const QSize& size, const QString& photo) {
   bg.setColorAt(1, QColor(120, 160, 190));
   p.fillRect(screen.rect(), bg);
   const int w = size.width(), h = size.height();
-  DrawFrame(p, QRect(w / 40, h / 30, w * 11 / 20, h * 3 / 5), "Editor - png_idat.cpp", EditorWindow(t, QSize(w * 11 / 20, h * 3 / 5 - 30)));
-  DrawFrame(p, QRect(w / 2, h / 12, w * 9 / 20, h / 2), "Terminal", TerminalWindow(t, QSize(w * 9 / 20, h / 2 - 30)));
-  DrawFrame(p, QRect(w / 12, h / 2, w * 2 / 5, h * 9 / 20), "Documentation", WebWindow(t, QSize(w * 2 / 5, h * 9 / 20 - 30)));
+  DrawFrame(p, QRect(w / 40, h / 30, w * 11 / 20, h * 3 / 5), "Editor - png_idat.cpp",
+            EditorWindow(t, QSize(w * 11 / 20, h * 3 / 5 - 30)));
+  DrawFrame(p, QRect(w / 2, h / 12, w * 9 / 20, h / 2), "Terminal",
+            TerminalWindow(t, QSize(w * 9 / 20, h / 2 - 30)));
+  DrawFrame(p, QRect(w / 12, h / 2, w * 2 / 5, h * 9 / 20), "Documentation",
+            WebWindow(t, QSize(w * 2 / 5, h * 9 / 20 - 30)));
   QImage picture;
   if (!photo.isEmpty() && picture.load(photo)) {
     const QRect r(w * 11 / 20, h * 5 / 8, w * 2 / 5, h * 3 / 10);
-    DrawFrame(p, r, QFileInfo(photo).fileName(), QPixmap::fromImage(picture.scaled(r.size(), Qt::KeepAspectRatioByExpanding,
-                                                                                   Qt::SmoothTransformation)));
+    DrawFrame(p, r, QFileInfo(photo).fileName(),
+              QPixmap::fromImage(picture.scaled(r.size(), Qt::KeepAspectRatioByExpanding,
+                                                Qt::SmoothTransformation)));
   } else {
-    DrawFrame(p, QRect(w * 11 / 20, h * 5 / 8, w * 2 / 5, h * 3 / 10), "Settings", Dialog(t, QSize(w * 2 / 5, h * 3 / 10 - 30), 3));
+    DrawFrame(p, QRect(w * 11 / 20, h * 5 / 8, w * 2 / 5, h * 3 / 10), "Settings",
+              Dialog(t, QSize(w * 2 / 5, h * 3 / 10 - 30), 3));
   }
   p.fillRect(QRect(0, h - 36, w, 36), QColor(32, 32, 36));
   p.setPen(Qt::white);
-  p.drawText(QRect(10, h - 36, w - 20, 36), Qt::AlignVCenter | Qt::AlignRight, "Tue 14:32   EN   100%");
-  for (int i = 0; i < 8; ++i) p.fillRect(QRect(10 + i * 44, h - 30, 36, 24), QColor(60 + i * 15, 90, 140));
+  p.drawText(QRect(10, h - 36, w - 20, 36), Qt::AlignVCenter | Qt::AlignRight,
+             "Tue 14:32   EN   100%");
+  for (int i = 0; i < 8; ++i)
+    p.fillRect(QRect(10 + i * 44, h - 30, 36, 24), QColor(60 + i * 15, 90, 140));
   return screen;
 }
 
-QImage Whole(const QPixmap& content) { return content.toImage().convertToFormat(QImage::Format_RGB32); }
+QImage Whole(const QPixmap& content) {
+  return content.toImage().convertToFormat(QImage::Format_RGB32);
+}
 
 QImage Dialogs(const Texts& t, const QSize& size) {
   QImage screen = Screen(size);
   QPainter p(&screen);
   p.fillRect(screen.rect(), QColor(236, 236, 236));
   const int w = size.width(), h = size.height();
-  DrawFrame(p, QRect(0, 0, w, h), "Items - Table", QPixmap::fromImage(Whole(Grab(*Table(t, 120, 8), QSize(w, h - 30)))));
-  DrawFrame(p, QRect(w / 10, h / 8, w / 2, h / 2), "Preferences", Dialog(t, QSize(w / 2, h / 2 - 30), 1));
-  DrawFrame(p, QRect(w * 2 / 5, h * 2 / 5, w / 2, h / 2), "Connection", Dialog(t, QSize(w / 2, h / 2 - 30), 9));
+  DrawFrame(p, QRect(0, 0, w, h), "Items - Table",
+            QPixmap::fromImage(Whole(Grab(*Table(t, 120, 8), QSize(w, h - 30)))));
+  DrawFrame(p, QRect(w / 10, h / 8, w / 2, h / 2), "Preferences",
+            Dialog(t, QSize(w / 2, h / 2 - 30), 1));
+  DrawFrame(p, QRect(w * 2 / 5, h * 2 / 5, w / 2, h / 2), "Connection",
+            Dialog(t, QSize(w / 2, h / 2 - 30), 9));
   return screen;
 }
 

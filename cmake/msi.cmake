@@ -28,14 +28,20 @@ function(qb_add_windows_msi)
   foreach(target IN LISTS programs)
     string(MAKE_C_IDENTIFIER "${target}" id)
     set(shortcut "")
-    if(target IN_LIST QB_MSI_SHORTCUTS AND menu STREQUAL "")  # one shortcut, named after the product
-      set(shortcut "\n              <Shortcut Id=\"${id}_menu\" Directory=\"ProgramMenuDir\" Name=\"qb5to7\" WorkingDirectory=\"INSTALLDIR\" Icon=\"qb5to7.ico\"/>\n            ")
+    # One shortcut, named after the product: the window's title, with "to" for the "->" that no
+    # file name may hold.
+    if(target IN_LIST QB_MSI_SHORTCUTS AND menu STREQUAL "")
+      set(shortcut "\n              <Shortcut Id=\"${id}_menu\" Directory=\"ProgramMenuDir\" Name=\"Quillbox 5 to 7 Import Utility\" WorkingDirectory=\"INSTALLDIR\" Icon=\"qb5to7.ico\"/>\n            ")
       set(menu "        <Directory Id=\"ProgramMenuDir\" Name=\"qb5to7\">\n          <Component Id=\"menu_folder\" Guid=\"*\" Win64=\"yes\">\n            <RemoveFolder Id=\"menu_folder\" On=\"uninstall\"/>\n            <RegistryValue Root=\"HKLM\" Key=\"Software\\qb5to7\" Name=\"StartMenu\" Type=\"integer\" Value=\"1\" KeyPath=\"yes\"/>\n          </Component>\n        </Directory>")
       string(APPEND refs "      <ComponentRef Id=\"menu_folder\"/>\n")
     endif()
     string(APPEND files "          <Component Id=\"${id}\" Guid=\"*\" Win64=\"yes\">\n            <File Id=\"${id}\" Name=\"$<TARGET_FILE_NAME:${target}>\" Source=\"$<PATH:RELATIVE_PATH,$<TARGET_FILE:${target}>,${CMAKE_BINARY_DIR}>\" KeyPath=\"yes\">${shortcut}</File>\n          </Component>\n")
     string(APPEND refs "      <ComponentRef Id=\"${id}\"/>\n")
   endforeach()
+  # The README for Windows users beside the programs, as the zip has it.
+  file(RELATIVE_PATH readme "${CMAKE_BINARY_DIR}" "${PROJECT_SOURCE_DIR}/docs/README-windows.txt")
+  string(APPEND files "          <Component Id=\"readme\" Guid=\"*\" Win64=\"yes\">\n            <File Id=\"readme\" Name=\"README.txt\" Source=\"${readme}\" KeyPath=\"yes\"/>\n          </Component>\n")
+  string(APPEND refs "      <ComponentRef Id=\"readme\"/>\n")
   set(QB_MSI_FILES "${files}")
   set(QB_MSI_MENU "${menu}")
   set(QB_MSI_REFS "${refs}")
@@ -45,10 +51,21 @@ function(qb_add_windows_msi)
   file(GENERATE OUTPUT "${CMAKE_BINARY_DIR}/qb5to7.wxs" INPUT "${CMAKE_BINARY_DIR}/qb5to7.wxs.configured")
 
   set(msi "${CMAKE_BINARY_DIR}/qb5to7-${PROJECT_VERSION}-win64.msi")
+  # The entry in Apps & features shows the installed size: the files' sizes, summed once they are
+  # built (cmake/msi_size.cmake), in KiB.
+  set(installed "")
+  foreach(target IN LISTS programs)
+    list(APPEND installed "$<TARGET_FILE:${target}>")
+  endforeach()
+  list(APPEND installed "${PROJECT_SOURCE_DIR}/docs/README-windows.txt")
   add_custom_command(OUTPUT "${msi}"
-    COMMAND "${QB_WIXL}" -a x64 -D "Version=${PROJECT_VERSION}" -o "${msi}" "${CMAKE_BINARY_DIR}/qb5to7.wxs"
+    COMMAND ${CMAKE_COMMAND} "-DWIXL=${QB_WIXL}" "-DVERSION=${PROJECT_VERSION}" "-DMSI=${msi}"
+            "-DWXS=${CMAKE_BINARY_DIR}/qb5to7.wxs" "-DFILES=${installed}"
+            -P "${PROJECT_SOURCE_DIR}/cmake/msi_size.cmake"
     DEPENDS ${programs} "${CMAKE_BINARY_DIR}/qb5to7.wxs" "${QB_ICON_FILE}"
+            "${PROJECT_SOURCE_DIR}/docs/README-windows.txt" "${PROJECT_SOURCE_DIR}/cmake/msi_size.cmake"
     COMMENT "Making the installer ${msi}"
+    WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
     VERBATIM)
   add_custom_target(qb5to7_msi ALL DEPENDS "${msi}")
 endfunction()

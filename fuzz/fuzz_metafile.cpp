@@ -17,6 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (metafile.bytes.size() != size) std::abort();
   const auto bytes = qb::image::MetafileToBytes(metafile);
-  if (metafile.kind == qb::image::Metafile::Kind::Windows ? bytes.size() != size : bytes.size() > size) std::abort();
+  if (metafile.kind == qb::image::Metafile::Kind::Windows ? bytes.size() != size
+                                                          : bytes.size() > size)
+    std::abort();
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "common/errors.h"
+#include "fixtures/folder_files.h"
 #include "fixtures/temp_dir.h"
 #include "fixtures/test_context.h"
 #include "fixtures/v5_writer.h"
@@ -20,14 +21,13 @@ using fixtures::TempDir;
 
 class ClipDataTest : public ::testing::Test {
  protected:
-
   // Loads one item record (followed by a marker byte) and checks the stream stands at the marker.
   bool Load(const ItemSpec& spec, ClipItem& item, std::int32_t itemNumber = 17) {
     auto bytes = fixtures::ItemRecord(spec);
     const auto end = static_cast<std::int64_t>(bytes.size());
     bytes.push_back(0xEE);
     MemoryStream s(bytes);
-    SidecarFiles side(dir);
+    fixtures::FolderFiles side(dir);
     const bool ok = ReadClipItem(t.ctx, s, itemNumber, side, item);
     EXPECT_EQ(s.Position(), end);
     return ok;
@@ -44,7 +44,8 @@ TEST_F(ClipDataTest, TheTagDecidesTheAuxFlag) {
     const char* tag;
     int layout;
     std::uint8_t flag;
-  } cases[] = {{"TCLIPDATA", 0, 1}, {"TCLIPDATA_510", 510, 9}, {"TCLIPDATA_51", 51, 1}, {"SOMETHING", 0, 1}};
+  } cases[] = {
+      {"TCLIPDATA", 0, 1}, {"TCLIPDATA_510", 510, 9}, {"TCLIPDATA_51", 51, 1}, {"SOMETHING", 0, 1}};
   for (const auto& c : cases) {
     ItemSpec spec;
     spec.tag = c.tag;
@@ -61,7 +62,7 @@ TEST_F(ClipDataTest, TheTagDecidesTheAuxFlag) {
   bad.layout = 0;
   auto bytes = fixtures::ItemRecord(bad);
   MemoryStream s(bytes);
-  SidecarFiles side(dir);
+  fixtures::FolderFiles side(dir);
   ClipItem item(17);
   EXPECT_THROW(ReadClipItem(t.ctx, s, 17, side, item), ConvertError);
 }
@@ -84,10 +85,12 @@ TEST_F(ClipDataTest, AnUnknownStorageTypeIsLoggedOnThreeLines) {
   ClipItem item(17);
   EXPECT_FALSE(Load(spec, item));
   const std::uint32_t registered = t.formats.Register("html format");
-  EXPECT_EQ(Entries(), (std::vector<fixtures::LogEntry>{
-                           {LogLevel::Detail, log_section::kItemRead,
-                            "Bad Format_Type Encountered During Load: 7\r\nFormat Num: " + std::to_string(registered) +
-                                " Format Name: \"HTML Format\"\r\nFor Item: 17"}}));
+  EXPECT_EQ(
+      Entries(),
+      (std::vector<fixtures::LogEntry>{
+          {LogLevel::Detail, log_section::kItemRead,
+           "Bad Format_Type Encountered During Load: 7\r\nFormat Num: " +
+               std::to_string(registered) + " Format Name: \"HTML Format\"\r\nFor Item: 17"}}));
 }
 
 TEST_F(ClipDataTest, FormatsAbove512AreRegisteredByName) {
@@ -95,7 +98,10 @@ TEST_F(ClipDataTest, FormatsAbove512AreRegisteredByName) {
     std::uint16_t number;
     const char* name;
     bool registered;
-  } cases[] = {{512, "Anything", false}, {513, "Rich Text Format", true}, {60000, "", true}, {1, "CF_TEXT", false}};
+  } cases[] = {{512, "Anything", false},
+               {513, "Rich Text Format", true},
+               {60000, "", true},
+               {1, "CF_TEXT", false}};
   for (const auto& c : cases) {
     ItemSpec spec;
     spec.format = c.number;
@@ -120,7 +126,7 @@ TEST_F(ClipDataTest, PayloadLengths) {
   negative.length = -1;
   auto bytes = fixtures::ItemRecord(negative);
   MemoryStream s(bytes);
-  SidecarFiles side(dir);
+  fixtures::FolderFiles side(dir);
   ClipItem b(1);
   EXPECT_THROW(ReadClipItem(t.ctx, s, 1, side, b), RangeError);
 
@@ -133,9 +139,10 @@ TEST_F(ClipDataTest, PayloadLengths) {
   ClipItem c(9);
   EXPECT_TRUE(ReadClipItem(t.ctx, ls, 9, side, c));
   EXPECT_EQ(c.dataBlock->bytes, (UninitBytes{'a', 'b', 'c'}));
-  EXPECT_EQ(Entries(), (std::vector<fixtures::LogEntry>{
-                           {LogLevel::Detail, log_section::kItemRead,
-                            "Payload Cut Short: 1000000000 bytes announced, 3 in the file For Item: 9"}}));
+  EXPECT_EQ(Entries(),
+            (std::vector<fixtures::LogEntry>{
+                {LogLevel::Detail, log_section::kItemRead,
+                 "Payload Cut Short: 1000000000 bytes announced, 3 in the file For Item: 9"}}));
 }
 
 TEST_F(ClipDataTest, MissingImageFilesAreLoggedWithTheirPath) {
@@ -145,14 +152,17 @@ TEST_F(ClipDataTest, MissingImageFilesAreLoggedWithTheirPath) {
     ClipItem item(17);
     EXPECT_FALSE(Load(spec, item));
     const std::string name = type == 1 ? "I17.bmp" : "I17.wmf";
-    EXPECT_EQ(Entries(), (std::vector<fixtures::LogEntry>{
-                             {LogLevel::Detail, log_section::kItemRead, "Missing File: " + dir + name + "For Item: 17"}}));
+    EXPECT_EQ(Entries(),
+              (std::vector<fixtures::LogEntry>{{LogLevel::Detail, log_section::kItemRead,
+                                                "Missing File: " + dir + name + "For Item: 17"}}));
     Entries().clear();
   }
 }
 
 TEST_F(ClipDataTest, ImagesLoadFromTheClipsImageFiles) {
-  fixtures::WriteFile(dir + "I17.bmp", fixtures::Bmp24(3, 2, [](int x, int y) { return std::uint32_t(x * 40 + y); }));
+  fixtures::WriteFile(dir + "I17.bmp", fixtures::Bmp24(3, 2, [](int x, int y) {
+                        return std::uint32_t(x * 40 + y);
+                      }));
   ItemSpec bitmap;
   bitmap.storageType = 1;
   bitmap.format = 2;
@@ -169,7 +179,8 @@ TEST_F(ClipDataTest, ImagesLoadFromTheClipsImageFiles) {
   ClipItem w(17);
   ASSERT_TRUE(Load(meta, w));
   EXPECT_EQ(w.metafile->kind, image::Metafile::Kind::Windows);
-  fixtures::WriteFile(dir + "i17.EMF", fixtures::MinimalEmf(2000, 1000));  // preferred, in any letter case
+  fixtures::WriteFile(dir + "i17.EMF",
+                      fixtures::MinimalEmf(2000, 1000));  // preferred, in any letter case
   ClipItem e(17);
   ASSERT_TRUE(Load(meta, e));
   EXPECT_EQ(e.metafile->kind, image::Metafile::Kind::Enhanced);
@@ -186,7 +197,8 @@ TEST_F(ClipDataTest, AnImageThatCannotBeLoadedCostsOnlyItsItem) {
   ASSERT_EQ(Entries().size(), 1u);
   EXPECT_EQ(Entries()[0].level, LogLevel::Failure);
   EXPECT_EQ(Entries()[0].section, log_section::kItemRead);
-  EXPECT_EQ(Entries()[0].message.rfind("Image Load Error: " + dir + "I17.bmpFor Item: 17, ", 0), 0u) << Entries()[0];
+  EXPECT_EQ(Entries()[0].message.rfind("Image Load Error: " + dir + "I17.bmpFor Item: 17, ", 0), 0u)
+      << Entries()[0];
 }
 
 #ifdef __linux__
@@ -204,7 +216,7 @@ TEST_F(ClipDataTest, AnImageFileThatFailsToReadCostsItsItemWithALine) {
     spec.format = c.storageType == 1 ? 2 : 3;
     auto bytes = fixtures::ItemRecord(spec);
     MemoryStream s(bytes);
-    SidecarFiles side(own.Dir());
+    fixtures::FolderFiles side(own.Dir());
     ClipItem item(17);
     EXPECT_FALSE(ReadClipItem(t.ctx, s, 17, side, item)) << c.file;
     EXPECT_FALSE(item.bitmap) << c.file;
@@ -212,7 +224,9 @@ TEST_F(ClipDataTest, AnImageFileThatFailsToReadCostsItsItemWithALine) {
     ASSERT_EQ(Entries().size(), 1u) << c.file;
     EXPECT_EQ(Entries()[0].level, LogLevel::Failure);
     EXPECT_EQ(Entries()[0].section, log_section::kItemRead);
-    EXPECT_EQ(Entries()[0].message.rfind("Image Load Error: " + own.Dir() + c.file + "For Item: 17, Read error", 0), 0u)
+    EXPECT_EQ(Entries()[0].message.rfind(
+                  "Image Load Error: " + own.Dir() + c.file + "For Item: 17, Read error", 0),
+              0u)
         << Entries()[0];
     Entries().clear();
   }

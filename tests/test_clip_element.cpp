@@ -9,6 +9,7 @@
 
 #include "export/clip_element.h"
 #include "export/encodings.h"
+#include "fixtures/export_file.h"
 #include "fixtures/temp_dir.h"
 #include "fixtures/test_context.h"
 #include "model/clip.h"
@@ -79,12 +80,16 @@ void BuildAsTree(fixtures::TestContext& t, const ClipWithItems& with) {
     doc.SetTextChild(d, "FORMATNAME", item->formatName == "BITMAP" ? "PNG" : item->formatName);
     doc.AddElement(d, "DATA");
     // Bitmap and metafile formats read only images, which these clips do not have.
-    if (!item->dataBlock || item->format == kFormatBitmap || item->format == kFormatMetafilePict) continue;
+    if (!item->dataBlock || item->format == kFormatBitmap || item->format == kFormatMetafilePict)
+      continue;
     const auto& b = item->dataBlock->bytes;
     if (item->format == kFormatText) {
       const auto* nul = b.empty() ? nullptr : std::memchr(b.data(), 0, b.size());
-      const std::size_t n = nul ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - b.data()) : b.size();
-      doc.SetTextChild(d, "DATA", PercentEncode(std::string_view(reinterpret_cast<const char*>(b.data()), n)));
+      const std::size_t n =
+          nul ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - b.data())
+              : b.size();
+      doc.SetTextChild(d, "DATA",
+                       PercentEncode(std::string_view(reinterpret_cast<const char*>(b.data()), n)));
     } else {
       doc.SetTextChild(d, "DATA", Base64Encode(b.data(), b.size()));
     }
@@ -98,10 +103,10 @@ struct Saved {
 };
 
 // One clip followed by a second element, saved; by the clip writer or by the tree.
-Saved Save(const std::string& path, const ClipWithItems& clip, bool byWriter, bool stream) {
+Saved Save(const std::string& path, const ClipWithItems& clip, bool byWriter) {
   fixtures::TestContext t;
   t.doc.SetEncoding("UTF-8");
-  if (stream) t.doc.StreamTo(path);
+  t.doc.StreamTo(fixtures::ExportFileAt(path));
   if (byWriter) {
     HandOver(t.sink, clip);
   } else {
@@ -111,7 +116,7 @@ Saved Save(const std::string& path, const ClipWithItems& clip, bool byWriter, bo
   Saved s;
   s.nodes = t.doc.CountNodes(t.doc.Root());
   t.doc.SetProgressHandler([&](ExportDocument&, std::int64_t bytes) { s.events.push_back(bytes); });
-  t.doc.SaveDocument(path);
+  t.doc.SaveDocument();
   s.file = ReadAll(path);
   return s;
 }
@@ -138,31 +143,38 @@ struct WriterCase {
 };
 
 TEST(ClipElement, TheWrittenClipIsTheTreesByteForByteWhateverItsSize) {
-  const std::size_t big = 2 * ChunkedBuffer::kChunkSize + 7;  // beyond the buffer's chunks and many pieces
+  const std::size_t big =
+      2 * ChunkedBuffer::kChunkSize + 7;  // beyond the buffer's chunks and many pieces
   const WriterCase cases[] = {
-      {"one binary item larger than a chunk", {{"Custom", 49000, RandomBytes(big, 1)}}, big * 4 / 3},
+      {"one binary item larger than a chunk",
+       {{"Custom", 49000, RandomBytes(big, 1)}},
+       big * 4 / 3},
       {"a long text cut at its first byte 0",
-       {{"Text", kFormatText, TextBytes(3 * ChunkedBuffer::kChunkSize, 2 * ChunkedBuffer::kChunkSize + 11)}},
+       {{"Text", kFormatText,
+         TextBytes(3 * ChunkedBuffer::kChunkSize, 2 * ChunkedBuffer::kChunkSize + 11)}},
        2 * ChunkedBuffer::kChunkSize},
       {"empty, absent and zero-led data in the short form",
-       {{"A", 49000, {}}, {"B", kFormatText, {0, 65}}, {"C", kFormatText, {}, false}, {"D", 49000, {0, 65, 255}}},
+       {{"A", 49000, {}},
+        {"B", kFormatText, {0, 65}},
+        {"C", kFormatText, {}, false},
+        {"D", 49000, {0, 65, 255}}},
        0},
-      {"bitmap and metafile formats without images", {{"BITMAP", kFormatBitmap, {1, 2}}, {"M", kFormatMetafilePict, {}}}, 0},
+      {"bitmap and metafile formats without images",
+       {{"BITMAP", kFormatBitmap, {1, 2}}, {"M", kFormatMetafilePict, {}}},
+       0},
   };
   for (const WriterCase& c : cases) {
     SCOPED_TRACE(c.name);
     const ClipWithItems clip = MakeClip(c.items);
-    for (const bool stream : {false, true}) {
-      SCOPED_TRACE(stream ? "begun while it grows" : "written at the save");
-      TempDir tmp;
-      const Saved tree = Save(tmp / "tree.xml", clip, false, false);
-      const Saved written = Save(tmp / "written.xml", clip, true, stream);
-      ASSERT_GE(written.file.size(), c.minFileSize);
-      EXPECT_TRUE(written.file == tree.file) << "sizes " << written.file.size() << " and " << tree.file.size();
-      EXPECT_EQ(written.events, tree.events);
-      EXPECT_EQ(written.nodes, tree.nodes);
-      EXPECT_EQ(written.nodes, 8 + 1 + 3 * static_cast<std::int32_t>(c.items.size()) + 2);
-    }
+    TempDir tmp;
+    const Saved tree = Save(tmp / "tree.xml", clip, false);
+    const Saved written = Save(tmp / "written.xml", clip, true);
+    ASSERT_GE(written.file.size(), c.minFileSize);
+    EXPECT_TRUE(written.file == tree.file)
+        << "sizes " << written.file.size() << " and " << tree.file.size();
+    EXPECT_EQ(written.events, tree.events);
+    EXPECT_EQ(written.nodes, tree.nodes);
+    EXPECT_EQ(written.nodes, 8 + 1 + 3 * static_cast<std::int32_t>(c.items.size()) + 2);
   }
 }
 
@@ -170,8 +182,8 @@ TEST(ClipElement, AClipOfVeryManyEmptyItemsIsWrittenAsTheTreeWouldBe) {
   const std::vector<ItemSpec> items(50000, ItemSpec{"E", 49000, {}});
   const ClipWithItems clip = MakeClip(items);
   TempDir tmp;
-  const Saved tree = Save(tmp / "tree.xml", clip, false, false);
-  const Saved written = Save(tmp / "written.xml", clip, true, true);
+  const Saved tree = Save(tmp / "tree.xml", clip, false);
+  const Saved written = Save(tmp / "written.xml", clip, true);
   EXPECT_TRUE(written.file == tree.file);
   EXPECT_EQ(written.events, tree.events);
   EXPECT_EQ(written.nodes, 9 + 3 * 50000 + 2);

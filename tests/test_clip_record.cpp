@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "fixtures/folder_files.h"
 #include "fixtures/recording_sink.h"
 #include "fixtures/temp_dir.h"
 #include "fixtures/test_context.h"
@@ -65,7 +66,7 @@ TEST_F(ClipRecord, FieldsFollowTheRecordVersion) {
     spec.items = {Text("hi")};
     const auto bytes = fixtures::ClipRecord(spec);
     MemoryStream s(bytes);
-    SidecarFiles side(tmp.Dir());
+    fixtures::FolderFiles side(tmp.Dir());
     ClipRecordReader reader(ctx, "Import", kNullGuid, 99);
     const Clip& clip = reader.Result();
     ASSERT_TRUE(reader.ReadRecord(s, side)) << c.tag;
@@ -87,7 +88,7 @@ TEST_F(ClipRecord, ATagWithoutVersionIsTheTitle) {
     spec.items = {Text("hi")};
     const auto bytes = fixtures::ClipRecord(spec);
     MemoryStream s(bytes);
-    SidecarFiles side(tmp.Dir());
+    fixtures::FolderFiles side(tmp.Dir());
     ClipRecordReader reader(ctx, "Import", kNullGuid, 0);
     const Clip& clip = reader.Result();
     EXPECT_TRUE(reader.ReadRecord(s, side));
@@ -105,7 +106,7 @@ TEST_F(ClipRecord, ItemsComeFromTheDataFileWhenTheFlagIsSet) {
   auto bytes = fixtures::ClipRecord(spec);
   bytes.push_back(0xAB);  // the next record begins right after the flag
   MemoryStream s(bytes);
-  SidecarFiles side(tmp.Dir());
+  fixtures::FolderFiles side(tmp.Dir());
   ClipRecordReader reader(ctx, "Import", kNullGuid, 0);
   ASSERT_TRUE(reader.ReadRecord(s, side));
   ASSERT_EQ(Items().size(), 2u);
@@ -120,7 +121,7 @@ TEST_F(ClipRecord, AMissingDataFileIsOneStreamErrorAndNoClip) {
   spec.items = {Text("one")};
   const auto bytes = fixtures::ClipRecord(spec);
   MemoryStream s(bytes);
-  SidecarFiles side(tmp.Dir());
+  fixtures::FolderFiles side(tmp.Dir());
   ClipRecordReader reader(ctx, "Import", kNullGuid, 0);
   EXPECT_FALSE(reader.ReadRecord(s, side));
   EXPECT_TRUE(Items().empty());
@@ -141,14 +142,15 @@ TEST_F(ClipRecord, ADataFileThatFailsToReadIsOneStreamErrorAndNoClip) {
   std::filesystem::create_symlink("/proc/self/mem", tmp / "D17.DAT");
   const auto bytes = fixtures::ClipRecord(spec);
   MemoryStream s(bytes);
-  SidecarFiles side(tmp.Dir());
+  fixtures::FolderFiles side(tmp.Dir());
   ClipRecordReader reader(ctx, "Import", kNullGuid, 0);
   EXPECT_FALSE(reader.ReadRecord(s, side));
   EXPECT_TRUE(Items().empty());
   ASSERT_EQ(Entries().size(), 1u);
   EXPECT_EQ(Entries()[0].level, LogLevel::Failure);
   EXPECT_EQ(Entries()[0].section, log_section::kClipDataFile);
-  EXPECT_EQ(Entries()[0].message.rfind("Stream Error: Read error on \"" + tmp.Dir() + "D17.DAT\"", 0), 0u)
+  EXPECT_EQ(
+      Entries()[0].message.rfind("Stream Error: Read error on \"" + tmp.Dir() + "D17.DAT\"", 0), 0u)
       << Entries()[0];
 }
 #endif
@@ -161,7 +163,7 @@ TEST_F(ClipRecord, SidecarNamesAreFoundWhateverTheirLetterCase) {
   fixtures::WriteFile(tmp / "d7.dat", fixtures::ItemRecords(spec.items));
   const auto bytes = fixtures::ClipRecord(spec);
   MemoryStream s(bytes);
-  SidecarFiles side(tmp.Dir());
+  fixtures::FolderFiles side(tmp.Dir());
   ClipRecordReader reader(ctx, "Import", kNullGuid, 0);
   EXPECT_TRUE(reader.ReadRecord(s, side));
 }
@@ -174,7 +176,7 @@ TEST_F(ClipRecord, NoItemsOrTooFewBytesLeftMeanNoClip) {
   for (const ClipSpec& spec : {none, negative}) {
     const auto bytes = fixtures::ClipRecord(spec);
     MemoryStream s(bytes);
-    SidecarFiles side(tmp.Dir());
+    fixtures::FolderFiles side(tmp.Dir());
     ClipRecordReader reader(ctx, "Import", kNullGuid, 0);
     EXPECT_FALSE(reader.ReadRecord(s, side));
     EXPECT_EQ(s.Position(), s.Size());
@@ -185,7 +187,7 @@ TEST_F(ClipRecord, NoItemsOrTooFewBytesLeftMeanNoClip) {
   auto bytes = fixtures::ClipRecord(shortOne);
   bytes.resize(bytes.size() + 10, 0);
   MemoryStream s(bytes);
-  SidecarFiles side(tmp.Dir());
+  fixtures::FolderFiles side(tmp.Dir());
   ClipRecordReader reader(ctx, "Import", kNullGuid, 0);
   EXPECT_FALSE(reader.ReadRecord(s, side));
   EXPECT_EQ(s.Position(), s.Size() - 10);
@@ -200,12 +202,13 @@ TEST_F(ClipRecord, AnErrorInAnItemEndsTheClipWithOneLogLine) {
   spec.items = {Text("kept"), bad, Text("never read")};
   const auto bytes = fixtures::ClipRecord(spec);
   MemoryStream s(bytes);
-  SidecarFiles side(tmp.Dir());
+  fixtures::FolderFiles side(tmp.Dir());
   ClipRecordReader reader(ctx, "Import", kNullGuid, 0);
   EXPECT_FALSE(reader.ReadRecord(s, side));
   EXPECT_EQ(Items().size(), 1u);
-  EXPECT_EQ(Entries(), (std::vector<fixtures::LogEntry>{
-                           {LogLevel::Failure, log_section::kClipItemFailed, "17[Meeting notes]"}}));
+  EXPECT_EQ(Entries(),
+            (std::vector<fixtures::LogEntry>{
+                {LogLevel::Failure, log_section::kClipItemFailed, "17[Meeting notes]"}}));
 }
 
 TEST_F(ClipRecord, AClipIsKeptWhenAnyItemLoaded) {
@@ -224,7 +227,7 @@ TEST_F(ClipRecord, AClipIsKeptWhenAnyItemLoaded) {
     spec.items = c.items;
     const auto bytes = fixtures::ClipRecord(spec);
     MemoryStream s(bytes);
-    SidecarFiles side(tmp.Dir());
+    fixtures::FolderFiles side(tmp.Dir());
     ClipRecordReader reader(ctx, "Import", kNullGuid, 0);
     EXPECT_EQ(reader.ReadRecord(s, side), c.kept > 0);
     EXPECT_EQ(Items().size(), c.kept);
@@ -237,7 +240,7 @@ TEST_F(ClipRecord, ARecordCutShortKeepsTheConstructionValues) {
   const auto full = fixtures::ClipRecord(spec);
   const fixtures::Bytes cut(full.begin(), full.begin() + 1 + 8 + 1 + 4);  // tag and title only
   MemoryStream s(cut);
-  SidecarFiles side(tmp.Dir());
+  fixtures::FolderFiles side(tmp.Dir());
   ClipRecordReader reader(ctx, "Import", kNullGuid, 0);
   const Clip& clip = reader.Result();
   EXPECT_FALSE(reader.ReadRecord(s, side));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "fixtures/folder_files.h"
 #include "fixtures/test_context.h"
 #include "fixtures/v5_writer.h"
 #include "reader/collection_reader.h"
@@ -18,10 +19,12 @@ struct Header {
   std::uint8_t favorite = 0;
 };
 
-Collection Read(fixtures::TestContext& t, const fixtures::Bytes& bytes, std::int32_t* loadedClips = nullptr) {
+Collection Read(fixtures::TestContext& t, const fixtures::Bytes& bytes,
+                std::int32_t* loadedClips = nullptr) {
   CollectionReader reader(t.ctx);
   MemoryStream s(bytes);
-  reader.ReadCollection(s, "/nowhere/");
+  fixtures::FolderFiles none;
+  reader.ReadCollection(s, none);
   if (loadedClips != nullptr) *loadedClips = reader.LoadedClipCount();
   return reader.Result();
 }
@@ -33,7 +36,8 @@ TEST(CollectionHeader, VersionRulesAndDerivedValues) {
     std::int32_t retention, ilIndex, sortColumn;
     std::uint8_t sortAscending, favorite, acceptDup;
   } cases[] = {
-      // tag, layout, acceptNew, LMType, ret0, ret1, newClipsGo, title, stored ILIndex, acceptDup, stored sort, asc, fav
+      // tag, layout, acceptNew, LMType, ret0, ret1, newClipsGo, title, stored ILIndex, acceptDup,
+      // stored sort, asc, fav
       {{"COLL_505", 505, 0, 1, 7, 9, 1, "T", 10, 2, 4, 0, 3, {}, {}}, 0, 9, 8, -5, 0, 3, 2},
       {{"COLL_505", 505, 1, 0, 7, 9, 1, "T", 10, 1, 9, 0, 1, {}, {}}, 1, 7, 8, -10, 0, 1, 1},
       {{"COLL_505", 505, 1, 2, 7, 9, 1, "T", 3, 0, -12, 1, 0, {}, {}}, 1, 250, 1, -2, 1, 0, 0},
@@ -72,7 +76,8 @@ TEST(CollectionHeader, AnEmptyFileKeepsTheCreationValues) {
   EXPECT_EQ(c.ilIndex, 9);
   EXPECT_EQ(c.sortColumn, -2);
   EXPECT_EQ(c.title, "");
-  EXPECT_EQ(t.shell.lines, (std::vector<std::string>{"Collection [] has 0 clips", "Saving COLL [] to XML"}));
+  EXPECT_EQ(t.shell.lines,
+            (std::vector<std::string>{"Collection [] has 0 clips", "Saving COLL [] to XML"}));
   EXPECT_EQ(t.doc.CountNodes(t.doc.Root()), 15);
 }
 
@@ -122,7 +127,8 @@ TEST(CollectionHeader, ClipCountsOfZeroOrLessReadNoClip) {
     spec.clipCount = count;
     spec.clips.push_back({});
     Read(t, fixtures::CollectionFile(spec));
-    EXPECT_EQ(t.shell.lines.front(), "Collection [Collection] has " + std::to_string(count) + " clips");
+    EXPECT_EQ(t.shell.lines.front(),
+              "Collection [Collection] has " + std::to_string(count) + " clips");
     EXPECT_EQ(t.ctx.counters.clipsLoaded + t.ctx.counters.clipsSkipped, 0);
   }
 }
@@ -141,9 +147,11 @@ TEST(CollectionHeader, AnnouncedClipsBeyondTheEndAreSkippedAtOnce) {
   EXPECT_EQ(t.ctx.counters.clipsSkipped, 1999999999);
   // The clips that are not there are told in one line, not one per announced record.
   ASSERT_EQ(t.log.entries.size(), 1u);
-  EXPECT_EQ(t.log.entries[0],
-            (fixtures::LogEntry{LogLevel::Failure, "TClipColl.LoadFromFile",
-                                "Error: [Collection] the file ends after 1 of 2000000000 clips; 1999999999 skipped"}));
+  EXPECT_EQ(
+      t.log.entries[0],
+      (fixtures::LogEntry{
+          LogLevel::Failure, "TClipColl.LoadFromFile",
+          "Error: [Collection] the file ends after 1 of 2000000000 clips; 1999999999 skipped"}));
 }
 
 }  // namespace

@@ -39,10 +39,12 @@ TEST(PercentEncode, EncodesAllByteValuesAsTwoUpperCaseDigits) {
 
 TEST(PercentEncode, AgreesWithAByteAtATimeEncoderOnMixedText) {
   std::mt19937 rng(3);
-  const std::string pool = "abcXYZ019 -._&%/\r\n\x00\xE9";
+  using namespace std::string_literals;
+  const std::string pool = "abcXYZ019 -._&%/\r\n\x00\xE9"s;  // the NUL and the byte after it too
   for (int round = 0; round < 300; ++round) {
     std::string in(rng() % 70, '\0');
-    for (auto& c : in) c = rng() % 4 == 0 ? pool[rng() % pool.size()] : static_cast<char>('a' + rng() % 26);
+    for (auto& c : in)
+      c = rng() % 4 == 0 ? pool[rng() % pool.size()] : static_cast<char>('a' + rng() % 26);
     std::string expected;
     for (unsigned char c : in) {
       char buf[4];
@@ -67,12 +69,14 @@ TEST(PercentEncode, AgreesWithAByteAtATimeEncoderOnLongTextsOfEveryDensity) {
     for (int round = 0; round < 40; ++round) {
       std::string in(40 + rng() % 600, '\0');
       for (auto& c : in) {
-        c = rng() % everyNth == 0 ? signs[rng() % signs.size()] : static_cast<char>("ab Z9-._"[rng() % 8]);
+        c = rng() % everyNth == 0 ? signs[rng() % signs.size()]
+                                  : static_cast<char>("ab Z9-._"[rng() % 8]);
       }
       if (round % 5 == 0) in.replace(rng() % 30, 20, 20, '\x01');  // a run of encoded bytes
       std::string expected;
       for (unsigned char c : in) {
-        const bool keep = (std::isalnum(c) != 0 && c < 128) || c == ' ' || c == '-' || c == '.' || c == '_';
+        const bool keep =
+            (std::isalnum(c) != 0 && c < 128) || c == ' ' || c == '-' || c == '.' || c == '_';
         char buf[4];
         std::snprintf(buf, sizeof buf, "%%%02X", c);
         expected += keep ? std::string(1, static_cast<char>(c)) : std::string(buf);
@@ -88,8 +92,8 @@ std::string ReferenceBase64(const std::string& in) {
   std::string out;
   std::size_t i = 0;
   for (; i + 2 < in.size(); i += 3) {
-    unsigned v = static_cast<unsigned char>(in[i]) << 16 | static_cast<unsigned char>(in[i + 1]) << 8 |
-                 static_cast<unsigned char>(in[i + 2]);
+    unsigned v = static_cast<unsigned char>(in[i]) << 16 |
+                 static_cast<unsigned char>(in[i + 1]) << 8 | static_cast<unsigned char>(in[i + 2]);
     for (int k = 3; k >= 0; --k) out += a[v >> (6 * k) & 63];
   }
   if (in.size() - i == 1) {
@@ -98,7 +102,8 @@ std::string ReferenceBase64(const std::string& in) {
     out += a[v >> 12 & 63];
     out += "==";
   } else if (in.size() - i == 2) {
-    unsigned v = static_cast<unsigned char>(in[i]) << 16 | static_cast<unsigned char>(in[i + 1]) << 8;
+    unsigned v = static_cast<unsigned char>(in[i]) << 16 | static_cast<unsigned char>(in[i + 1])
+                                                               << 8;
     out += a[v >> 18];
     out += a[v >> 12 & 63];
     out += a[v >> 6 & 63];
@@ -131,16 +136,29 @@ TEST(XmlEscape, AgreesWithAByteAtATimeEscaperAtEveryPosition) {
   for (std::size_t n = 0; n < 100; ++n) {
     for (int round = 0; round < 8; ++round) {
       std::string in(n, '\0');
-      for (auto& c : in) c = rng() % 3 == 0 ? nearMisses[rng() % nearMisses.size()] : static_cast<char>('a' + rng() % 26);
+      for (auto& c : in)
+        c = rng() % 3 == 0 ? nearMisses[rng() % nearMisses.size()]
+                           : static_cast<char>('a' + rng() % 26);
       std::string expected;
       for (char c : in) {
         switch (c) {
-          case '&': expected += "&amp;"; break;
-          case '<': expected += "&lt;"; break;
-          case '>': expected += "&gt;"; break;
-          case '\'': expected += "&apos;"; break;
-          case '"': expected += "&quot;"; break;
-          default: expected += c;
+          case '&':
+            expected += "&amp;";
+            break;
+          case '<':
+            expected += "&lt;";
+            break;
+          case '>':
+            expected += "&gt;";
+            break;
+          case '\'':
+            expected += "&apos;";
+            break;
+          case '"':
+            expected += "&quot;";
+            break;
+          default:
+            expected += c;
         }
       }
       ASSERT_EQ(XmlEscape(in), expected) << n << " " << round;

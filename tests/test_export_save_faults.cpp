@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "common/errors.h"
@@ -15,15 +16,31 @@
 #include "export/file_ops.h"
 #include "export/file_sink.h"
 #include "export/temp_file.h"
+#include "fixtures/export_file.h"
 #include "fixtures/temp_dir.h"
 
 namespace qb {
 namespace {
 
+using fixtures::ExportFileAt;
 using fixtures::ReadAll;
 using fixtures::TempDir;
+using namespace std::string_literals;
 
-enum class Stage { None, Create, Write, Truncate, SyncSoFar, Sync, Name, Close, Replace };
+enum class Stage {
+  None,
+  Create,
+  Write,
+  Truncate,
+  SyncSoFar,
+  Sync,
+  Name,
+  Close,
+  List,
+  Look,
+  Moved,
+  Replace
+};
 
 // How the temporary is made: without a name until complete where the system allows, or named
 // from the start (as where it does not).
@@ -34,7 +51,8 @@ enum class Temporary { Unnamed, Named };
 // the file is written come from a thread of their own, hence the lock.
 class FaultyFileOps final : public FileOps {
  public:
-  FaultyFileOps(Stage stage, int error, std::uint64_t failingByte = 0, Temporary temporary = Temporary::Unnamed)
+  FaultyFileOps(Stage stage, int error, std::uint64_t failingByte = 0,
+                Temporary temporary = Temporary::Unnamed)
       : stage_(stage), error_(error), failingByte_(failingByte), temporary_(temporary) {}
 
   // How many of the bytes asked for a write takes at most (all when not set).
@@ -53,7 +71,7 @@ class FaultyFileOps final : public FileOps {
     return shortWrites_;
   }
 
-  std::FILE* CreateUnnamed(const std::string& folder) override {
+  std::FILE* CreateUnnamed(const platform::OutputFolder& folder) override {
     if (temporary_ == Temporary::Named) {
       errno = EOPNOTSUPP;
       return nullptr;
@@ -61,13 +79,13 @@ class FaultyFileOps final : public FileOps {
     if (Fire(Stage::Create)) return nullptr;
     std::lock_guard<std::mutex> guard(lock_);
     offset_ = 0;
-    return real_.CreateUnnamed(folder);
+    return FileOps::CreateUnnamed(folder);
   }
-  std::FILE* Create(const std::string& path) override {
+  std::FILE* Create(const platform::OutputFolder& folder, const std::string& name) override {
     if (Fire(Stage::Create)) return nullptr;
     std::lock_guard<std::mutex> guard(lock_);
     offset_ = 0;
-    return real_.Create(path);
+    return FileOps::Create(folder, name);
   }
   std::int64_t Write(std::FILE* file, const char* data, std::size_t size) override {
     std::size_t n = size;
@@ -84,7 +102,7 @@ class FaultyFileOps final : public FileOps {
         }
       }
     }
-    const std::int64_t done = real_.Write(file, data, n);
+    const std::int64_t done = FileOps::Write(file, data, n);
     std::lock_guard<std::mutex> guard(lock_);
     if (done > 0) offset_ += static_cast<std::uint64_t>(done);
     if (done >= 0 && static_cast<std::size_t>(done) < size) ++shortWrites_;
@@ -94,22 +112,36 @@ class FaultyFileOps final : public FileOps {
     if (Fire(Stage::Truncate)) return false;
     std::lock_guard<std::mutex> guard(lock_);
     offset_ = static_cast<std::uint64_t>(size);
-    return real_.Truncate(file, size);
+    return FileOps::Truncate(file, size);
   }
-  bool SyncSoFar(std::FILE* file) override { return !Fire(Stage::SyncSoFar) && real_.SyncSoFar(file); }
-  bool Sync(std::FILE* file) override { return !Fire(Stage::Sync) && real_.Sync(file); }
-  bool Name(std::FILE* file, const std::string& path) override {
-    return !Fire(Stage::Name) && real_.Name(file, path);
+  bool SyncSoFar(std::FILE* file) override {
+    return !Fire(Stage::SyncSoFar) && FileOps::SyncSoFar(file);
+  }
+  bool Sync(std::FILE* file) override { return !Fire(Stage::Sync) && FileOps::Sync(file); }
+  bool Name(const platform::OutputFolder& folder, std::FILE* file,
+            const std::string& name) override {
+    return !Fire(Stage::Name) && FileOps::Name(folder, file, name);
   }
   bool Close(std::FILE* file) override {
-    const bool closed = real_.Close(file);
+    const bool closed = FileOps::Close(file);
     return !Fire(Stage::Close) && closed;
   }
-  bool Replace(const std::string& from, const std::string& to) override {
-    return !Fire(Stage::Replace) && real_.Replace(from, to);
+  bool List(const platform::OutputFolder& folder,
+            std::vector<platform::DirEntry>& entries) override {
+    return !Fire(Stage::List) && FileOps::List(folder, entries);
   }
-  void Remove(const std::string& path) override { real_.Remove(path); }
-  bool RemoveIfAbandoned(const std::string& path) override { return real_.RemoveIfAbandoned(path); }
+  std::optional<platform::EntryInfo> Look(const platform::OutputFolder& folder,
+                                          const std::string& name) override {
+    if (Fire(Stage::Look)) return std::nullopt;
+    return FileOps::Look(folder, name);
+  }
+  bool StillAtItsPath(const platform::OutputFolder& folder) override {
+    return !Fire(Stage::Moved) && FileOps::StillAtItsPath(folder);
+  }
+  bool Replace(const platform::OutputFolder& folder, const std::string& from,
+               const std::string& to) override {
+    return !Fire(Stage::Replace) && FileOps::Replace(folder, from, to);
+  }
 
  private:
   bool Fire(Stage stage) {
@@ -124,7 +156,6 @@ class FaultyFileOps final : public FileOps {
     firedOn_ = std::this_thread::get_id();
   }
 
-  FileOps& real_ = SystemFileOps();
   const Stage stage_;
   const int error_;
   const std::uint64_t failingByte_;
@@ -137,21 +168,17 @@ class FaultyFileOps final : public FileOps {
   int shortWrites_ = 0;
 };
 
-ExportDocument::SinkFactory SinksThrough(FileOps& ops) {
-  return [&ops](const std::string& path) { return std::make_unique<FileSink>(path, ops); };
-}
-
-// A document of a few chunks: begun while it grows, at least two filled chunks go to the file
+// A document of a few chunks, begun while it grows: at least two filled chunks go to the file
 // before the save.
 struct Saved {
   std::string file;
   std::vector<std::int64_t> events;
 };
 
-void Fill(ExportDocument& doc, const std::string& path, bool streamed) {
+void Fill(ExportDocument& doc, const std::string& path, FileOps& ops) {
   doc.AddAttribute(doc.Root(), "a", "1");
   doc.SetEncoding("UTF-8");
-  if (streamed) doc.StreamTo(path);
+  doc.StreamTo(ExportFileAt(path, ops));
   for (int i = 0; i < 220; ++i) {
     XmlElement& e = doc.AddElement(doc.Root(), "Clip");
     doc.SetTextChild(e, "DATA", std::string(40000 + i, static_cast<char>('a' + i % 26)) + "<");
@@ -163,10 +190,10 @@ const Saved& Reference() {
   static const Saved saved = [] {
     TempDir tmp;
     ExportDocument doc("R");
-    Fill(doc, tmp / "out.xml", false);
+    Fill(doc, tmp / "out.xml", SystemFileOps());
     Saved s;
     doc.SetProgressHandler([&](ExportDocument&, std::int64_t bytes) { s.events.push_back(bytes); });
-    doc.SaveDocument(tmp / "out.xml");
+    doc.SaveDocument();
     s.file = ReadAll(tmp / "out.xml");
     return s;
   }();
@@ -175,7 +202,8 @@ const Saved& Reference() {
 
 std::vector<std::string> FilesIn(const std::string& dir) {
   std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -187,10 +215,14 @@ std::uint64_t FailingByte(Where where) {
   const std::string& file = Reference().file;
   const std::size_t body = file.find("  <Clip>");
   switch (where) {
-    case Where::FirstChunk: return body + 1000;
-    case Where::SecondChunk: return body + ChunkedBuffer::kChunkSize + ChunkedBuffer::kChunkSize / 2;
-    case Where::EndTag: return file.rfind("</R>") + 2;
-    case Where::Nowhere: break;
+    case Where::FirstChunk:
+      return body + 1000;
+    case Where::SecondChunk:
+      return body + ChunkedBuffer::kChunkSize + ChunkedBuffer::kChunkSize / 2;
+    case Where::EndTag:
+      return file.rfind("</R>") + 2;
+    case Where::Nowhere:
+      break;
   }
   return 0;
 }
@@ -199,7 +231,6 @@ enum class Thread { Any, Writer, Caller };
 
 struct FaultCase {
   const char* name;
-  bool streamed;  // begun while the document grows
   Stage stage;
   int error;
   Where where;    // for a failing write
@@ -208,43 +239,48 @@ struct FaultCase {
 };
 
 const FaultCase kFaultCases[] = {
-    {"writer thread runs out of space during the walk", true, Stage::Write, ENOSPC, Where::FirstChunk,
+    {"writer thread runs out of space during the walk", Stage::Write, ENOSPC, Where::FirstChunk,
      Thread::Writer, "Cannot write file"},
-    {"writer thread meets a device error in a later chunk", true, Stage::Write, EIO, Where::SecondChunk,
+    {"writer thread meets a device error in a later chunk", Stage::Write, EIO, Where::SecondChunk,
      Thread::Writer, "Cannot write file"},
-    {"save runs out of space in the body", false, Stage::Write, ENOSPC, Where::SecondChunk, Thread::Caller,
+    {"writer thread runs out of space in a later chunk", Stage::Write, ENOSPC, Where::SecondChunk,
+     Thread::Writer, "Cannot write file"},
+    {"final write of a begun file runs out of space", Stage::Write, ENOSPC, Where::EndTag,
+     Thread::Caller, "Cannot write file"},
+    {"final write meets a device error", Stage::Write, EIO, Where::EndTag, Thread::Caller,
      "Cannot write file"},
-    {"final write of a begun file runs out of space", true, Stage::Write, ENOSPC, Where::EndTag, Thread::Caller,
+    {"flush to the device of a begun file fails", Stage::Sync, EIO, Where::Nowhere, Thread::Caller,
      "Cannot write file"},
-    {"final write meets a device error", false, Stage::Write, EIO, Where::EndTag, Thread::Caller,
+    {"flush to the device runs out of space", Stage::Sync, ENOSPC, Where::Nowhere, Thread::Caller,
      "Cannot write file"},
-    {"flush to the device of a begun file fails", true, Stage::Sync, EIO, Where::Nowhere, Thread::Caller,
-     "Cannot write file"},
-    {"flush to the device runs out of space", false, Stage::Sync, ENOSPC, Where::Nowhere, Thread::Caller,
-     "Cannot write file"},
-    {"the complete temporary cannot be named", true, Stage::Name, EACCES, Where::Nowhere, Thread::Caller,
+    {"the complete temporary cannot be named", Stage::Name, EACCES, Where::Nowhere, Thread::Caller,
      "Cannot create file"},
-    {"close fails", true, Stage::Close, EIO, Where::Nowhere, Thread::Caller, "Cannot write file"},
-    {"rename over the export file is refused", true, Stage::Replace, EACCES, Where::Nowhere, Thread::Caller,
+    {"close fails", Stage::Close, EIO, Where::Nowhere, Thread::Caller, "Cannot write file"},
+    {"rename over the export file is refused", Stage::Replace, EACCES, Where::Nowhere,
+     Thread::Caller, "Cannot create file"},
+    {"rename fails at the save", Stage::Replace, EXDEV, Where::Nowhere, Thread::Caller,
      "Cannot create file"},
-    {"rename fails at the save", false, Stage::Replace, EXDEV, Where::Nowhere, Thread::Caller,
+    {"temporary cannot be made during the walk", Stage::Create, EACCES, Where::Nowhere,
+     Thread::Caller, "Cannot create file"},
+    {"temporary cannot be made at the save", Stage::Create, EMFILE, Where::Nowhere, Thread::Caller,
      "Cannot create file"},
-    {"temporary cannot be made during the walk", true, Stage::Create, EACCES, Where::Nowhere, Thread::Caller,
-     "Cannot create file"},
-    {"temporary cannot be made at the save", false, Stage::Create, EMFILE, Where::Nowhere, Thread::Caller,
-     "Cannot create file"},
+    {"what the export's name holds cannot be looked at before the rename", Stage::Look, EACCES,
+     Where::Nowhere, Thread::Caller, "Cannot create file"},
 };
 
 TEST(ExportSaveFaults, AFailedStageLeavesNoExportFileNoTemporaryAndAnEarlierFileAsItWas) {
-  const std::string earlier = std::string("earlier export\r\n\0\xff", 19) + std::string(5000, 'e');
+  const std::string earlier = "earlier export\r\n\0\xff"s + std::string(5000, 'e');
   for (const FaultCase& c : kFaultCases) {
-    for (const auto& [hasEarlier, temporary] : {std::pair{true, Temporary::Unnamed}, std::pair{false, Temporary::Unnamed},
-                                                std::pair{true, Temporary::Named}, std::pair{false, Temporary::Named}}) {
-      if (c.stage == Stage::Name && temporary == Temporary::Named) continue;  // a named one is never named again
+    for (const auto& [hasEarlier, temporary] :
+         {std::pair{true, Temporary::Unnamed}, std::pair{false, Temporary::Unnamed},
+          std::pair{true, Temporary::Named}, std::pair{false, Temporary::Named}}) {
+      if (c.stage == Stage::Name && temporary == Temporary::Named)
+        continue;  // a named one is never named again
 #ifdef _WIN32
       if (c.stage == Stage::Name) continue;  // the system has no unnamed files
 #endif
-      SCOPED_TRACE(std::string(c.name) + (hasEarlier ? ", over an earlier file" : ", no earlier file") +
+      SCOPED_TRACE(std::string(c.name) +
+                   (hasEarlier ? ", over an earlier file" : ", no earlier file") +
                    (temporary == Temporary::Named ? ", named temporary" : ", unnamed temporary"));
       TempDir tmp;
       const std::string path = tmp / "out.xml";
@@ -252,14 +288,15 @@ TEST(ExportSaveFaults, AFailedStageLeavesNoExportFileNoTemporaryAndAnEarlierFile
       const std::vector<std::string> before = FilesIn(tmp.Dir());
       FaultyFileOps ops(c.stage, c.error, FailingByte(c.where), temporary);
       {
-        ExportDocument doc("R", SinksThrough(ops));
-        Fill(doc, path, c.streamed);
+        ExportDocument doc("R");
+        Fill(doc, path, ops);
         try {
-          doc.SaveDocument(path);
+          doc.SaveDocument();
           ADD_FAILURE() << "the save raised no error";
         } catch (const FileError& e) {
           const std::string message = e.what();
-          EXPECT_EQ(message.rfind(std::string(c.message) + " \"" + path + "\". ", 0), 0u) << message;
+          EXPECT_EQ(message.rfind(std::string(c.message) + " \"" + path + "\". ", 0), 0u)
+              << message;
           EXPECT_NE(message.find(std::strerror(c.error)), std::string::npos) << message;
         }
         ASSERT_TRUE(ops.Fired());
@@ -287,8 +324,8 @@ TEST(ExportSaveFaults, ACutBackThatFailsFailsTheSaveAndLeavesNoTemporary) {
     const std::vector<std::string> before = FilesIn(tmp.Dir());
     FaultyFileOps ops(Stage::Truncate, EIO, 0, temporary);
     {
-      ExportDocument doc("R", SinksThrough(ops));
-      Fill(doc, path, true);
+      ExportDocument doc("R");
+      Fill(doc, path, ops);
       XmlElement& clip = doc.AddElement(doc.Root(), "Clip");
       doc.SetTextChild(clip, "TITLE", "dropped");
       doc.Mark();
@@ -300,7 +337,7 @@ TEST(ExportSaveFaults, ACutBackThatFailsFailsTheSaveAndLeavesNoTemporary) {
       doc.CloseWritten();
       doc.RollBack();  // the error waits for the save
       try {
-        doc.SaveDocument(path);
+        doc.SaveDocument();
         ADD_FAILURE() << "the save raised no error";
       } catch (const FileError& e) {
         const std::string message = e.what();
@@ -315,9 +352,56 @@ TEST(ExportSaveFaults, ACutBackThatFailsFailsTheSaveAndLeavesNoTemporary) {
   }
 }
 
+// The sweep of earlier temporaries is no condition of the save: a folder that cannot be listed
+// keeps them, and the new temporary takes the next free name.
+TEST(ExportSaveFaults, AFolderThatCannotBeListedKeepsOldTemporariesAndTheSaveGoesOn) {
+  for (const Temporary temporary : {Temporary::Unnamed, Temporary::Named}) {
+    SCOPED_TRACE(temporary == Temporary::Named ? "named temporary" : "unnamed temporary");
+    TempDir tmp;
+    const std::string path = tmp / "out.xml";
+    fixtures::WriteFileText(tmp / "out.xml.part", "a dead run's");
+    FaultyFileOps ops(Stage::List, EIO, 0, temporary);
+    {
+      ExportDocument doc("R");
+      Fill(doc, path, ops);
+      doc.SaveDocument();
+    }
+    EXPECT_TRUE(ops.Fired());
+    EXPECT_TRUE(ReadAll(path) == Reference().file);
+    EXPECT_EQ(FilesIn(tmp.Dir()), (std::vector<std::string>{"out.xml", "out.xml.part"}));
+    EXPECT_EQ(ReadAll(tmp / "out.xml.part"), "a dead run's");
+  }
+}
+
+// Where the rename goes by the folder's path (Windows), a folder moved away meanwhile would put
+// the export elsewhere: the commit fails instead.
+TEST(ExportSaveFaults, AFolderNoLongerAtItsPathFailsTheCommit) {
+  for (const Temporary temporary : {Temporary::Unnamed, Temporary::Named}) {
+    SCOPED_TRACE(temporary == Temporary::Named ? "named temporary" : "unnamed temporary");
+    TempDir tmp;
+    const std::string path = tmp / "out.xml";
+    fixtures::WriteFileText(path, "earlier");
+    FaultyFileOps ops(Stage::Moved, 0, 0, temporary);
+    {
+      ExportDocument doc("R");
+      Fill(doc, path, ops);
+      try {
+        doc.SaveDocument();
+        ADD_FAILURE() << "the save raised no error";
+      } catch (const FileError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot create file \"" + path +
+                      "\". Its folder was moved or replaced while the file was written");
+      }
+    }
+    EXPECT_TRUE(ops.Fired());
+    EXPECT_EQ(FilesIn(tmp.Dir()), std::vector<std::string>{"out.xml"});
+    EXPECT_EQ(ReadAll(path), "earlier");
+  }
+}
+
 struct CutCase {
   const char* name;
-  bool streamed;
   std::function<std::size_t(std::size_t)> take;
 };
 
@@ -331,7 +415,7 @@ TEST(ExportSaveFaults, AFlushThatFailedDuringTheWritingFailsTheCommit) {
     fixtures::WriteFileText(path, "earlier");
     FaultyFileOps ops(Stage::SyncSoFar, EIO, 0, temporary);
     {
-      TempFile file(path, ops);
+      TempFile file(OpenExportTarget(path), ops);
       file.Write(std::string(10000, 'x'));
       EXPECT_FALSE(file.SyncSoFar());
       EXPECT_TRUE(file.SyncSoFar());  // the error was told once; the commit still remembers it
@@ -340,7 +424,8 @@ TEST(ExportSaveFaults, AFlushThatFailedDuringTheWritingFailsTheCommit) {
         file.Commit();
         ADD_FAILURE() << "the commit raised no error";
       } catch (const FileError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot write file \"" + path + "\". " + std::strerror(EIO));
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot write file \"" + path + "\". " + std::strerror(EIO));
       }
     }
     EXPECT_EQ(FilesIn(tmp.Dir()), std::vector<std::string>{"out.xml"});
@@ -350,11 +435,8 @@ TEST(ExportSaveFaults, AFlushThatFailedDuringTheWritingFailsTheCommit) {
 
 TEST(ExportSaveFaults, WritesThatTakeOnlyPartAreCompleted) {
   const CutCase cases[] = {
-      {"half of each write, begun file", true, [](std::size_t n) { return n / 2; }},
-      {"half of each write, at the save", false, [](std::size_t n) { return n / 2; }},
-      {"at most 4093 bytes a write, begun file", true, [](std::size_t n) { return std::min<std::size_t>(n, 4093); }},
-      {"at most 4093 bytes a write, at the save", false,
-       [](std::size_t n) { return std::min<std::size_t>(n, 4093); }},
+      {"half of each write", [](std::size_t n) { return n / 2; }},
+      {"at most 4093 bytes a write", [](std::size_t n) { return std::min<std::size_t>(n, 4093); }},
   };
   for (const CutCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -362,11 +444,11 @@ TEST(ExportSaveFaults, WritesThatTakeOnlyPartAreCompleted) {
     const std::string path = tmp / "out.xml";
     FaultyFileOps ops(Stage::None, 0);
     ops.CutWrites(c.take);
-    ExportDocument doc("R", SinksThrough(ops));
-    Fill(doc, path, c.streamed);
+    ExportDocument doc("R");
+    Fill(doc, path, ops);
     std::vector<std::int64_t> events;
     doc.SetProgressHandler([&](ExportDocument&, std::int64_t bytes) { events.push_back(bytes); });
-    doc.SaveDocument(path);
+    doc.SaveDocument();
     EXPECT_GT(ops.ShortWrites(), 10);
     const std::string file = ReadAll(path);
     EXPECT_EQ(file.size(), Reference().file.size());
@@ -386,7 +468,7 @@ TEST(ExportFileSink, WritesAndHandedOverChunksLandInTheOrderGiven) {
   TempDir tmp;
   const std::string path = tmp / "out.xml";
   const std::string_view parts[] = {"first ", "second ", "third ", "fourth ", "fifth"};
-  FileSink sink(path, SystemFileOps());
+  FileSink sink(OpenExportTarget(path), SystemFileOps());
   sink.Enqueue(ChunkOf(parts[0]));
   sink.Write(parts[1]);
   sink.Enqueue(ChunkOf(parts[2]));
@@ -409,7 +491,7 @@ TEST(ExportFileSink, ASinkReleasedWithoutCommitLeavesTheEarlierFile) {
     fixtures::WriteFileText(path, "earlier");
     FaultyFileOps ops(Stage::None, 0, 0, temporary);
     {
-      FileSink sink(path, ops);
+      FileSink sink(OpenExportTarget(path), ops);
       sink.Write("new text");
       sink.Enqueue(ChunkOf(std::string(100000, 'n')));
       sink.Drain();

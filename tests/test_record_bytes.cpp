@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "fixtures/folder_files.h"
 #include "fixtures/recording_sink.h"
 #include "fixtures/test_context.h"
-#include "reader/collection_reader.h"
 #include "reader/clip_item_reader.h"
 #include "reader/clip_record_reader.h"
+#include "reader/collection_reader.h"
 #include "reader/sidecar_files.h"
 
 namespace qb {
@@ -37,6 +38,8 @@ struct HeaderCase {
   std::uint8_t sortAscending, favorite;
 };
 
+// Each row is one field of the record.
+// clang-format off
 const HeaderCase kHeaders[] = {
     {"tag without version: the oldest layout",
      {4, 'C', 'O', 'L', 'L',                   // tag
@@ -133,6 +136,7 @@ const HeaderCase kHeaders[] = {
       2, 0, 0, 0},
      0, 1, 9, 30, 1, 4, 2, 1},
 };
+// clang-format on
 
 TEST(RecordBytes, CollectionHeaderOfEveryLayout) {
   for (const auto& c : kHeaders) {
@@ -140,7 +144,8 @@ TEST(RecordBytes, CollectionHeaderOfEveryLayout) {
     fixtures::TestContext t;
     CollectionReader reader(t.ctx);
     MemoryStream s(c.bytes);
-    reader.ReadCollection(s, "/nowhere/");
+    fixtures::FolderFiles none;
+    reader.ReadCollection(s, none);
     const Collection& coll = reader.Result();
     EXPECT_EQ(s.Position(), s.Size());
     EXPECT_EQ(coll.title, "Tx");
@@ -170,7 +175,8 @@ TEST(RecordBytes, CollectionHeaderCutInsideTheSortColumn) {
   fixtures::TestContext t;
   CollectionReader reader(t.ctx);
   MemoryStream s(bytes);
-  reader.ReadCollection(s, "/nowhere/");
+  fixtures::FolderFiles none;
+  reader.ReadCollection(s, none);
   const Collection& coll = reader.Result();
   const auto held = static_cast<std::int32_t>(0xFFFFFF03u);
   EXPECT_EQ(coll.sortColumn, -(held + 1));
@@ -193,6 +199,8 @@ struct ClipCase {
   std::int32_t locale;
 };
 
+// Each row is one field of the record.
+// clang-format off
 const ClipCase kClips[] = {
     {"tag without version: the tag is the title",
      {8, 'C', 'L', 'I', 'P', 'P', 'I', 'N', 'G',
@@ -265,6 +273,7 @@ const ClipCase kClips[] = {
       5, 0, 0, 0, 1, 'u', 9, 4, 0, 0, 0},             // ..., source URL, locale, flag
      "Ti", 7, 3, "u", 1033},
 };
+// clang-format on
 
 const Bytes& Clip530() { return kClips[std::size(kClips) - 1].bytes; }
 
@@ -279,7 +288,7 @@ TEST(RecordBytes, ClipRecordOfEveryLayout) {
     fixtures::TestContext t;
     ClipRecordReader reader(t.ctx, "Import", kNullGuid, 99);
     MemoryStream s(c.bytes);
-    SidecarFiles side("/nowhere/");
+    fixtures::FolderFiles side;
     EXPECT_FALSE(reader.ReadRecord(s, side));  // no item read: the clip is not exported
     const Clip& clip = reader.Result();
     EXPECT_EQ(s.Position(), s.Size());
@@ -306,6 +315,8 @@ struct ItemCase {
   std::uint8_t auxFlag;
 };
 
+// Each row is one field of the record.
+// clang-format off
 const ItemCase kItems[] = {
     {"509: no aux flag",
      {13, 'T', 'C', 'L', 'I', 'P', 'D', 'A', 'T', 'A', '_', '5', '0', '9',
@@ -336,6 +347,7 @@ const ItemCase kItems[] = {
       3, 0, 0, 0, 'h', 'i', 0, 0xEE},
      1},
 };
+// clang-format on
 
 const Bytes& Item510() { return kItems[1].bytes; }
 
@@ -349,7 +361,7 @@ TEST(RecordBytes, ClipDataItemBeforeAndFromTheAuxFlag) {
     fixtures::TestContext t;
     ClipItem item(17);
     MemoryStream s(c.bytes);
-    SidecarFiles side("/nowhere/");
+    fixtures::FolderFiles side;
     EXPECT_TRUE(ReadClipItem(t.ctx, s, 17, side, item));
     EXPECT_EQ(s.Position(), s.Size() - 1);  // at the marker
     EXPECT_EQ(item.formatName, "Text");
@@ -363,18 +375,18 @@ TEST(RecordBytes, ClipDataItemBeforeAndFromTheAuxFlag) {
 
 TEST(RecordBytes, ImageItemsEndAfterTheAuxFields) {
   const Bytes cases[] = {
-      {13, 'T', 'C', 'L', 'I', 'P', 'D', 'A', 'T', 'A', '_', '5', '0', '9',
-       1, 0, 0, 0, 6, 'B', 'I', 'T', 'M', 'A', 'P', 2, 0,  // bitmap file
+      {13,   'T',  'C',  'L',  'I', 'P', 'D', 'A', 'T', 'A', '_', '5', '0', '9',
+       1,    0,    0,    0,    6,   'B', 'I', 'T', 'M', 'A', 'P', 2,   0,  // bitmap file
        0x44, 0x33, 0x22, 0x11, 0xEE},
-      {13, 'T', 'C', 'L', 'I', 'P', 'D', 'A', 'T', 'A', '_', '5', '1', '0',
-       2, 0, 0, 0, 1, 'M', 3, 0,                           // metafile file
-       0x44, 0x33, 0x22, 0x11, 9, 0xEE},
+      {13,   'T',  'C',  'L',  'I', 'P', 'D', 'A', 'T', 'A', '_',
+       '5',  '1',  '0',  2,    0,   0,   0,   1,   'M', 3,   0,  // metafile file
+       0x44, 0x33, 0x22, 0x11, 9,   0xEE},
   };
   for (const Bytes& bytes : cases) {
     fixtures::TestContext t;
     ClipItem item(17);
     MemoryStream s(bytes);
-    SidecarFiles side("/nowhere/");
+    fixtures::FolderFiles side;
     EXPECT_FALSE(ReadClipItem(t.ctx, s, 17, side, item));  // no image file
     EXPECT_EQ(s.Position(), s.Size() - 1);
     EXPECT_EQ(item.auxValue, 0x11223344u);
@@ -383,12 +395,12 @@ TEST(RecordBytes, ImageItemsEndAfterTheAuxFields) {
 }
 
 TEST(RecordBytes, AnItemTagWithoutDigitsAfterItsTenthCharacterIsRefused) {
-  const Bytes bytes = {13, 'T', 'C', 'L', 'I', 'P', 'D', 'A', 'T', 'A', '_', '5', 'x', '0',
-                       0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  const Bytes bytes = {13, 'T', 'C', 'L', 'I', 'P', 'D', 'A', 'T', 'A', '_', '5', 'x', '0', 0,
+                       0,  0,   0,   0,   1,   0,   0,   0,   0,   0,   0,   0,   0,   0};
   fixtures::TestContext t;
   ClipItem item(17);
   MemoryStream s(bytes);
-  SidecarFiles side("/nowhere/");
+  fixtures::FolderFiles side;
   EXPECT_THROW(ReadClipItem(t.ctx, s, 17, side, item), ConvertError);
   EXPECT_EQ(s.Position(), 14);  // stopped right after the tag
 }
@@ -401,7 +413,7 @@ TEST(RecordBytes, ClipItemsFollowTheDataFileFlag) {
   fixtures::RecordingContext rec;
   ClipRecordReader reader(rec.ctx, "Import", kNullGuid, 0);
   MemoryStream s(bytes);
-  SidecarFiles side("/nowhere/");
+  fixtures::FolderFiles side;
   ASSERT_TRUE(reader.ReadRecord(s, side));
   EXPECT_EQ(s.Position(), s.Size());
   const auto& items = rec.sink.Items();
@@ -424,8 +436,15 @@ TEST(RecordBytes, ClipRecordCutShort) {
     std::string title;
     std::int32_t aux;
   } cases[] = {
-      {"title length 32, two bytes left", {{kClipTitleAt, 32}}, kClipTitleAt + 3, longTitle, 0x11223344},
-      {"aux number cut after two bytes", {{kClipAuxAt, 0xAA}, {kClipAuxAt + 1, 0xBB}}, kClipAuxAt + 2, "Ti",
+      {"title length 32, two bytes left",
+       {{kClipTitleAt, 32}},
+       kClipTitleAt + 3,
+       longTitle,
+       0x11223344},
+      {"aux number cut after two bytes",
+       {{kClipAuxAt, 0xAA}, {kClipAuxAt + 1, 0xBB}},
+       kClipAuxAt + 2,
+       "Ti",
        0x1122BBAA},
       {"file ends before the title", {}, kClipTitleAt, earlierTitle, 0x11223344},
   };
@@ -437,7 +456,7 @@ TEST(RecordBytes, ClipRecordCutShort) {
     fixtures::TestContext t;
     ClipRecordReader reader(t.ctx, "Import", kNullGuid, 0x11223344);
     MemoryStream s(bytes);
-    SidecarFiles side("/nowhere/");
+    fixtures::FolderFiles side;
     EXPECT_FALSE(reader.ReadRecord(s, side));
     const Clip& clip = reader.Result();
     EXPECT_EQ(clip.title, c.title);
@@ -459,9 +478,19 @@ TEST(RecordBytes, ClipDataItemCutShort) {
     Bytes payload;
   } cases[] = {
       // The block holds the bytes that exist, not the length announced.
-      {"payload length 10, three bytes left", {{kItemLengthAt, 10}}, kItemLengthAt + 7, "Text", 9, {'h', 'i', 0}},
+      {"payload length 10, three bytes left",
+       {{kItemLengthAt, 10}},
+       kItemLengthAt + 7,
+       "Text",
+       9,
+       {'h', 'i', 0}},
       {"payload length cut after two bytes", {}, kItemLengthAt + 2, "Text", 9, {}},
-      {"format name length 20, two bytes left", {{kItemNameAt, 20}}, kItemNameAt + 3, cutName, 1, {}},
+      {"format name length 20, two bytes left",
+       {{kItemNameAt, 20}},
+       kItemNameAt + 3,
+       cutName,
+       1,
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -471,7 +500,7 @@ TEST(RecordBytes, ClipDataItemCutShort) {
     fixtures::TestContext t;
     ClipItem item(17);
     MemoryStream s(bytes);
-    SidecarFiles side("/nowhere/");
+    fixtures::FolderFiles side;
     EXPECT_TRUE(ReadClipItem(t.ctx, s, 17, side, item));
     EXPECT_EQ(s.Position(), s.Size());
     EXPECT_EQ(item.formatName, c.formatName);

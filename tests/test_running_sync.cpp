@@ -34,31 +34,20 @@ class HeldFlushes final : public FileOps {
   void FlushesTake(std::chrono::milliseconds took) { took_ = took.count(); }
   int Flushes() const { return flushes_.load(); }
   RunningSync::Now Clock() {
-    return [this] { return std::chrono::steady_clock::time_point(std::chrono::milliseconds(clockMs_.load())); };
+    return [this] {
+      return std::chrono::steady_clock::time_point(std::chrono::milliseconds(clockMs_.load()));
+    };
   }
 
-  std::FILE* CreateUnnamed(const std::string& folder) override { return real_.CreateUnnamed(folder); }
-  std::FILE* Create(const std::string& path) override { return real_.Create(path); }
-  std::int64_t Write(std::FILE* file, const char* data, std::size_t size) override {
-    return real_.Write(file, data, size);
-  }
-  bool Truncate(std::FILE* file, std::int64_t size) override { return real_.Truncate(file, size); }
   bool SyncSoFar(std::FILE* file) override {
     std::unique_lock<std::mutex> guard(lock_);
     wake_.wait(guard, [this] { return released_; });
     clockMs_ += took_.load();
     ++flushes_;
-    return real_.SyncSoFar(file);
+    return FileOps::SyncSoFar(file);
   }
-  bool Sync(std::FILE* file) override { return real_.Sync(file); }
-  bool Name(std::FILE* file, const std::string& path) override { return real_.Name(file, path); }
-  bool Close(std::FILE* file) override { return real_.Close(file); }
-  bool Replace(const std::string& from, const std::string& to) override { return real_.Replace(from, to); }
-  void Remove(const std::string& path) override { real_.Remove(path); }
-  bool RemoveIfAbandoned(const std::string& path) override { return real_.RemoveIfAbandoned(path); }
 
  private:
-  FileOps& real_ = SystemFileOps();
   std::mutex lock_;
   std::condition_variable wake_;
   bool released_ = false;
@@ -76,11 +65,12 @@ void AwaitFlushes(const HeldFlushes& ops, int n) {
 TEST(RunningSync, AWriterTooFarAheadOfTheDeviceWaitsForTheFlush) {
   fixtures::TempDir tmp;
   HeldFlushes ops;
-  TempFile file(tmp / "out.xml", ops);
+  TempFile file(OpenExportTarget(tmp / "out.xml"), ops);
   RunningSync sync(file, ops.Clock());
   EXPECT_EQ(sync.Ahead(), RunningSync::kLeastAhead);  // before the device was timed
-  sync.Written(RunningSync::kLeastAhead);              // just within reach: no wait
-  std::future<void> ahead = std::async(std::launch::async, [&] { sync.Written(RunningSync::kLeastAhead + 1); });
+  sync.Written(RunningSync::kLeastAhead);             // just within reach: no wait
+  std::future<void> ahead =
+      std::async(std::launch::async, [&] { sync.Written(RunningSync::kLeastAhead + 1); });
   EXPECT_EQ(ahead.wait_for(200ms), std::future_status::timeout);
   ops.Release();  // the flush of the first bytes completes: one byte is ahead
   EXPECT_EQ(ahead.wait_for(10s), std::future_status::ready);
@@ -90,7 +80,7 @@ TEST(RunningSync, HowFarAheadFollowsWhatTheDeviceTakesInHalfASecond) {
   fixtures::TempDir tmp;
   HeldFlushes ops;
   ops.Release();
-  TempFile file(tmp / "out.xml", ops);
+  TempFile file(OpenExportTarget(tmp / "out.xml"), ops);
   RunningSync sync(file, ops.Clock());
   struct Step {
     std::int64_t bytes;  // written before the flush
@@ -99,10 +89,10 @@ TEST(RunningSync, HowFarAheadFollowsWhatTheDeviceTakesInHalfASecond) {
   };
   const std::int64_t mib = std::int64_t{1} << 20;
   const Step steps[] = {
-      {8 * mib, 10, RunningSync::kMostAhead},     // 800 MiB/s: never held back
-      {8 * mib, 125, 32 * mib},                   // 64 MiB/s: 32 MiB in half a second
-      {16 * mib, 8000, RunningSync::kLeastAhead}, // a slow stick: the least
-      {4 * mib, 0, RunningSync::kMostAhead},      // no time measured
+      {8 * mib, 10, RunningSync::kMostAhead},      // 800 MiB/s: never held back
+      {8 * mib, 125, 32 * mib},                    // 64 MiB/s: 32 MiB in half a second
+      {16 * mib, 8000, RunningSync::kLeastAhead},  // a slow stick: the least
+      {4 * mib, 0, RunningSync::kMostAhead},       // no time measured
   };
   std::int64_t total = 0;
   int flushes = 0;
@@ -120,10 +110,11 @@ TEST(RunningSync, HowFarAheadFollowsWhatTheDeviceTakesInHalfASecond) {
 TEST(RunningSync, AStopLetsAWaitingWriterGoOnAtOnce) {
   fixtures::TempDir tmp;
   HeldFlushes ops;
-  TempFile file(tmp / "out.xml", ops);
+  TempFile file(OpenExportTarget(tmp / "out.xml"), ops);
   {
     RunningSync sync(file, ops.Clock());
-    std::future<void> ahead = std::async(std::launch::async, [&] { sync.Written(2 * RunningSync::kMostAhead); });
+    std::future<void> ahead =
+        std::async(std::launch::async, [&] { sync.Written(2 * RunningSync::kMostAhead); });
     EXPECT_EQ(ahead.wait_for(200ms), std::future_status::timeout);
     sync.Stop();
     EXPECT_EQ(ahead.wait_for(10s), std::future_status::ready);

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #ifndef _WIN32
+#include <dirent.h>
 #include <fcntl.h>
-#include <sys/socket.h>
+#include <grp.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -12,21 +15,24 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <new>
 #include <stdexcept>
 
 #include "export/encodings.h"
-#include "fixtures/temp_dir.h"
 #include "fixtures/recording_sink.h"
+#include "fixtures/temp_dir.h"
 #include "fixtures/test_context.h"
 #include "fixtures/v5_writer.h"
 #include "log/import_log.h"
+#include "log/log_reporter.h"
+#include "log/log_sections.h"
 #include "model/import_sink.h"
 #include "platform/fs.h"
-#include "log/log_sections.h"
 #include "reader/directory_walk.h"
 #include "reader/image_file.h"
 #include "reader/run_aborted.h"
-#include "reader/store_size.h"
+#include "reader/store_plan.h"
 
 namespace qb {
 namespace {
@@ -105,14 +111,16 @@ TEST_F(Walk, FindsCollectionsDepthFirstAndLinksThemToTheirParents) {
   fixtures::WriteFile(data / "_COLL.QB4", fixtures::CollectionFile(Coll("Top", 1)));
   DirectoryWalk walk(t.ctx);
   walk.ImportFromDirectory(data.Dir());
-  EXPECT_EQ(t.shell.lines, (std::vector<std::string>{
-                               "Loading collection [A]", "Importing _COLL.QB4", "Collection [Alpha] has 1 clips",
-                               "Saving COLL [Alpha] to XML", " Saving CLIP [Alpha clip 1] to XML", "  Loaded [1] clips",
-                               "Loading collection [B]", "Importing _COLL.QB4", "Collection [Beta] has 2 clips",
-                               "Saving COLL [Beta] to XML", " Saving CLIP [Beta clip 1] to XML",
-                               " Saving CLIP [Beta clip 2] to XML", "  Loaded [2] clips",
-                               "Results: [3] clips loaded successfully, [0] clips skipped due to errors.",
-                               "End of Import at 12/22/2026 14:05:30"}));
+  EXPECT_EQ(
+      t.shell.lines,
+      (std::vector<std::string>{
+          "Loading collection [A]", "Importing _COLL.QB4", "Collection [Alpha] has 1 clips",
+          "Saving COLL [Alpha] to XML", " Saving CLIP [Alpha clip 1] to XML", "  Loaded [1] clips",
+          "Loading collection [B]", "Importing _COLL.QB4", "Collection [Beta] has 2 clips",
+          "Saving COLL [Beta] to XML", " Saving CLIP [Beta clip 1] to XML",
+          " Saving CLIP [Beta clip 2] to XML", "  Loaded [2] clips",
+          "Results: [3] clips loaded successfully, [0] clips skipped due to errors.",
+          "End of Import at 12/22/2026 14:05:30"}));
   using E = fixtures::LogEntry;
   using enum LogLevel;
   EXPECT_EQ(Entries(), (std::vector<E>{
@@ -128,38 +136,73 @@ TEST_F(Walk, FindsCollectionsDepthFirstAndLinksThemToTheirParents) {
                        }));
 }
 
+// A collection file found in another letter case is named as the folder keeps it, on every system.
+TEST_F(Walk, ACollectionFileIsNamedAsFound) {
+  const std::string a = data / "A" + S;
+  std::filesystem::create_directories(a);
+  fixtures::WriteFile(a + "_coll.qb4", fixtures::CollectionFile(Coll("Alpha", 1)));
+  DirectoryWalk walk(t.ctx);
+  walk.ImportFromDirectory(data.Dir());
+  ASSERT_GE(t.shell.lines.size(), 2u);
+  EXPECT_EQ(t.shell.lines[1], "Importing _coll.qb4");
+  ASSERT_GE(Entries().size(), 2u);
+  EXPECT_EQ(Entries()[1].message, "FileName: " + a + "_coll.qb4");
+  EXPECT_EQ(t.ctx.counters.clipsLoaded, 1);
+}
+
 TEST_F(Walk, SiblingsGoInTheSameOrderOnEveryMachine) {
 #ifdef _WIN32  // names that differ only in letter case name one folder there
-  for (const char* name : {"b", "A", "ab", "C"}) fixtures::WriteCollection(data / name + S, Coll(name, 0));
+  for (const char* name : {"b", "A", "ab", "C"})
+    fixtures::WriteCollection(data / name + S, Coll(name, 0));
   EXPECT_EQ(ListSubdirectories(data.Dir()), (std::vector<std::string>{"A", "ab", "b", "C"}));
 #else
-  for (const char* name : {"b", "A", "a", "C"}) fixtures::WriteCollection(data / name + S, Coll(name, 0));
+  for (const char* name : {"b", "A", "a", "C"})
+    fixtures::WriteCollection(data / name + S, Coll(name, 0));
   EXPECT_EQ(ListSubdirectories(data.Dir()), (std::vector<std::string>{"A", "a", "b", "C"}));
 #endif
 }
 
-#ifndef _WIN32  // a file that exists and cannot be opened: a socket, which Windows has not
-TEST_F(Walk, ACollectionThatCannotBeOpenedIsOneErrorLine) {
-  const std::string first = data / "First" + S;
-  std::filesystem::create_directories(first);
-  // A socket in place of the collection file: it exists, but no process can open it for reading.
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  const std::string sock = first + "_COLL.QB4";
-  ASSERT_LT(sock.size(), sizeof addr.sun_path);
-  std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", sock.c_str());
-  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  fixtures::WriteCollection(first + "Child" + S, Coll("Child", 1));
-  fixtures::WriteCollection(data / "Second" + S, Coll("Second", 1));
-  DirectoryWalk walk(t.ctx);
-  walk.ImportFromDirectory(data.Dir());
-  ::close(fd);
-  ASSERT_GE(t.shell.lines.size(), 3u);
-  EXPECT_EQ(t.shell.lines[0], "Loading collection [First]");
-  EXPECT_EQ(t.shell.lines[1].rfind("Error: [Cannot open file \"" + sock + "\".", 0), 0u) << t.shell.lines[1];
-  EXPECT_EQ(t.shell.lines[2], "Loading collection [Second]");
-  EXPECT_EQ(t.ctx.counters.clipsLoaded, 1);  // the child of the failed one is not walked
+#ifndef _WIN32  // files that exist and cannot be opened: a socket and a FIFO, which Windows has not
+TEST_F(Walk, ACollectionThatCannotBeOpenedIsOneErrorLineInEachLog) {
+  for (const bool fifo : {false, true}) {
+    SCOPED_TRACE(fifo ? "a FIFO" : "a socket");
+    fixtures::TempDir store;
+    fixtures::TestContext run;
+    const std::string first = store / "First" + S;
+    std::filesystem::create_directories(first);
+    // In place of the collection file: it exists, but it is no file to read (a FIFO would wait
+    // for a writer for ever, were it opened as one).
+    const std::string path = first + "_COLL.QB4";
+    int fd = -1;
+    if (fifo) {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    } else {
+      fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+      sockaddr_un addr{};
+      addr.sun_family = AF_UNIX;
+      ASSERT_LT(path.size(), sizeof addr.sun_path);
+      std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+      ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    }
+    fixtures::WriteCollection(first + "Child" + S, Coll("Child", 1));
+    fixtures::WriteCollection(store / "Second" + S, Coll("Second", 1));
+    DirectoryWalk walk(run.ctx);
+    walk.ImportFromDirectory(store.Dir());
+    if (fd >= 0) ::close(fd);
+    ASSERT_GE(run.shell.lines.size(), 3u);
+    EXPECT_EQ(run.shell.lines[0], "Loading collection [First]");
+    const std::string error = "Cannot open file \"" + path + "\".";
+    EXPECT_EQ(run.shell.lines[1].rfind("Error: [" + error, 0), 0u) << run.shell.lines[1];
+    EXPECT_EQ(run.shell.lines[2], "Loading collection [Second]");
+    EXPECT_EQ(run.ctx.counters.clipsLoaded, 1);  // the child of the failed one is not walked
+    EXPECT_EQ(run.ctx.counters.collectionsUnread, 1);
+    const auto line = std::find_if(
+        run.log.entries.begin(), run.log.entries.end(), [](const fixtures::LogEntry& e) {
+          return e.level == LogLevel::Failure && e.section == log_section::kCollectionFile;
+        });
+    ASSERT_NE(line, run.log.entries.end());
+    EXPECT_EQ(line->message.rfind("Error: " + path + ", " + error, 0), 0u) << *line;
+  }
 }
 #endif
 
@@ -205,6 +248,9 @@ TEST_F(Walk, NothingOutsideTheDataDirectoryIsRead) {
                                       "Outside Data Directory: " + data.Dir() + "Inside/D1.DAT"};
   EXPECT_NE(std::find(entries.begin(), entries.end(), linkedOut), entries.end());
   EXPECT_NE(std::find(entries.begin(), entries.end(), sidecarOut), entries.end());
+  // Neither counts towards the size of the store.
+  EXPECT_EQ(t.ctx.stats.totalBytes,
+            static_cast<std::int64_t>(std::filesystem::file_size(data / "Inside/_COLL.QB4")));
 }
 
 TEST_F(Walk, LinksThatStayInsideTheDataDirectoryAreFollowed) {
@@ -219,6 +265,34 @@ TEST_F(Walk, LinksThatStayInsideTheDataDirectoryAreFollowed) {
   EXPECT_EQ(t.ctx.counters.clipsLoaded, 2);
 }
 
+TEST_F(Walk, FoldersClosedToMakeRoomAreOpenedAgainForTheirLaterSiblings) {
+  // A chain of 100 collections "a", each with a sibling "b" walked after the chain below it: the
+  // walk comes back up through folders it had to close.
+  constexpr int kLevels = 100;
+  std::string dir = data.Dir();
+  for (int level = 0; level < kLevels; ++level) {
+    fixtures::WriteCollection(dir + "a" + S, Coll("a" + std::to_string(level), 1));
+    fixtures::WriteCollection(dir + "b" + S, Coll("b" + std::to_string(level), 1));
+    dir += "a" + S;
+  }
+  RecordingSink sink;
+  ImportContext ctx{sink, t.shell, t.log, t.ctx.services, nullptr, {}, {}, {}};
+  DirectoryWalk walk(ctx);
+  walk.ImportFromDirectory(data.Dir());
+  ASSERT_EQ(sink.collections.size(), 2u * kLevels);
+  // Depth first: the chain down, then each level's "b" from the deepest up, each a child of the
+  // "a" it lies beside's parent.
+  std::map<std::string, const Collection*> byTitle;
+  for (const auto& c : sink.collections) byTitle[c.title] = &c;
+  for (int level = 0; level < kLevels; ++level) {
+    const Guid parent = level == 0 ? kNullGuid : byTitle["a" + std::to_string(level - 1)]->id;
+    EXPECT_EQ(sink.collections[level].title, "a" + std::to_string(level));
+    EXPECT_EQ(sink.collections[2 * kLevels - 1 - level].title, "b" + std::to_string(level));
+    EXPECT_EQ(byTitle["b" + std::to_string(level)]->parentId, parent) << level;
+  }
+  for (const auto& e : Entries()) EXPECT_NE(e.level, LogLevel::Failure) << e;
+}
+
 TEST_F(Walk, CountersStartAtZeroInEveryImportAndCountSkippedClips) {
   CollSpec c = Coll("Three", 3);
   c.clips[1].clipDataCount = 0;  // no items: not exported
@@ -229,13 +303,14 @@ TEST_F(Walk, CountersStartAtZeroInEveryImportAndCountSkippedClips) {
     EXPECT_EQ(t.ctx.counters.clipsLoaded, 2);
     EXPECT_EQ(t.ctx.counters.clipsSkipped, 1);
   }
-  EXPECT_NE(std::find(t.shell.lines.begin(), t.shell.lines.end(), "  Loaded [2] clips"), t.shell.lines.end());
+  EXPECT_NE(std::find(t.shell.lines.begin(), t.shell.lines.end(), "  Loaded [2] clips"),
+            t.shell.lines.end());
 }
 
 TEST_F(Walk, TheCountersTellWhatWasLost) {
   CollSpec c = Coll("Lossy", 3);
   fixtures::ItemSpec missingImage;
-  missingImage.storageType = 1;  // its I<n>.bmp is not there
+  missingImage.storageType = 1;              // its I<n>.bmp is not there
   c.clips[1].items.push_back(missingImage);  // kept without that item
   c.clips[2].items = {missingImage};         // nothing of it loads: skipped
   fixtures::WriteCollection(data / "A" + S, c);
@@ -247,7 +322,8 @@ TEST_F(Walk, TheCountersTellWhatWasLost) {
   sink.onClip = [](const Clip& clip) {
     if (clip.title == "Failing clip 1") throw std::runtime_error("cannot be kept");
   };
-  ImportContext ctx{sink, t.shell, t.log, {t.clock, t.guids, t.codePage, t.formats}, nullptr, {}, {}, {}};
+  ImportContext ctx{sink,    t.shell, t.log, {t.clock, t.guids, t.codePage, t.formats},
+                    nullptr, {},      {},    {}};
   for (int run = 0; run < 2; ++run) {
     DirectoryWalk walk(ctx);
     walk.ImportFromDirectory(data.Dir());
@@ -266,28 +342,48 @@ TEST_F(Walk, TheStoreIsSizedBeforeItIsReadAsTheWalkWillEnterIt) {
   const std::string a = data / "A" + S;
   fixtures::WriteCollection(a, withFile);
   fixtures::WriteCollection(a + "Child" + S, Coll("Child", 1));
-  fixtures::WriteFile(a + "d7.dat", std::string(10, 'x'));         // any letter case
+  fixtures::WriteFile(a + "d7.dat", std::string(10, 'x'));  // any letter case
   // Image files the item reader may open, in any letter case. Where names differ only in letter
   // case the lookup takes the one spelt as the reader spells it, else the first by its bytes; a
   // system that folds letter case holds one file of the last size written.
   fixtures::WriteFile(a + "I9.BMP", std::string(3, 'x'));
-  fixtures::WriteFile(a + "I9.bmp", std::string(1000, 'x'));       // counted: the reader's spelling
+  fixtures::WriteFile(a + "I9.bmp", std::string(1000, 'x'));  // counted: the reader's spelling
   fixtures::WriteFile(a + "i8.bmp", std::string(50, 'x'));
-  fixtures::WriteFile(a + "I8.BMP", std::string(60, 'x'));         // counted: "I8.BMP" < "i8.bmp"
+  fixtures::WriteFile(a + "I8.BMP", std::string(60, 'x'));  // counted: "I8.BMP" < "i8.bmp"
   fixtures::WriteFile(a + "I4.Emf", std::string(20, 'x'));
-  fixtures::WriteFile(a + "I4.wmf", std::string(300, 'x'));        // not read: the .emf beside it is
+  fixtures::WriteFile(a + "I4.wmf", std::string(300, 'x'));  // not read: the .emf beside it is
   fixtures::WriteFile(a + "i5.WMF", std::string(7, 'x'));
-  fixtures::WriteFile(a + "I07.bmp", std::string(5000, 'x'));      // strays: names the reader never builds
+  fixtures::WriteFile(a + "I07.bmp",
+                      std::string(5000, 'x'));  // strays: names the reader never builds
   fixtures::WriteFile(a + "I9.png", std::string(4000, 'x'));
   fixtures::WriteCollection(data / "with.dot" + S, Coll("Dotted", 1));
-  fixtures::WriteCollection(data / "Plain" + S + "Below" + S, Coll("Below", 1));  // below a plain folder
-  fixtures::WriteFile(data / "Plain" + S + "I1.bmp", std::string(800, 'x'));    // beside no collection file
-  const auto size = [](const std::string& path) { return static_cast<std::int64_t>(std::filesystem::file_size(path)); };
-  const std::int64_t expected = size(a + "_COLL.QB4") + size(a + "D1.DAT") + 10 + size(a + "Child" + S + "_COLL.QB4") +
-                                1000 + 60 + 20 + 7;
+  fixtures::WriteCollection(data / "Plain" + S + "Below" + S,
+                            Coll("Below", 1));  // below a plain folder
+  fixtures::WriteFile(data / "Plain" + S + "I1.bmp",
+                      std::string(800, 'x'));  // beside no collection file
+  const auto size = [](const std::string& path) {
+    return static_cast<std::int64_t>(std::filesystem::file_size(path));
+  };
+  const std::int64_t expected = size(a + "_COLL.QB4") + size(a + "D1.DAT") + 10 +
+                                size(a + "Child" + S + "_COLL.QB4") + 1000 + 60 + 20 + 7;
   const auto root = platform::RootOf(data.Dir());
-  EXPECT_EQ(StoreBytes(data.Dir(), root ? &*root : nullptr), expected);
-  EXPECT_EQ(StoreBytes(data / "missing" + S, nullptr), 0);
+  const StorePlan plan = PlanStore(data.Dir(), root ? &*root : nullptr);
+  EXPECT_EQ(plan.Bytes(), expected);
+  EXPECT_FALSE(PlanStore(data / "missing" + S, nullptr).opened);
+  EXPECT_EQ(PlanStore(data / "missing" + S, nullptr).Bytes(), 0);
+#ifndef _WIN32  // there names that differ only in letter case name one file
+  // The plan as it can be shown: each folder below the data directory and its files.
+  std::vector<std::string> shown;
+  for (std::size_t i = 1; i < plan.folders.size(); ++i) {
+    std::string line = plan.RelativeFolder(i) + ":";
+    for (const auto& f : plan.folders[i].files) line += " " + f.name;
+    shown.push_back(line);
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{
+                       "A/: D1.DAT d7.dat I4.Emf I4.wmf i5.WMF I8.BMP i8.bmp I9.BMP I9.bmp "
+                       "_COLL.QB4",
+                       "A/Child/: _COLL.QB4", "Plain/: I1.bmp"}));
+#endif
 
   DirectoryWalk walk(t.ctx);
   walk.ImportFromDirectory(data.Dir());
@@ -300,8 +396,10 @@ TEST(StoreSize, ClipDataFileNames) {
   const struct {
     const char* name;
     bool isDataFile;
-  } cases[] = {{"D1.DAT", true}, {"d12.dat", true}, {"D0042.Dat", true}, {"D.DAT", false},
-               {"DX.DAT", false}, {"D1.DAT.bak", false}, {"I1.bmp", false}, {"_COLL.QB4", false}};
+  } cases[] = {{"D1.DAT", true},     {"d12.dat", true},   {"D-3.DAT", true},
+               {"D0042.Dat", false},  // the reader spells the number without leading zeros
+               {"D.DAT", false},     {"DX.DAT", false},   {"D1.DAT.bak", false},
+               {"I1.bmp", false},    {"_COLL.QB4", false}};
   for (const auto& c : cases) EXPECT_EQ(IsClipDataFileName(c.name), c.isDataFile) << c.name;
 }
 
@@ -309,15 +407,25 @@ TEST(StoreSize, ImageFileNames) {
   const struct {
     const char* name;
     bool isImageFile;
-  } cases[] = {{"I1.bmp", true},      {"i12.BMP", true},   {"I3.emf", true},      {"I3.Wmf", true},
-               {"I-4.bmp", true},     {"I0.bmp", true},    {"I07.bmp", false},    {"I.bmp", false},
-               {"IX.bmp", false},     {"I1.png", false},   {"I1.bmp.bak", false}, {"J1.bmp", false},
-               {"I99999999999.bmp", false}, {"D1.DAT", false}};
+  } cases[] = {{"I1.bmp", true},
+               {"i12.BMP", true},
+               {"I3.emf", true},
+               {"I3.Wmf", true},
+               {"I-4.bmp", true},
+               {"I0.bmp", true},
+               {"I07.bmp", false},
+               {"I.bmp", false},
+               {"IX.bmp", false},
+               {"I1.png", false},
+               {"I1.bmp.bak", false},
+               {"J1.bmp", false},
+               {"I99999999999.bmp", false},
+               {"D1.DAT", false}};
   for (const auto& c : cases) EXPECT_EQ(IsImageFileName(c.name), c.isImageFile) << c.name;
 }
 
 // Records the figures the walk shows between clips.
-class StatsShell final : public fixtures::RecordingShell {
+class StatsShell final : public fixtures::RecordingLog {
  public:
   void WalkProgress(const WalkStats& stats) override { seen.push_back(stats); }
   std::vector<WalkStats> seen;
@@ -328,46 +436,58 @@ TEST_F(Walk, TheImageFilesReadCountTowardsTheShareOfTheStore) {
   using fixtures::MakeClip;
   CollSpec images;
   images.title = "Images";
-  images.clips = {MakeClip(1, "shown twice", {ImageItem(1), ImageItem(1)}, 45000.5),  // one file for both
-                  MakeClip(2, "chart", {ImageItem(2)}, 45000.5),
-                  MakeClip(3, "large", {ImageItem(1)}, 45000.5),  // kept open, its rows read later
-                  MakeClip(4, "damaged", {ImageItem(1), fixtures::TextItem("caption")}, 45000.5),
-                  MakeClip(5, "lost", {ImageItem(2), fixtures::TextItem("caption")}, 45000.5)};
+  images.clips = {
+      MakeClip(1, "shown twice", {ImageItem(1), ImageItem(1)}, 45000.5),  // one file for both
+      MakeClip(2, "chart", {ImageItem(2)}, 45000.5),
+      MakeClip(3, "large", {ImageItem(1)}, 45000.5),  // kept open, its rows read later
+      MakeClip(4, "damaged", {ImageItem(1), fixtures::TextItem("caption")}, 45000.5),
+      MakeClip(5, "lost", {ImageItem(2), fixtures::TextItem("caption")}, 45000.5)};
   const std::string dir = data / "Images" + S;
   fixtures::WriteCollection(dir, images);
   const auto shade = [](int x, int y) { return static_cast<std::uint32_t>((x * 7) ^ (y * 13)); };
   fixtures::WriteFile(dir + "I1.bmp", fixtures::Bmp24(200, 150, shade));
   fixtures::WriteFile(dir + "I2.emf", fixtures::MinimalEmf(4000, 3000));
-  fixtures::WriteFile(dir + "I2.wmf", fixtures::PlaceableWmf(1440, 720, 0));  // not read: the .emf is
+  fixtures::WriteFile(dir + "I2.wmf",
+                      fixtures::PlaceableWmf(1440, 720, 0));  // not read: the .emf is
   fixtures::WriteFile(dir + "I3.bmp", fixtures::Bmp24(1024, 1400, shade));
-  ASSERT_GE(std::filesystem::file_size(dir + "I3.bmp"), static_cast<std::uintmax_t>(kStoredRowsFileBytes));
-  fixtures::WriteFile(dir + "I4.bmp", std::string(2000, 'x'));  // read whole, then refused as no bitmap
+  ASSERT_GE(std::filesystem::file_size(dir + "I3.bmp"),
+            static_cast<std::uintmax_t>(kStoredRowsFileBytes));
+  fixtures::WriteFile(dir + "I4.bmp",
+                      std::string(2000, 'x'));  // read whole, then refused as no bitmap
   CollSpec notes = Coll("Notes", 2);
   fixtures::WriteCollection(data / "Notes" + S, notes);
 
-  const auto size = [](const std::string& path) { return static_cast<std::int64_t>(std::filesystem::file_size(path)); };
-  const std::int64_t imageBytes = size(dir + "I1.bmp") + size(dir + "I2.emf") + size(dir + "I3.bmp") + 2000;
+  const auto size = [](const std::string& path) {
+    return static_cast<std::int64_t>(std::filesystem::file_size(path));
+  };
+  const std::int64_t imageBytes =
+      size(dir + "I1.bmp") + size(dir + "I2.emf") + size(dir + "I3.bmp") + 2000;
   const std::int64_t imagesColl = size(dir + "_COLL.QB4");
   const std::int64_t total = imagesColl + imageBytes + size(data / "Notes" + S + "_COLL.QB4");
   ASSERT_GT(imageBytes, 9 * (total - imageBytes));  // the images hold most of the store
-  EXPECT_EQ(StoreBytes(data.Dir(), nullptr), total);
+  EXPECT_EQ(PlanStore(data.Dir(), nullptr).Bytes(), total);
 
   StatsShell shell;
-  ImportContext ctx{t.sink, shell, t.log, {t.clock, t.guids, t.codePage, t.formats}, nullptr, {}, {}, {}};
+  ImportContext ctx{t.sink,  shell, t.log, {t.clock, t.guids, t.codePage, t.formats},
+                    nullptr, {},    {},    {}};
   DirectoryWalk walk(ctx);
   walk.ImportFromDirectory(data.Dir());
   EXPECT_EQ(ctx.counters.clipsLoaded, 7);
   EXPECT_EQ(ctx.counters.itemsSkipped, 2);  // the damaged bitmap and the missing metafile
   const auto after = [&](std::int64_t clips) {
-    const auto it = std::find_if(shell.seen.begin(), shell.seen.end(), [&](const WalkStats& s) { return s.clips == clips; });
+    const auto it = std::find_if(shell.seen.begin(), shell.seen.end(),
+                                 [&](const WalkStats& s) { return s.clips == clips; });
     return it != shell.seen.end() ? it->storeBytes : -1;
   };
-  const auto headerBytes = [](const CollSpec& c) { return static_cast<std::int64_t>(fixtures::CollectionHeader(c).size()); };
+  const auto headerBytes = [](const CollSpec& c) {
+    return static_cast<std::int64_t>(fixtures::CollectionHeader(c).size());
+  };
   ASSERT_FALSE(shell.seen.empty());
   EXPECT_EQ(shell.seen.front().storeBytes, 0);
   EXPECT_EQ(shell.seen.front().totalBytes, total);
   // After the first clip: its record and its bitmap's file, once for both items.
-  EXPECT_EQ(after(1), headerBytes(images) + static_cast<std::int64_t>(fixtures::ClipRecord(images.clips[0]).size()) +
+  EXPECT_EQ(after(1), headerBytes(images) +
+                          static_cast<std::int64_t>(fixtures::ClipRecord(images.clips[0]).size()) +
                           size(dir + "I1.bmp"));
   // Before the next collection's first clip: all of the first one and its images, the next header.
   EXPECT_EQ(after(5), imagesColl + imageBytes + headerBytes(notes));
@@ -382,7 +502,8 @@ TEST_F(Walk, HandsOverEachCollectionBeforeItsClipsWithTheirLinks) {
   fixtures::WriteCollection(data / "A" + S, Coll("Alpha", 1));
   fixtures::WriteCollection(data / "A" + S + "B" + S, beta);
   RecordingSink sink;
-  ImportContext ctx{sink, t.shell, t.log, {t.clock, t.guids, t.codePage, t.formats}, nullptr, {}, {}, {}};
+  ImportContext ctx{sink,    t.shell, t.log, {t.clock, t.guids, t.codePage, t.formats},
+                    nullptr, {},      {},    {}};
   DirectoryWalk walk(ctx);
   walk.ImportFromDirectory(data.Dir());
   EXPECT_EQ(sink.order, "CKCKK");
@@ -407,18 +528,33 @@ TEST_F(Walk, AnErrorOfTheSinkIsAnErrorOfThatCollection) {
   fixtures::WriteCollection(data / "A" + S, Coll("Alpha", 3));
   fixtures::WriteCollection(data / "A" + S + "Child" + S, Coll("Child", 1));
   fixtures::WriteCollection(data / "B" + S, Coll("Beta", 1));
-  RecordingSink sink;
-  sink.onClip = [](const Clip& clip) {
-    if (clip.title == "Alpha clip 2") throw std::runtime_error("no room for the clip");
-  };
-  ImportContext ctx{sink, t.shell, t.log, {t.clock, t.guids, t.codePage, t.formats}, nullptr, {}, {}, {}};
-  DirectoryWalk walk(ctx);
-  walk.ImportFromDirectory(data.Dir());
-  // The rest of Alpha and its child are not read; the next collection is.
-  EXPECT_EQ(sink.order, "CKCK");
-  EXPECT_EQ(sink.clips.back().title, "Beta clip 1");
-  EXPECT_NE(std::find(t.shell.lines.begin(), t.shell.lines.end(), "Error: [no room for the clip]"), t.shell.lines.end());
-  EXPECT_EQ(ctx.counters.clipsLoaded, 2);
+  for (const bool outOfMemory : {false, true}) {
+    SCOPED_TRACE(outOfMemory ? "memory runs out" : "an error of its own");
+    fixtures::TestContext run;
+    RecordingSink sink;
+    sink.onClip = [outOfMemory](const Clip& clip) {
+      if (clip.title != "Alpha clip 2") return;
+      if (outOfMemory) throw std::bad_alloc();
+      throw std::runtime_error("no room for the clip");
+    };
+    ImportContext ctx{
+        sink,    run.shell, run.log, {run.clock, run.guids, run.codePage, run.formats},
+        nullptr, {},        {},      {}};
+    DirectoryWalk walk(ctx);
+    walk.ImportFromDirectory(data.Dir());
+    // The rest of Alpha and its child are not read; the next collection is.
+    EXPECT_EQ(sink.order, "CKCK");
+    EXPECT_EQ(sink.clips.back().title, "Beta clip 1");
+    const std::string why = outOfMemory ? std::bad_alloc().what() : "no room for the clip";
+    EXPECT_NE(std::find(run.shell.lines.begin(), run.shell.lines.end(), "Error: [" + why + "]"),
+              run.shell.lines.end());
+    EXPECT_EQ(ctx.counters.clipsLoaded, 2);
+    EXPECT_EQ(ctx.stats.collections, 2);  // both elements are in the export
+    const fixtures::LogEntry line{LogLevel::Failure, log_section::kCollectionFile,
+                                  "Error: " + data / "A" + S + "_COLL.QB4, " + why};
+    EXPECT_NE(std::find(run.log.entries.begin(), run.log.entries.end(), line),
+              run.log.entries.end());
+  }
 }
 
 TEST_F(Walk, AStopRaisedByTheSinkEndsTheWalk) {
@@ -426,7 +562,8 @@ TEST_F(Walk, AStopRaisedByTheSinkEndsTheWalk) {
   fixtures::WriteCollection(data / "B" + S, Coll("Beta", 1));
   RecordingSink sink;
   sink.onClip = [](const Clip&) { throw RunAborted(); };
-  ImportContext ctx{sink, t.shell, t.log, {t.clock, t.guids, t.codePage, t.formats}, nullptr, {}, {}, {}};
+  ImportContext ctx{sink,    t.shell, t.log, {t.clock, t.guids, t.codePage, t.formats},
+                    nullptr, {},      {},    {}};
   DirectoryWalk walk(ctx);
   EXPECT_THROW(walk.ImportFromDirectory(data.Dir()), RunAborted);
   EXPECT_EQ(sink.order, "C");
@@ -459,7 +596,8 @@ void WriteChain(const std::string& root, int levels, std::size_t nameLength) {
       bitmap.storageType = 1;
       bitmap.format = 2;
       c.clips[0].items.push_back(bitmap);
-      fixtures::WriteFile("./I1.bmp", fixtures::Bmp24(2, 2, [](int x, int y) { return std::uint32_t(x + y); }));
+      fixtures::WriteFile("./I1.bmp",
+                          fixtures::Bmp24(2, 2, [](int x, int y) { return std::uint32_t(x + y); }));
     }
     fixtures::WriteCollection("./", c);
   }
@@ -518,40 +656,149 @@ TEST_F(Walk, DeepAndLongStoresAreReadWhole) {
   }
 }
 
+// Removes the files of the current folder.
+void RemoveFilesHere() {
+  DIR* d = ::opendir(".");
+  ASSERT_NE(d, nullptr);
+  std::vector<std::string> files;
+  while (const dirent* e = ::readdir(d)) {
+    if (e->d_type != DT_DIR) files.emplace_back(e->d_name);
+  }
+  ::closedir(d);
+  for (const auto& f : files) ::unlink(f.c_str());
+}
+
+// Keeps only the failures of the import log: a deep store's lines name paths of every length.
+class FailureLog final : public LogReporter {
+ public:
+  void Report(LogLevel level, std::string_view, std::string_view message) noexcept override {
+    if (level != LogLevel::Failure) return;
+    if (failures++ == 0) first = std::string(message.substr(0, 200));
+  }
+  int failures = 0;
+  std::string first;
+};
+
+TEST_F(Walk, TwentyThousandNestedCollectionsAreReadWithFewOpenFolders) {
+  constexpr int kLevels = 20000;
+  const int back = ::open(".", O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(back, 0);
+  ASSERT_EQ(::chdir(data.Dir().c_str()), 0);
+  for (int level = 0; level < kLevels; ++level) {
+    ASSERT_EQ(::mkdir("a", 0755), 0) << level;
+    ASSERT_EQ(::chdir("a"), 0) << level;
+    fixtures::WriteCollection("./", Coll("L", 1));
+  }
+  ASSERT_EQ(::fchdir(back), 0);
+
+  // Far fewer open files than levels: a walk that held each level's folder open would fail.
+  int highest = 0;
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd"))
+    highest = std::max(highest, std::stoi(e.path().filename().string()));
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+  rlimit tight = before;
+  tight.rlim_cur = static_cast<rlim_t>(highest) + 1 + 48;
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+  CountingSink sink;
+  FailureLog log;
+  ImportContext ctx{sink, t.shell, log, t.ctx.services, nullptr, {}, {}, {}};
+  DirectoryWalk walk(ctx);
+  walk.ImportFromDirectory(data.Dir());
+  ::setrlimit(RLIMIT_NOFILE, &before);
+  EXPECT_EQ(sink.collections, kLevels);
+  EXPECT_EQ(ctx.counters.clipsLoaded, kLevels);
+  EXPECT_EQ(log.failures, 0) << log.first;
+  EXPECT_EQ(ctx.stats.storeBytes, ctx.stats.totalBytes);
+
+  // Removed from the deepest up, each by its name.
+  ASSERT_EQ(::chdir(data.Dir().c_str()), 0);
+  for (int level = 0; level < kLevels; ++level) ASSERT_EQ(::chdir("a"), 0);
+  for (int level = 0; level < kLevels; ++level) {
+    RemoveFilesHere();
+    ASSERT_EQ(::chdir(".."), 0);
+    ASSERT_EQ(::rmdir("a"), 0) << level;
+  }
+  ASSERT_EQ(::fchdir(back), 0);
+  ::close(back);
+}
+
+// Runs the check as a user without privileges, in a child process, where the test runs as root
+// (who opens every folder whatever its rights); what it found wrong, empty when nothing.
+std::string AsUnprivileged(const std::function<std::string()>& check) {
+  if (::geteuid() != 0) return check();
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child < 0) return "no child process";
+  if (child == 0) {
+    ::close(pipeFds[0]);
+    const gid_t nobody = 65534;
+    std::string problem = "cannot drop the privileges";
+    if (::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0)
+      problem = ::geteuid() != 0 ? check() : "still root";
+    const ssize_t written = ::write(pipeFds[1], problem.data(), problem.size());
+    ::_exit(written == static_cast<ssize_t>(problem.size()) ? 0 : 1);
+  }
+  ::close(pipeFds[1]);
+  std::string problem;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) problem.append(buffer, n);
+  ::close(pipeFds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) problem += " (the check's process failed)";
+  return problem;
+}
+
+// What is missing of the walk's result: the clips it should have loaded and the line it should
+// have logged.
+std::string WalkFinds(fixtures::TestContext& t, const std::string& dir, int clips,
+                      const fixtures::LogEntry& line) {
+  DirectoryWalk walk(t.ctx);
+  walk.ImportFromDirectory(dir);
+  std::string problem;
+  if (t.ctx.counters.clipsLoaded != clips)
+    problem += std::to_string(t.ctx.counters.clipsLoaded) + " clips loaded; ";
+  const auto& entries = t.log.entries;
+  if (std::find(entries.begin(), entries.end(), line) == entries.end())
+    problem += "no line \"" + line.message + "\"";
+  return problem;
+}
+
 TEST_F(Walk, AFolderThatCannotBeOpenedGetsItsLine) {
-  if (::geteuid() == 0) GTEST_SKIP() << "as root every folder opens";
   const std::string a = data / "A" + S, b = a + "B" + S;
   fixtures::WriteCollection(a, Coll("Alpha", 1));
   fixtures::WriteCollection(b, Coll("Beta", 1));
   ASSERT_EQ(::chmod(b.c_str(), 0), 0);
-  DirectoryWalk walk(t.ctx);
-  walk.ImportFromDirectory(data.Dir());
-  ::chmod(b.c_str(), 0755);
-  EXPECT_EQ(t.ctx.counters.clipsLoaded, 1);
   const fixtures::LogEntry line{LogLevel::Failure, log_section::kWalk,
                                 "Cannot Open Directory: " + b + ", " + std::strerror(EACCES)};
-  EXPECT_NE(std::find(Entries().begin(), Entries().end(), line), Entries().end());
+  const std::string problem = AsUnprivileged([&] { return WalkFinds(t, data.Dir(), 1, line); });
+  ::chmod(b.c_str(), 0755);
+  EXPECT_EQ(problem, "");
 }
 
 TEST_F(Walk, AFolderThatMayBeSearchedButNotReadStillGivesItsCollection) {
-  if (::geteuid() == 0) GTEST_SKIP() << "as root every folder opens";
   const std::string a = data / "A" + S, b = a + "B" + S;
   fixtures::WriteCollection(a, Coll("Alpha", 1));
-  fixtures::WriteCollection(b, Coll("Beta", 1));
+  CollSpec beta = Coll("Beta", 1);
+  beta.clips[0].hasDataFile = 1;  // its clip data file too is found by name
+  fixtures::WriteCollection(b, beta);
   ASSERT_EQ(::chmod(b.c_str(), 0111), 0);  // its files open by name; it cannot be listed
-  DirectoryWalk walk(t.ctx);
-  walk.ImportFromDirectory(data.Dir());
-  ::chmod(b.c_str(), 0755);
-  EXPECT_EQ(t.ctx.counters.clipsLoaded, 2);
   const fixtures::LogEntry line{LogLevel::Failure, log_section::kWalk,
                                 "Cannot List Directory: " + b + ", " + std::strerror(EACCES)};
-  EXPECT_NE(std::find(Entries().begin(), Entries().end(), line), Entries().end());
+  const std::string problem = AsUnprivileged([&] { return WalkFinds(t, data.Dir(), 2, line); });
+  ::chmod(b.c_str(), 0755);
+  EXPECT_EQ(problem, "");
 }
 
 TEST_F(Walk, AFolderThatCannotBeListedGetsItsLine) {
   // The data directory opens with the last descriptor the process may have; listing it needs one
   // more, so the listing fails, as it would for a folder that denies it (also to root).
   fixtures::WriteCollection(data / "A" + S, Coll("Alpha", 1));
+  // A first walk with the usual limit: the sanitizers of the dev build take descriptors of their
+  // own the first time they check a type, which the tight limit would leave them none of.
+  DirectoryWalk(t.ctx).ImportFromDirectory(data.Dir());
   int highest = 0;
   for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
     highest = std::max(highest, std::stoi(e.path().filename().string()));
@@ -565,15 +812,16 @@ TEST_F(Walk, AFolderThatCannotBeListedGetsItsLine) {
   rlimit before{};
   ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
   rlimit tight = before;
-  tight.rlim_cur = static_cast<rlim_t>(held.back() + 2);  // room for one descriptor more
+  tight.rlim_cur = static_cast<rlim_t>(held.back()) + 2;  // room for one descriptor more
   ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
   DirectoryWalk walk(t.ctx);
   walk.ImportFromDirectory(data.Dir());
   ::setrlimit(RLIMIT_NOFILE, &before);
   for (int fd : held) ::close(fd);
   EXPECT_EQ(t.ctx.counters.clipsLoaded, 0);
-  const fixtures::LogEntry line{LogLevel::Failure, log_section::kWalk,
-                                "Cannot List Directory: " + data.Dir() + ", " + std::strerror(EMFILE)};
+  const fixtures::LogEntry line{
+      LogLevel::Failure, log_section::kWalk,
+      "Cannot List Directory: " + data.Dir() + ", " + std::strerror(EMFILE)};
   EXPECT_NE(std::find(Entries().begin(), Entries().end(), line), Entries().end());
 }
 

@@ -15,6 +15,13 @@
 # an editor, a terminal, a web page, dialogs over a table), as BMP files of 24, 32, 8 and 1 bits;
 # and the photographs of the desktop backgrounds package (tools/setup.sh bench), cut to
 # 1920x1080, at 24 and 32 bits. The "screens24" store is the one the targets are set on.
+#
+# Then the encoders alone, on the first of those cores, on the same bitmaps held in memory
+# (bench/encoder_files: BitmapToPng on one worker and libpng at level 1; bench/pillow_time.py:
+# Pillow's writer at its defaults), in interleaved runs: MB/s of raw pixels (3 bytes a pixel
+# for truecolour, 1 for indexed) and PNG bytes against Pillow's, and the whole one-core run
+# against the encoder alone. encoder_files also checks each PNG: the same bytes on 1 and 4
+# workers, and libpng decodes it to the bitmap's pixels.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}
@@ -22,7 +29,7 @@ work=${BENCH_DIR:-build/bench-real-images}
 photo_dir=/usr/share/backgrounds/mate/nature
 tools/setup.sh bench
 . tools/bench-tools.sh
-bench_build make_image_store libpng_files render_screens
+bench_build make_image_store libpng_files encoder_files render_screens
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
 
@@ -99,11 +106,16 @@ def commands(s):
         "libpng": pinned(1) + ["build/bench/bench/libpng_files", out] + files,
     }
 
+cpu_used = {}  # processor time of the last run of each command (user and system, all threads)
+
 def run(cmd):
     shutil.rmtree(out, ignore_errors=True)
     os.makedirs(out)
     start = time.perf_counter()
+    before = os.times()
     subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL)
+    after = os.times()
+    cpu_used[tuple(cmd)] = (after.children_user - before.children_user) + (after.children_system - before.children_system)
     return time.perf_counter() - start
 
 def png_bytes(name):
@@ -112,14 +124,41 @@ def png_bytes(name):
         return sum(len(base64.b64decode(m)) for m in re.findall(rb"<DATA>([A-Za-z0-9+/=]+)</DATA>", text))
     return sum(os.path.getsize(p) for p in glob.glob(os.path.join(out, "*.png")))
 
+ALONE = {"ours": "BitmapToPng", "libpng1": "libpng level 1", "pillow": "Pillow"}
+
+def encoders_alone(s, alone, size):
+    # One run of each encoder alone on the set's bitmaps, held in memory, on one core.
+    files = sorted(glob.glob(os.path.join(work, "samples", s, "*.bmp")))
+    lines = subprocess.run(pinned(1) + ["build/bench/bench/encoder_files", "1"] + files,
+                           check=True, capture_output=True, text=True).stdout.split("\n")
+    lines += subprocess.run(pinned(1) + [python, "bench/pillow_time.py", "1"] + files,
+                            check=True, capture_output=True, text=True).stdout.split("\n")
+    for line in lines:
+        f = line.split()
+        if f and f[0] == "pixels":
+            size["raw"] = int(f[1])
+        elif f and f[0] == "checked":
+            size["checked"] = int(f[1])
+        elif f and f[0] in ALONE:
+            alone[ALONE[f[0]]].append(float(f[2]))
+            alone_cpu[s][ALONE[f[0]]].append(float(f[4]))
+            size[ALONE[f[0]]] = int(f[3])
+
 times = {s: {n: [] for n in commands(s)} for s in sets}
 sizes = {s: {} for s in sets}
+alone = {s: {n: [] for n in ALONE.values()} for s in sets}
+alone_sizes = {s: {} for s in sets}
+alone_cpu = {s: {n: [] for n in ALONE.values()} for s in sets}
+whole_cpu = {s: [] for s in sets}
 for r in range(runs):
     for s in sets:
         for name, cmd in commands(s).items():
             times[s][name].append(run(cmd))
+            if name == "qb5to7 1 core":
+                whole_cpu[s].append(cpu_used[tuple(cmd)])
             if r == 0:
                 sizes[s][name] = png_bytes(name)
+        encoders_alone(s, alone[s], alone_sizes[s])
 
 def fig(v):
     return f"{statistics.median(v):6.3f} s [{min(v):.3f} {max(v):.3f}]"
@@ -140,4 +179,20 @@ for s in sets:
     one = t["qb5to7 1 core"]
     print(f"  speed vs Pillow {ratio(t['Pillow'], one)}   vs libpng {ratio(t['libpng'], one)}")
     print(f"  2/1 {ratio(one, t['qb5to7 2 cores'])}   4/1 {ratio(one, t['qb5to7 4 cores'])}\n")
+
+# The encoders alone, in the same rounds as the whole processes.
+print(f"Encoders alone on one core ({cpus[0]}), bitmaps in memory, median of {runs} runs [lowest highest]:")
+print("MB/s of raw pixels by wall time, and by processor time (cpu; what other work on a busy machine")
+print("does not add to); bytes = PNG bytes / Pillow's; whole/encoder = the one-core qb5to7 run / BitmapToPng")
+print("alone, run by run, by wall time and by processor time.\n")
+for s in sets:
+    size = alone_sizes[s]
+    print(f"{s} ({size['checked']} PNGs checked: the same bytes on 1 and 4 workers, pixels identical)")
+    for name, v in alone[s].items():
+        mbs = sorted(size["raw"] / x / 1e6 for x in v)
+        cpu = sorted(size["raw"] / x / 1e6 for x in alone_cpu[s][name])
+        print(f"  {name:15} {statistics.median(mbs):7.1f} MB/s [{mbs[0]:.1f} {mbs[-1]:.1f}]"
+              f"  cpu {statistics.median(cpu):7.1f} MB/s [{cpu[0]:.1f} {cpu[-1]:.1f}]   bytes {size[name] / size['Pillow']:5.3f}")
+    print(f"  whole/encoder   {ratio(times[s]['qb5to7 1 core'], alone[s]['BitmapToPng'])}"
+          f"   cpu {ratio(whole_cpu[s], alone_cpu[s]['BitmapToPng'])}\n")
 PY

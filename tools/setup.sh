@@ -3,9 +3,9 @@
 # Usage: tools/setup.sh [core|tests|gui|windows|bench]...   (default: core)
 set -euo pipefail
 
-core=(g++ cmake make pkg-config zlib1g-dev libdeflate-dev libcli11-dev)
+core=(g++ cmake make pkg-config zlib1g-dev libdeflate-dev libcli11-dev libxml2-dev)
 tests=(googletest libgtest-dev libbenchmark-dev libpng-dev clang libclang-rt-14-dev libxml2-utils python3
-       help2man dpkg-dev lintian appstream man-db)
+       help2man dpkg-dev lintian appstream man-db clang-format clang-tidy)
 bench=(python3-pil mate-backgrounds)
 gui=(qt6-base-dev fonts-dejavu-core xvfb xauth)
 windows=(g++-mingw-w64-x86-64 libz-mingw-w64-dev wine64 zip wixl python3 xvfb xauth)

@@ -156,11 +156,44 @@ windows_version=$("$root/tools/wine-run.sh" "$program" --version | tr -d '\r')
 [ "$windows_version" = "$("$linux_cli" --version)" ] || fail "versions differ: $windows_version"
 version=$(sed -n 's/^project(qb5to7 VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [ "$windows_version" = "qb5to7 $version" ] || fail "the version resource says $windows_version, not $version"
-zip=build/windows/qb5to7-$version-win64.zip
-python3 -m zipfile -l "$zip" | grep -q "qb5to7.exe" || fail "$zip lacks the program"
-python3 -m zipfile -l "$zip" | grep -q "qb5to7-gui.exe" || fail "$zip lacks the window"
-python3 -m zipfile -l "$zip" | grep -q "README.txt" || fail "$zip lacks the README for Windows users"
 lap "Defaults"
+
+echo "== Help and hints of the Windows program"
+"$root/tools/wine-run.sh" "$program" --help | tr -d '\r' >"$work/help.txt"
+grep -q '%LOCALAPPDATA%\\qb5to7\\' "$work/help.txt" || fail "--help does not name the Windows place of the import log"
+grep -q '149 Ctrl+Break' "$work/help.txt" || fail "--help does not tell the Windows exit statuses"
+grep -q 'C:\\Quillbox5\\Data' "$work/help.txt" || fail "--help gives no Windows example"
+! grep -qE '~/|/media/|SIGTERM' "$work/help.txt" || fail "--help tells of Linux on Windows"
+[ "$(awk 'length($0) > 80' "$work/help.txt" | wc -l)" = 0 ] || fail "--help passes 80 columns"
+# Lines typed at the command prompt (a batch file holds them as typed): a quoted folder that ends
+# in a backslash, which the program gets as one argument with the quotation mark and the rest of
+# the line in it; a path with spaces not quoted.
+typed() {  # typed NAME LINE: runs the line, its output in $work/NAME.txt, its status in $status
+  printf '@%s\r\n@exit /b %%errorlevel%%\r\n' "$2" >"$work/$1.bat"
+  status=0
+  "$root/tools/wine-run.sh" cmd /c "$(winpath "$work/$1.bat")" >"$work/$1.raw" 2>&1 || status=$?
+  tr -d '\r' <"$work/$1.raw" >"$work/$1.txt"
+}
+store_win=$(winpath "$work/platform-store")
+typed quoted "$(winpath "$program") \"$store_win\\\" -o y.xml"
+[ "$status" -eq 2 ] || fail "a folder with a backslash before its closing mark: exit $status, not 2"
+grep -q 'a backslash just before a closing quotation mark' "$work/quoted.txt" ||
+  fail "the backslash before the closing mark is not explained: $(cat "$work/quoted.txt")"
+grep -qF "qb5to7 \"$store_win\" -o y.xml" "$work/quoted.txt" || fail "no line to type: $(cat "$work/quoted.txt")"
+typed cut "$(winpath "$program") C:\\Program Files\\Quillbox5 -q"
+[ "$status" -eq 2 ] || fail "a path cut at its spaces: exit $status, not 2"
+grep -qF 'in quotation marks: "C:\Program Files\Quillbox5"' "$work/cut.txt" ||
+  fail "a path cut at its spaces gets no hint: $(cat "$work/cut.txt")"
+lap "Help"
+
+zip=build/windows/qb5to7-$version-win64.zip
+# The listing is read whole first: grep -q leaves a pipe early, and the lister's broken pipe would
+# fail the check.
+listing=$(python3 -m zipfile -l "$zip")
+grep -q "qb5to7.exe" <<<"$listing" || fail "$zip lacks the program"
+grep -q "qb5to7-gui.exe" <<<"$listing" || fail "$zip lacks the window"
+grep -q "README.txt" <<<"$listing" || fail "$zip lacks the README for Windows users"
+lap "Zip"
 
 echo "== Every path under a folder named in Cyrillic, CJK and emoji"
 # The import log keeps the ANSI code page (WINDOWS-1252 here): what it lacks is written as "?",
@@ -207,6 +240,17 @@ cp -r "$work/platform-store" "$long/store"
 lossy run_windows "$(winpath "$long/store")\\" -o "$(winpath "$long/export.xml")" --log "$(winpath "$long/log.txt")" -q
 "$compare" "$work/here.xml" "$long/export.xml" || fail "the export with long paths differs"
 [ -s "$long/log.txt" ] || fail "no import log at the long path"
+# The store is never written at a long path either, not by another letter case.
+long_coll=$(find "$long/store" -name _COLL.QB4 | head -1)
+long_coll_upper=$long/$(printf '%s' "${long_coll#"$long"/}" | tr a-z A-Z)
+coll_sum=$(cksum <"$long_coll")
+for args in "-o|$long_coll|--log|$long/log.txt" "-o|$long/export2.xml|--log|$long_coll_upper"; do
+  IFS='|' read -r o1 out l1 logp <<<"$args"
+  rc=0
+  run_windows "$(winpath "$long/store")\\" "$o1" "$(winpath "$out")" "$l1" "$(winpath "$logp")" -q 2>/dev/null || rc=$?
+  [ "$rc" -eq 2 ] || fail "exit status $rc, not 2: a long path into the store ($out, $logp)"
+done
+[ "$(cksum <"$long_coll")" = "$coll_sum" ] || fail "the collection file at the long path changed"
 lap "Long paths"
 
 echo "== The installer"
@@ -217,12 +261,13 @@ msi=build/windows/qb5to7-$version-win64.msi
   export WINEPREFIX=$msi_prefix WINEDLLOVERRIDES=winemenubuilder.exe=d
   msi_run() { "$root/tools/wine-run.sh" "$@"; }
   uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
-  entries() { msi_run reg query "$uninstall_key" /s 2>/dev/null | tr -d '\r' | grep -c "DisplayName *REG_SZ *qb5to7$" || true; }
+  entries() { msi_run reg query "$uninstall_key" /s 2>/dev/null | tr -d '\r' | grep -c "DisplayName *REG_SZ *Quillbox 5 -> 7 Import Utility$" || true; }
   installed=$msi_prefix/drive_c/Program\ Files/qb5to7
   msi_run cmd /c exit >/dev/null 2>&1
   msi_run msiexec /i "$(winpath "$msi")" /qn || fail "msiexec /i failed"
   [ -f "$installed/qb5to7.exe" ] || fail "the program is not in Program Files\\qb5to7"
   [ -f "$installed/qb5to7-gui.exe" ] || fail "the window is not in Program Files\\qb5to7"
+  cmp -s "$installed/README.txt" docs/README-windows.txt || fail "the README is not beside the programs"
   [ "$(msi_run 'C:\Program Files\qb5to7\qb5to7.exe' --version | tr -d '\r')" = "qb5to7 $version" ] ||
     fail "the installed program does not run"
   # Its import log goes elsewhere: Wine lets anyone write into Program Files, where Windows lets
@@ -231,16 +276,24 @@ msi=build/windows/qb5to7-$version-win64.msi
     --log "$(winpath "$work/installed-log.txt")" -q
   "$compare" "$work/here.xml" "$work/installed.xml" || fail "the installed program exports otherwise"
   [ "$(entries)" -eq 1 ] || fail "no entry in Apps & features"
+  msi_run reg query "$uninstall_key" /s 2>/dev/null | tr -d '\r' | grep -q "Publisher *REG_SZ *The qb5to7 developers$" ||
+    fail "Apps & features does not name the program's authors as its publisher"
+  # The installed size in KiB as the package gives it (ARPSIZE; Wine keeps it as Size and leaves
+  # EstimatedSize at 0, where Windows reckons it itself).
+  size=$(msi_run reg query "$uninstall_key" /s 2>/dev/null | tr -d '\r' | sed -n 's/^ *Size *REG_SZ *\([0-9]*\)$/\1/p')
+  summed=$(( ($(stat -c %s "$installed/qb5to7.exe") + $(stat -c %s "$installed/qb5to7-gui.exe") + $(stat -c %s "$installed/README.txt") + 1023) / 1024 ))
+  [ "${size:-0}" -eq "$summed" ] || fail "Apps & features shows the size ${size:-none}, not $summed KiB"
   # A Start-menu shortcut where the installer has one (the window's, where it is built).
   shortcut=no
   if grep -q "<Shortcut " build/windows/qb5to7.wxs; then
     shortcut=yes
-    find "$msi_prefix/drive_c" -path "*Start Menu/Programs/qb5to7/qb5to7.lnk" | grep -q . || fail "no Start-menu shortcut"
+    find "$msi_prefix/drive_c" -path "*Start Menu/Programs/qb5to7/Quillbox 5 to 7 Import Utility.lnk" | grep -q . ||
+      fail "no Start-menu shortcut named after the window"
   fi
   # A newer version replaces this one: one entry, the newer files.
   IFS=. read -r major minor patch _ <<<"$version"
   newer=$major.$minor.$((patch + 1)).0
-  (cd build/windows && wixl -a x64 -D "Version=$newer" -o "$work/newer.msi" qb5to7.wxs) 2>/dev/null
+  (cd build/windows && wixl -a x64 -D "Version=$newer" -D "Size=$summed" -o "$work/newer.msi" qb5to7.wxs) 2>/dev/null
   msi_run msiexec /i "$(winpath "$work/newer.msi")" /qn || fail "msiexec /i of the newer version failed"
   [ "$(entries)" -eq 1 ] || fail "the newer version did not replace the older one ($(entries) entries)"
   msi_run reg query "$uninstall_key" /s 2>/dev/null | tr -d '\r' | grep -q "DisplayVersion *REG_SZ *$newer$" ||
@@ -248,7 +301,7 @@ msi=build/windows/qb5to7-$version-win64.msi
   msi_run msiexec /x "$(winpath "$work/newer.msi")" /qn || fail "msiexec /x failed"
   [ ! -e "$installed" ] || fail "the uninstall left Program Files\\qb5to7 behind"
   [ "$(entries)" -eq 0 ] || fail "the uninstall left its entry in Apps & features"
-  if [ "$shortcut" = yes ] && find "$msi_prefix/drive_c" -name "qb5to7.lnk" | grep -q .; then
+  if [ "$shortcut" = yes ] && find "$msi_prefix/drive_c" -name "*.lnk" | grep -q "Import Utility"; then
     fail "the uninstall left the shortcut behind"
   fi
   WINEPREFIX=$msi_prefix "$wineserver" -k >/dev/null 2>&1 || true

@@ -12,9 +12,9 @@
 #include <algorithm>
 
 #include "app/user_dialogs.h"
+#include "common/version.h"
 #include "window/version_label.h"
 #include "window/window_texts.h"
-#include "common/version.h"
 
 namespace qb::gui {
 
@@ -51,6 +51,21 @@ void FitWidth(QWidget& widget, const QStringList& lines, int width) {
   widget.setFont(font);
 }
 
+// The same for a paragraph wrapped at its words: all of it within the size.
+void FitParagraph(QWidget& widget, const QString& text, QSize room) {
+  QFont font = widget.font();
+  int pixels = QFontInfo(font).pixelSize();
+  const auto height = [&](const QFont& f) {
+    return QFontMetrics(f)
+        .boundingRect(QRect(0, 0, room.width(), 10000), Qt::TextWordWrap, text)
+        .height();
+  };
+  while (pixels > 8 && height(font) > room.height()) {
+    font.setPixelSize(--pixels);
+  }
+  widget.setFont(font);
+}
+
 }  // namespace
 
 AboutBox::AboutBox(QWidget* parent, FileVersion version, UserDialogs& dialogs)
@@ -71,11 +86,12 @@ AboutBox::AboutBox(QWidget* parent, FileVersion version, UserDialogs& dialogs)
   icon->setScaledContents(true);
   icon->setPixmap(QPixmap(QStringLiteral(":/qb5to7/qb5to7.png")));
 
-  QLabel* product = PlaceLabel(panel, "ProductName", QString::fromUtf8(window::kProductName), 88, 16);
+  QLabel* product =
+      PlaceLabel(panel, "ProductName", QString::fromUtf8(window::kProductName), 88, 16);
   FitWidth(*product, {product->text()}, 281 - 88 - 4);
   product->adjustSize();
-  lblCopyrightVersion_ =
-      PlaceLabel(panel, "lblCopyrightVersion", QString::fromUtf8(window::kVersionDesignText), 88, 40);
+  lblCopyrightVersion_ = PlaceLabel(panel, "lblCopyrightVersion",
+                                    QString::fromUtf8(window::kVersionDesignText), 88, 40);
   QLabel* copyright = PlaceLabel(panel, "Copyright", QString::fromUtf8(window::kCopyright), 8, 80);
   FitWidth(*copyright, {copyright->text()}, 265);
   copyright->adjustSize();
@@ -87,17 +103,18 @@ AboutBox::AboutBox(QWidget* parent, FileVersion version, UserDialogs& dialogs)
   memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memo->setReadOnly(true);
+  memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   memo->document()->setDocumentMargin(0);
-  const QStringList memoLines{QString::fromUtf8(window::kAboutMemoLines[0]),
-                              QString::fromUtf8(window::kAboutMemoLines[1])};
-  FitWidth(*memo, memoLines, 265 - 8);
-  memo->setPlainText(memoLines.join(QLatin1Char('\n')));
+  const QString memoText = QString::fromUtf8(window::kAboutMemo);
+  FitParagraph(*memo, memoText, QSize(265 - 8, 33));
+  memo->setPlainText(memoText);
 
-  auto* link = PlaceLabel(panel, "UrlLabel1",
-                          QStringLiteral("<a href=\"%1\" style=\"text-decoration:underline\">%2</a>")
-                              .arg(QString::fromUtf8(window::kMakerAddress).toHtmlEscaped(),
-                                   QString::fromUtf8(window::kMakerAddressCaption).toHtmlEscaped()),
-                          8, 130);
+  auto* link =
+      PlaceLabel(panel, "UrlLabel1",
+                 QStringLiteral("<a href=\"%1\" style=\"text-decoration:underline\">%2</a>")
+                     .arg(QString::fromUtf8(window::kMakerAddress).toHtmlEscaped(),
+                          QString::fromUtf8(window::kMakerAddressCaption).toHtmlEscaped()),
+                 8, 130);
   QFont linkFont = link->font();
   linkFont.setPixelSize(16);
   link->setFont(linkFont);
@@ -106,7 +123,8 @@ AboutBox::AboutBox(QWidget* parent, FileVersion version, UserDialogs& dialogs)
   link->setOpenExternalLinks(false);
   link->setCursor(Qt::PointingHandCursor);
   link->adjustSize();
-  connect(link, &QLabel::linkActivated, this, [&dialogs](const QString& url) { dialogs.OpenUrl(url); });
+  connect(link, &QLabel::linkActivated, this,
+          [&dialogs](const QString& url) { dialogs.OpenUrl(url); });
 
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   ok->setObjectName(QStringLiteral("OKButton"));

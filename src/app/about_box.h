@@ -1,4 +1,5 @@
-// The about box: the product's name, its version and the maker's notice and web address.
+// The about box: the program's name, its version, its authors and licence, and the web address of
+// the program the export goes into.
 #pragma once
 #include <QDialog>
 #include <string>
@@ -20,7 +21,7 @@ struct FileVersion {
 // The version this program was built as.
 FileVersion ProgramFileVersion();
 
-// "v%d.%d.%2.2d Build %3d": 1.0.2.4 gives "v1.0.02 Build   4".
+// "Version %d.%d.%d.%d": 1.0.2.4 gives "Version 1.0.2.4".
 std::string FormatVersionLabel(const FileVersion& version);
 
 class AboutBox final : public QDialog {

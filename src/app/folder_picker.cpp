@@ -29,7 +29,8 @@ bool PickFolder(QWidget* parent, QString& folder, const QString& headline, bool 
   files->setFilter(files->filter() | QDir::Hidden);  // a dot folder (a Wine prefix) can be reached
   files->setOption(QFileDialog::ReadOnly, !newStyle);  // read-only: no "new folder" button
   QString start = folder;
-  while (start.size() > 1 && (start.endsWith(QLatin1Char('/')) || start.endsWith(QLatin1Char('\\')))) {
+  while (start.size() > 1 &&
+         (start.endsWith(QLatin1Char('/')) || start.endsWith(QLatin1Char('\\')))) {
     start.chop(1);
   }
   if (!start.isEmpty() && QDir(start).exists()) {

@@ -25,7 +25,9 @@
 
 namespace qb::gui {
 
-QString PathText(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+QString PathText(const std::string& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path));
+}
 
 std::string PathString(const QString& text) { return QFile::encodeName(text).toStdString(); }
 
@@ -51,7 +53,8 @@ std::vector<std::string> DraggedPaths(const QMimeData* data) {
 
 }  // namespace
 
-MainWindow::MainWindow(WindowServices& services) : services_(services), model_(*this, services.model) {
+MainWindow::MainWindow(WindowServices& services)
+    : services_(services), model_(*this, services.model) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QString::fromUtf8(window::kWindowCaption));
   setWindowIcon(QIcon(QStringLiteral(":/qb5to7/qb5to7.png")));
@@ -65,13 +68,15 @@ MainWindow::MainWindow(WindowServices& services) : services_(services), model_(*
 MainWindow::~MainWindow() = default;
 
 void MainWindow::ConnectControls() {
-  connect(browseDataDirButton_, &QPushButton::clicked, this, [this] { model_.BrowseDataDirectory(); });
+  connect(browseDataDirButton_, &QPushButton::clicked, this,
+          [this] { model_.BrowseDataDirectory(); });
   connect(browseExportButton_, &QPushButton::clicked, this, [this] { model_.BrowseExportFile(); });
   connect(goButton_, &QPushButton::clicked, this, [this] { model_.Go(); });
   connect(cancelButton_, &QPushButton::clicked, this, [this] { model_.Cancel(); });
   connect(doneButton_, &QPushButton::clicked, this, [this] { model_.Done(); });
   connect(aboutButton_, &QPushButton::clicked, this, [this] { model_.ShowAbout(); });
-  connect(openExportDirButton_, &QPushButton::clicked, this, [this] { model_.OpenExportDirectory(); });
+  connect(openExportDirButton_, &QPushButton::clicked, this,
+          [this] { model_.OpenExportDirectory(); });
   connect(dataDirBox_, &QLineEdit::textEdited, this, [this](const QString& text) {
     dataDirBox_->setToolTip(text);
     model_.EditDataDirectory(PathString(text));
@@ -80,13 +85,20 @@ void MainWindow::ConnectControls() {
 
 QPushButton* MainWindow::ButtonOf(window::Button button) const {
   switch (button) {
-    case window::Button::BrowseDataDir: return browseDataDirButton_;
-    case window::Button::BrowseExport: return browseExportButton_;
-    case window::Button::Go: return goButton_;
-    case window::Button::Cancel: return cancelButton_;
-    case window::Button::Done: return doneButton_;
-    case window::Button::OpenExportDir: return openExportDirButton_;
-    case window::Button::About: return aboutButton_;
+    case window::Button::BrowseDataDir:
+      return browseDataDirButton_;
+    case window::Button::BrowseExport:
+      return browseExportButton_;
+    case window::Button::Go:
+      return goButton_;
+    case window::Button::Cancel:
+      return cancelButton_;
+    case window::Button::Done:
+      return doneButton_;
+    case window::Button::OpenExportDir:
+      return openExportDirButton_;
+    case window::Button::About:
+      return aboutButton_;
   }
   return goButton_;
 }
@@ -134,7 +146,9 @@ void MainWindow::EnableButton(window::Button button, bool enabled) {
   b->setEnabled(enabled);
 }
 
-void MainWindow::ShowButton(window::Button button, bool visible) { ButtonOf(button)->setVisible(visible); }
+void MainWindow::ShowButton(window::Button button, bool visible) {
+  ButtonOf(button)->setVisible(visible);
+}
 
 void MainWindow::Warn(const std::string& text) { services_.dialogs.Warning(this, Text(text)); }
 
@@ -142,23 +156,31 @@ void MainWindow::Inform(const std::string& text) { services_.dialogs.Message(thi
 
 void MainWindow::ShowError(const std::string& text) { services_.dialogs.Error(this, Text(text)); }
 
-bool MainWindow::Ask(const std::string& question) { return services_.dialogs.Question(this, Text(question)); }
+bool MainWindow::Ask(const std::string& question) {
+  return services_.dialogs.Question(this, Text(question));
+}
 
-std::optional<std::string> MainWindow::PickFolder(const std::string& start, const std::string& headline) {
+std::optional<std::string> MainWindow::PickFolder(const std::string& start,
+                                                  const std::string& headline) {
   QString folder = PathText(start);
   if (!services_.dialogs.SelectFolder(this, folder, Text(headline), true)) return std::nullopt;
   return PathString(folder);
 }
 
 std::optional<std::string> MainWindow::PickSaveFile(const window::SaveFileRequest& request) {
-  const SaveFileRequest asked{Text(request.title), Text(request.defaultSuffix), Text(request.filter),
-                              PathText(request.initialFolder), PathText(request.fileName)};
+  const SaveFileRequest asked{Text(request.title), Text(request.defaultSuffix),
+                              Text(request.filter), PathText(request.initialFolder),
+                              PathText(request.fileName)};
   const std::optional<QString> chosen = services_.dialogs.SaveFile(this, asked);
   if (!chosen) return std::nullopt;
   return PathString(*chosen);
 }
 
-void MainWindow::OpenFolder(const std::string& folder) { services_.dialogs.OpenFolder(PathText(folder)); }
+// The desktop's services have no way to select a file: the folder only.
+bool MainWindow::OpenFolder(const std::string& folder, const std::string& file) {
+  (void)file;
+  return services_.dialogs.OpenFolder(PathText(folder));
+}
 
 void MainWindow::ShowAbout() {
   AboutBox box(this, services_.version, services_.dialogs);
@@ -196,15 +218,23 @@ void MainWindow::showEvent(QShowEvent* event) {
       const QRect a = s->availableGeometry();
       const QMargins m = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
       const window::Rect outer = window::PlaceWindow({a.x(), a.y(), a.width(), a.height()});
-      const window::Rect client = window::ClientArea(outer, {m.left(), m.top(), m.right(), m.bottom()});
+      const window::Rect client =
+          window::ClientArea(outer, {m.left(), m.top(), m.right(), m.bottom()});
       const QSize need = minimumSizeHint();
       const window::Size least = window::MinimumWithin({need.width(), need.height()}, client);
-      if (least.width < need.width() || least.height < need.height()) setMinimumSize(least.width, least.height);
+      if (least.width < need.width() || least.height < need.height())
+        setMinimumSize(least.width, least.height);
       resize(client.width, client.height);
       move(outer.x, outer.y);
     }
   }
   QWidget::showEvent(event);
+}
+
+// A font or style changed while open: the controls are sized for it again.
+void MainWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) FitControls();
+  QWidget::changeEvent(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -46,12 +46,15 @@ class MainWindow final : public QWidget, private window::WindowView {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
  private:
   void BuildControls();
+  // The buttons, path boxes and the panel sized for their texts in the current font.
+  void FitControls();
   void SetTabOrder();
   void ConnectControls();
   QPushButton* ButtonOf(window::Button button) const;
@@ -72,9 +75,10 @@ class MainWindow final : public QWidget, private window::WindowView {
   void Inform(const std::string& text) override;
   void ShowError(const std::string& text) override;
   bool Ask(const std::string& question) override;
-  std::optional<std::string> PickFolder(const std::string& start, const std::string& headline) override;
+  std::optional<std::string> PickFolder(const std::string& start,
+                                        const std::string& headline) override;
   std::optional<std::string> PickSaveFile(const window::SaveFileRequest& request) override;
-  void OpenFolder(const std::string& folder) override;
+  bool OpenFolder(const std::string& folder, const std::string& file) override;
   void ShowAbout() override;
   void Close() override;
 

@@ -1,5 +1,7 @@
-// The controls of the main window and their arrangement. At the default size they stand where the
-// old window had them; when the window is resized, the log box takes the room.
+// The controls of the main window and their arrangement by the toolkit's layouts. At the default
+// size and font they stand where the old window had them; a larger font or scale makes the
+// controls whose text needs it larger (FitControls), and when the window is resized, the log box
+// takes the room.
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -9,8 +11,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QVariant>
 #include <algorithm>
 
+#include "app/fit_to_text.h"
 #include "app/flat_progress_bar.h"
 #include "app/main_window.h"
 #include "window/window_texts.h"
@@ -18,6 +22,10 @@
 namespace qb::gui {
 
 namespace {
+
+// The design's sizes, kept with the controls that grow from them.
+constexpr const char* kDesignSize = "qb5to7DesignSize";
+constexpr const char* kDesignHeight = "qb5to7DesignHeight";
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* text) {
   auto* label = new QLabel(QString::fromUtf8(text), parent);
@@ -30,7 +38,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const char* text) {
 QLineEdit* MakePathBox(QWidget* parent, const char* name) {
   auto* box = new QLineEdit(parent);
   box->setObjectName(QString::fromLatin1(name));
-  box->setFixedHeight(33);
+  box->setProperty(kDesignHeight, 33);
   box->setAcceptDrops(false);
   return box;
 }
@@ -45,10 +53,11 @@ QLineEdit* MakeShownPathBox(QWidget* parent, const char* name) {
   return box;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, int width, int height) {
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, int width,
+                        int height) {
   auto* button = new QPushButton(QString::fromUtf8(text), parent);
   button->setObjectName(QString::fromLatin1(name));
-  button->setFixedSize(width, height);
+  button->setProperty(kDesignSize, QSize(width, height));
   button->setAutoDefault(false);  // Enter is the window's: see keyPressEvent
   return button;
 }
@@ -72,7 +81,6 @@ void MainWindow::BuildControls() {
   exportFileBox_ = MakeShownPathBox(this, "txtXMLPath");
   browseExportButton_ = MakeButton(this, "cmdBrowseExport", window::kBrowseExportText, 74, 31);
   logLabel_ = MakeLabel(this, "StaticText1", window::kLogLabel);
-  logLabel_->setFixedHeight(std::max(15, logLabel_->sizeHint().height()));  // the log box at y 104
 
   paths->addWidget(dataDirLabel_, 0, 0, Qt::AlignLeft | Qt::AlignTop);
   paths->addWidget(dataDirBox_, 0, 1);
@@ -102,16 +110,15 @@ void MainWindow::BuildControls() {
   progressBar_->setTextVisible(false);
   progressBar_->setFixedHeight(17);
 
-
   buttonPanel_ = new QFrame(this);
   buttonPanel_->setObjectName(QStringLiteral("Panel1"));
   buttonPanel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   buttonPanel_->setLineWidth(1);
-  buttonPanel_->setFixedHeight(41);
   goButton_ = MakeButton(buttonPanel_, "cmdGo", window::kGoText, 81, 25);
   cancelButton_ = MakeButton(buttonPanel_, "cmdCancel", window::kCancelText, 75, 25);
   doneButton_ = MakeButton(buttonPanel_, "cmdOk", window::kDoneText, 75, 25);
-  openExportDirButton_ = MakeButton(buttonPanel_, "cmdOpenExportDir", window::kOpenExportDirText, 161, 25);
+  openExportDirButton_ =
+      MakeButton(buttonPanel_, "cmdOpenExportDir", window::kOpenExportDirText, 161, 25);
   aboutButton_ = MakeButton(buttonPanel_, "cmdAbout", window::kAboutText, 75, 25);
   goButton_->setDefault(true);
   // Buttons at x 8, 92, 172, 272 of the panel; About near its right edge (inside a 1-pixel bevel).
@@ -137,12 +144,29 @@ void MainWindow::BuildControls() {
   root->addWidget(buttonPanel_);
 
   SetTabOrder();
+  FitControls();
+}
+
+void MainWindow::FitControls() {
+  if (buttonPanel_ == nullptr) return;  // not built yet
+  for (QPushButton* b : findChildren<QPushButton*>()) {
+    const QVariant design = b->property(kDesignSize);
+    if (design.isValid()) FitToText(*b, design.toSize());
+  }
+  for (QLineEdit* box : {dataDirBox_, exportFileBox_}) {
+    FitToText(*box, box->property(kDesignHeight).toInt());
+  }
+  logLabel_->setFixedHeight(std::max(15, logLabel_->sizeHint().height()));  // the log box at y 104
+  // The panel's bevel and margins around the tallest button: 41 at the design's 25.
+  buttonPanel_->setFixedHeight(std::max(41, goButton_->height() + 16));
 }
 
 void MainWindow::SetTabOrder() {
-  QWidget* order[] = {dataDirBox_, browseDataDirButton_, exportFileBox_, browseExportButton_, goButton_,
-                      cancelButton_,  doneButton_,           openExportDirButton_, aboutButton_};
-  for (std::size_t i = 0; i + 1 < std::size(order); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
+  QWidget* order[] = {dataDirBox_, browseDataDirButton_, exportFileBox_, browseExportButton_,
+                      goButton_,   cancelButton_,        doneButton_,    openExportDirButton_,
+                      aboutButton_};
+  for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+    QWidget::setTabOrder(order[i], order[i + 1]);
   for (QWidget* w : {static_cast<QWidget*>(dataDirLabel_), static_cast<QWidget*>(exportLabel_),
                      static_cast<QWidget*>(logLabel_), static_cast<QWidget*>(progressBar_),
                      static_cast<QWidget*>(buttonPanel_)}) {

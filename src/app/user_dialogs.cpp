@@ -17,8 +17,8 @@ void QtUserDialogs::Warning(QWidget* parent, const QString& text) {
 }
 
 void QtUserDialogs::Message(QWidget* parent, const QString& text) {
-  QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(window::kApplicationTitle), text, QMessageBox::Ok,
-                  parent);
+  QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(window::kApplicationTitle), text,
+                  QMessageBox::Ok, parent);
   box.exec();
 }
 
@@ -28,10 +28,12 @@ void QtUserDialogs::Error(QWidget* parent, const QString& text) {
 
 bool QtUserDialogs::Question(QWidget* parent, const QString& text) {
   return QMessageBox::question(parent, QString::fromUtf8(window::kApplicationTitle), text,
-                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+                               QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::No) == QMessageBox::Yes;
 }
 
-bool QtUserDialogs::SelectFolder(QWidget* parent, QString& folder, const QString& headline, bool newStyle) {
+bool QtUserDialogs::SelectFolder(QWidget* parent, QString& folder, const QString& headline,
+                                 bool newStyle) {
   return PickFolder(parent, folder, headline, newStyle);
 }
 
@@ -51,8 +53,9 @@ std::optional<QString> QtUserDialogs::SaveFile(QWidget* parent, const SaveFileRe
 
 void QtUserDialogs::ShowModal(QDialog& dialog) { dialog.exec(); }
 
-void QtUserDialogs::OpenFolder(const QString& folder) {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+// False where no opener of the desktop is found (on Linux, no xdg-open).
+bool QtUserDialogs::OpenFolder(const QString& folder) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }
 
 void QtUserDialogs::OpenUrl(const QString& address) { QDesktopServices::openUrl(QUrl(address)); }

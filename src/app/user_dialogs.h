@@ -34,15 +34,17 @@ class UserDialogs {
 
   // The folder picker: starts at `folder`; on confirmation `folder` receives the choice (without a
   // trailing separator) and the result is true.
-  virtual bool SelectFolder(QWidget* parent, QString& folder, const QString& headline, bool newStyle) = 0;
+  virtual bool SelectFolder(QWidget* parent, QString& folder, const QString& headline,
+                            bool newStyle) = 0;
   // The save dialog: the chosen file, or nothing when it was cancelled.
   virtual std::optional<QString> SaveFile(QWidget* parent, const SaveFileRequest& request) = 0;
 
   // Shows the dialog modally and returns when it is closed.
   virtual void ShowModal(QDialog& dialog) = 0;
 
-  // Opens the folder in the desktop's file manager, the address in the browser.
-  virtual void OpenFolder(const QString& folder) = 0;
+  // Opens the folder in the desktop's file manager (false: nothing opened it), the address in the
+  // browser.
+  virtual bool OpenFolder(const QString& folder) = 0;
   virtual void OpenUrl(const QString& address) = 0;
 };
 
@@ -53,10 +55,11 @@ class QtUserDialogs final : public UserDialogs {
   void Message(QWidget* parent, const QString& text) override;
   void Error(QWidget* parent, const QString& text) override;
   bool Question(QWidget* parent, const QString& text) override;
-  bool SelectFolder(QWidget* parent, QString& folder, const QString& headline, bool newStyle) override;
+  bool SelectFolder(QWidget* parent, QString& folder, const QString& headline,
+                    bool newStyle) override;
   std::optional<QString> SaveFile(QWidget* parent, const SaveFileRequest& request) override;
   void ShowModal(QDialog& dialog) override;
-  void OpenFolder(const QString& folder) override;
+  bool OpenFolder(const QString& folder) override;
   void OpenUrl(const QString& address) override;
 };
 

@@ -1,20 +1,18 @@
 #include "cli/console_shell.h"
 
+#include <algorithm>
 #include <cerrno>
 
+#include "cli/log_lines.h"
+#include "cli/progress_texts.h"
 #include "platform/console.h"
-#include "run/log_lines.h"
 
 namespace qb::cli {
 
 namespace {
 
 constexpr int kBarWidth = 16;
-constexpr std::size_t kMostColumns = 79;  // one line of an 80-column terminal
-
-double SecondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+constexpr int kUnknownColumns = 80;
 
 // "12.1 of 27.0 MB" or "1234 of 5678 nodes".
 std::string Amounts(const ProgressValues& v) {
@@ -61,10 +59,7 @@ void ConsoleShell::PrintMessage(const std::string& text) {
   platform::WriteText(stderr, "qb5to7: " + text + "\n");
 }
 
-void ConsoleShell::ShowWarning(const std::string& text) {
-  warned_ = true;
-  PrintMessage(text);
-}
+void ConsoleShell::Warning(const std::string& text) { PrintMessage(text); }
 
 void ConsoleShell::ImportLogFailed(const std::string& text) { PrintMessage(text); }
 
@@ -75,49 +70,54 @@ void ConsoleShell::AppendLine(const std::string& line) {
 
 void ConsoleShell::ReplaceLastLine(const std::string& line) { pending_ = line; }
 
-void ConsoleShell::SetProgress(int position) { progress_ = position > 100 ? 100 : position < 0 ? 0 : position; }
-
-void ConsoleShell::ShowProgress(const ProgressValues& values) {
-  if (values.phase != values_.phase) phaseStart_ = std::chrono::steady_clock::now();
+void ConsoleShell::Progress(const ProgressValues& values) {
   values_ = values;
+  if (!bar_) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (phase_ == values.phase && now - lastBar_ < std::chrono::milliseconds(100)) return;
+  phase_ = values.phase;
+  lastBar_ = now;
+  DrawBar();
 }
 
 // Reading [########        ]  50%  12.1 of 24.2 MB  8.1 MB/s  2 s left
-void ConsoleShell::DrawBar() {
-  const int filled = progress_ * kBarWidth / 100;
-  std::string line = values_.phase == RunPhase::Reading ? "Reading [" : "Writing [";
+std::string ProgressLineText(const ProgressValues& values, int columns) {
+  if (columns <= 0) columns = kUnknownColumns;
+  if (columns < kNarrowestBar) return {};
+  // One column short of the width: a line that reaches the last column wraps on some terminals.
+  const std::size_t most = static_cast<std::size_t>(columns) - 1;
+  const int percent = std::clamp(values.percent, 0, 100);
+  const int filled = percent * kBarWidth / 100;
+  std::string line = values.phase == RunPhase::Reading ? "Reading [" : "Writing [";
   line += std::string(static_cast<std::size_t>(filled), '#');
   line += std::string(static_cast<std::size_t>(kBarWidth - filled), ' ');
-  char percent[16];
-  std::snprintf(percent, sizeof percent, "] %3d%%", progress_);
-  line += percent;
-  if (values_.phase != RunPhase::Done && values_.total > 0) {
-    const double elapsed = SecondsSince(phaseStart_);
-    line += "  " + Amounts(values_);
-    const std::string rate = RateText(values_.phase, values_.done, elapsed);
-    if (!rate.empty()) line += "  " + rate;
-    if (const auto left = SecondsLeft(values_.done, values_.total, elapsed)) {
-      line += "  " + DurationText(*left) + " left";
+  char shown[16];
+  std::snprintf(shown, sizeof shown, "] %3d%%", percent);
+  line += shown;
+  if (values.phase != RunPhase::Done && values.total > 0) {
+    std::string parts[3] = {Amounts(values), RateText(values.phase, values.rate), {}};
+    if (const auto left = SecondsLeft(values.done, values.total, values.rate)) {
+      parts[2] = DurationText(*left) + " left";
+    }
+    for (const std::string& part : parts) {
+      if (part.empty()) continue;
+      if (line.size() + 2 + part.size() > most) break;
+      line += "  " + part;
     }
   }
-  if (line.size() > kMostColumns) line.resize(kMostColumns);
+  if (line.size() > most) line.resize(most);
+  return line;
+}
+
+void ConsoleShell::DrawBar() {
+  const std::string line = ProgressLineText(values_, columns_ ? columns_() : 0);
+  if (line.empty()) {  // too narrow now: none, and none left from before
+    ClearBar();
+    return;
+  }
   const int n = std::fprintf(stderr, "\r\033[K%s", line.c_str());
   Check(n >= 0 && std::fflush(stderr) == 0);
   barShown_ = true;
-}
-
-void ConsoleShell::RepaintProgress() {
-  // Once the file is in place the line stays complete until it is cleared.
-  if (bar_ && (values_.phase != RunPhase::Done || progress_ == 100)) DrawBar();
-}
-
-void ConsoleShell::WalkProgress(const WalkStats& stats) {
-  (void)stats;  // the figures came with ShowProgress
-  if (!bar_) return;
-  const auto now = std::chrono::steady_clock::now();
-  if (now - lastBar_ < std::chrono::milliseconds(100)) return;
-  lastBar_ = now;
-  DrawBar();
 }
 
 void ConsoleShell::Finish() {

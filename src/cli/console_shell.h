@@ -1,5 +1,6 @@
 // The command line's side of a run: the progress log on standard output (the whole of it, or an
-// overview), a progress line on a terminal's standard error, warnings on standard error.
+// overview), a progress line on a terminal's standard error that fits the terminal's width (none
+// on one narrower than kNarrowestBar columns), warnings on standard error.
 #pragma once
 #include <chrono>
 #include <cstdio>
@@ -7,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "run/run_shell.h"
+#include "run/run_events.h"
 
 namespace qb::cli {
 
@@ -17,25 +18,32 @@ enum class Output {
   Verbose,   // every line of the progress log, as the window shows it
 };
 
-class ConsoleShell final : public RunShell {
+// The progress line that fits `columns` (0: not known, taken as 80); empty when they are fewer than
+// kNarrowestBar. The amounts, the rate and the time left are left out, last first, where they do
+// not fit.
+inline constexpr int kNarrowestBar = 40;
+std::string ProgressLineText(const ProgressValues& values, int columns);
+
+class ConsoleShell final : public RunEvents {
  public:
-  // onBrokenOutput is called once, when a write to standard output or error finds its reader gone.
-  ConsoleShell(Output output, bool progressLine, std::function<void()> onBrokenOutput = {})
-      : output_(output), bar_(progressLine), onBrokenOutput_(std::move(onBrokenOutput)) {}
+  // onBrokenOutput is called once, when a write to standard output or error finds its reader gone;
+  // columns gives the terminal's width as each progress line is drawn (none or 0: not known).
+  ConsoleShell(Output output, bool progressLine, std::function<void()> onBrokenOutput = {},
+               std::function<int()> columns = {})
+      : output_(output),
+        bar_(progressLine),
+        onBrokenOutput_(std::move(onBrokenOutput)),
+        columns_(std::move(columns)) {}
   ~ConsoleShell() override { Finish(); }
 
-  void ShowWarning(const std::string& text) override;
+  void Warning(const std::string& text) override;
   void AppendLine(const std::string& line) override;
   void ReplaceLastLine(const std::string& line) override;
-  void SetProgress(int position) override;
-  int Progress() const override { return progress_; }
-  void RepaintProgress() override;
-  void ShowProgress(const ProgressValues& values) override;
-  void ProcessPendingEvents() override {}
-  void EnableDone() override {}
-  void ShowOpenExportDir() override {}
-  void WalkProgress(const WalkStats& stats) override;
+  // The progress line, drawn at the start of each phase and at most every 100 ms after it; once
+  // the file is in place it stays complete until it is cleared.
+  void Progress(const ProgressValues& values) override;
   void ImportLogFailed(const std::string& text) override;
+  void Ended(const RunEnd& end) override { (void)end; }
 
   // Prints the line still held back and clears the progress line.
   void Finish();
@@ -43,7 +51,6 @@ class ConsoleShell final : public RunShell {
   void PrintOutput(const std::string& line);
   // A message on standard error, after "qb5to7: ", whatever the output.
   void PrintMessage(const std::string& text);
-  bool WarningShown() const { return warned_; }
 
  private:
   void ClearBar();
@@ -54,13 +61,12 @@ class ConsoleShell final : public RunShell {
 
   Output output_;
   bool bar_;
-  bool warned_ = false;
   bool barShown_ = false;
   bool broken_ = false;
   std::function<void()> onBrokenOutput_;
-  int progress_ = 0;
+  std::function<int()> columns_;
   ProgressValues values_;
-  std::chrono::steady_clock::time_point phaseStart_ = std::chrono::steady_clock::now();
+  std::optional<RunPhase> phase_;  // of the line last drawn; none before the first
   // The newest line is held until the next one comes, so the line the save rewrites is printed
   // once, in its last form.
   std::optional<std::string> pending_;

@@ -46,7 +46,8 @@ std::optional<std::string> FirstUnknownOption(const std::vector<std::string>& ar
   return std::nullopt;
 }
 
-std::optional<std::string> NearestOption(const std::string& unknown, const std::vector<std::string>& known) {
+std::optional<std::string> NearestOption(const std::string& unknown,
+                                         const std::vector<std::string>& known) {
   std::optional<std::string> best;
   std::size_t bestDistance = 0;
   for (const std::string& k : known) {

@@ -13,6 +13,7 @@ std::optional<std::string> FirstUnknownOption(const std::vector<std::string>& ar
                                               const std::vector<std::string>& known);
 
 // The known option nearest to the unknown one, when it is near enough to be a slip of the keys.
-std::optional<std::string> NearestOption(const std::string& unknown, const std::vector<std::string>& known);
+std::optional<std::string> NearestOption(const std::string& unknown,
+                                         const std::vector<std::string>& known);
 
 }  // namespace qb::cli

@@ -9,7 +9,8 @@ std::int64_t ByteStream::Skip(std::int64_t count) {
   std::uint8_t scratch[4096];
   std::int64_t done = 0;
   while (done < count) {
-    const auto want = static_cast<std::size_t>(std::min<std::int64_t>(count - done, sizeof scratch));
+    const auto want =
+        static_cast<std::size_t>(std::min<std::int64_t>(count - done, sizeof scratch));
     const std::size_t got = Read(scratch, want);
     done += static_cast<std::int64_t>(got);
     if (got < want) break;

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace qb {
@@ -15,13 +17,17 @@ class ByteStream {
   virtual std::int64_t Size() const = 0;
   // Moves forward without delivering; returns the bytes skipped (fewer at the end).
   virtual std::int64_t Skip(std::int64_t count);
+  // A text naming the file and its sizes when it changed size since it was opened (it was cut or
+  // grew while read); nothing when it did not, or when the stream cannot tell.
+  virtual std::optional<std::string> SizeChange() const { return std::nullopt; }
 };
 
 // Bytes held in memory (tests and fuzzing).
 class MemoryStream final : public ByteStream {
  public:
   MemoryStream(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  explicit MemoryStream(const std::vector<std::uint8_t>& bytes) : data_(bytes.data()), size_(bytes.size()) {}
+  explicit MemoryStream(const std::vector<std::uint8_t>& bytes)
+      : data_(bytes.data()), size_(bytes.size()) {}
 
   std::size_t Read(void* buffer, std::size_t count) override;
   std::int64_t Position() const override { return static_cast<std::int64_t>(pos_); }

@@ -18,8 +18,8 @@ struct TimeZoneBias {
 class Clock {
  public:
   virtual ~Clock() = default;
-  virtual CivilTime Now() = 0;                      // local time, millisecond resolution
-  virtual std::optional<TimeZoneBias> Zone() = 0;   // empty when it cannot be had
+  virtual CivilTime Now() = 0;                     // local time, millisecond resolution
+  virtual std::optional<TimeZoneBias> Zone() = 0;  // empty when it cannot be had
 };
 
 // The bias in force now: B + D in daylight time, B + S otherwise.

@@ -31,8 +31,11 @@ constexpr long long kEpochShift = 25569;  // days from 1899-12-30 to 1970-01-01
 }  // namespace
 
 DateTime EncodeDateTime(const CivilTime& t) {
-  const long long days = DaysFromCivil(t.year, static_cast<unsigned>(t.month), static_cast<unsigned>(t.day)) + kEpochShift;
-  const double frac = (t.hour * 3600000.0 + t.minute * 60000.0 + t.second * 1000.0 + t.millisecond) / 86400000.0;
+  const long long days =
+      DaysFromCivil(t.year, static_cast<unsigned>(t.month), static_cast<unsigned>(t.day)) +
+      kEpochShift;
+  const double frac =
+      (t.hour * 3600000.0 + t.minute * 60000.0 + t.second * 1000.0 + t.millisecond) / 86400000.0;
   // Before the epoch the integral part counts back and the fraction is still the time of day.
   return days >= 0 ? static_cast<double>(days) + frac : static_cast<double>(days) - frac;
 }

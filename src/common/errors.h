@@ -41,4 +41,12 @@ class OutOfMemoryError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// An item's data could not be converted for the export (an image that cannot be read or made a
+// PNG, memory that runs out) after its ClipData was begun: the item stays as its FORMATNAME and an
+// empty DATA, the clip goes on. The message is the cause's.
+class ConversionError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 }  // namespace qb

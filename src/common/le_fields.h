@@ -5,6 +5,7 @@
 // it goes and decodes the result.
 #pragma once
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -27,13 +28,25 @@ template <typename T>
 inline T FromLittleEndian(const std::uint8_t* b) {
   using U = std::make_unsigned_t<T>;
   U u = 0;
-  for (std::size_t i = 0; i < sizeof(T); ++i) u = static_cast<U>(u | static_cast<U>(b[i]) << (8 * i));
+  for (std::size_t i = 0; i < sizeof(T); ++i)
+    u = static_cast<U>(u | static_cast<U>(b[i]) << (8 * i));
   return static_cast<T>(u);
+}
+
+// Eight bytes as a little-endian number, in one load where the machine is little-endian.
+inline std::uint64_t Load64(const std::uint8_t* p) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  } else {
+    return FromLittleEndian<std::uint64_t>(p);
+  }
 }
 
 // Reads an integer field in place; returns the number of bytes delivered.
 template <typename T>
-  requires std::is_integral_v<T>
+requires std::is_integral_v<T>
 inline std::size_t ReadField(ByteStream& s, T& field) {
   auto bytes = ToLittleEndian(field);
   const std::size_t got = s.Read(bytes.data(), bytes.size());
@@ -58,7 +71,9 @@ inline void ReadLowByteOf32(ByteStream& s, std::uint8_t& field) {
 }
 
 // Skips a field that is read and dropped.
-inline void SkipField(ByteStream& s, std::size_t width) { s.Skip(static_cast<std::int64_t>(width)); }
+inline void SkipField(ByteStream& s, std::size_t width) {
+  s.Skip(static_cast<std::int64_t>(width));
+}
 
 // A short string: one length byte, then that many bytes. Bytes not delivered keep the earlier
 // text's bytes (zero beyond it), and the text takes the length that was read.

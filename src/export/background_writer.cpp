@@ -2,7 +2,8 @@
 
 namespace qb {
 
-BackgroundWriter::BackgroundWriter(TempFile& file) : file_(file), sync_(file), thread_([this] { Loop(); }) {}
+BackgroundWriter::BackgroundWriter(TempFile& file)
+    : file_(file), sync_(file), thread_([this] { Loop(); }) {}
 
 BackgroundWriter::~BackgroundWriter() {
   {

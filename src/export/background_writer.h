@@ -11,15 +11,15 @@
 #include <thread>
 
 #include "export/chunked_buffer.h"
-#include "export/temp_file.h"
 #include "export/running_sync.h"
+#include "export/temp_file.h"
 
 namespace qb {
 
 class BackgroundWriter {
  public:
   explicit BackgroundWriter(TempFile& file);  // the file outlives the writer
-  ~BackgroundWriter();  // stops without waiting for what is queued
+  ~BackgroundWriter();                        // stops without waiting for what is queued
   BackgroundWriter(const BackgroundWriter&) = delete;
   BackgroundWriter& operator=(const BackgroundWriter&) = delete;
 

@@ -12,7 +12,8 @@ namespace qb {
 
 class ChunkPool {
  public:
-  explicit ChunkPool(std::size_t blockSize, std::size_t mostSpare) : blockSize_(blockSize), mostSpare_(mostSpare) {}
+  explicit ChunkPool(std::size_t blockSize, std::size_t mostSpare)
+      : blockSize_(blockSize), mostSpare_(mostSpare) {}
 
   // A spare block, or a new one (left uninitialised).
   std::unique_ptr<char[]> Take() {

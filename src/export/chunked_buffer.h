@@ -71,9 +71,6 @@ class ChunkedBuffer {
   // Blocks of freed chunks kept for the next ones.
   std::size_t SpareBlocks() const { return pool_->Spare(); }
 
-  // Bytes taken out so far (they come first in the text).
-  std::size_t Taken() const { return taken_; }
-
   // The chunks that are full, oldest first; the one being filled stays.
   std::vector<Chunk> TakeFilled() {
     std::vector<Chunk> out;
@@ -112,14 +109,16 @@ class ChunkedBuffer {
     }
     chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>(keep), chunks_.end());
     total_ = size;
-    backEnd_ = chunks_.empty() ? size : ((size - chunks_.back().size) / kChunkSize + 1) * kChunkSize;
+    backEnd_ =
+        chunks_.empty() ? size : ((size - chunks_.back().size) / kChunkSize + 1) * kChunkSize;
     return true;
   }
 
  private:
   void NewChunk() {
     // Left uninitialised: every byte is written before it is read.
-    chunks_.push_back(Chunk{std::unique_ptr<char[], GiveBack>(pool_->Take().release(), GiveBack{pool_}), 0});
+    chunks_.push_back(
+        Chunk{std::unique_ptr<char[], GiveBack>(pool_->Take().release(), GiveBack{pool_}), 0});
     backEnd_ = (total_ / kChunkSize + 1) * kChunkSize;
   }
 

@@ -1,14 +1,17 @@
 #include "export/clip_element.h"
 
 #include <algorithm>
+#include <future>
 #include <memory>
 #include <stdexcept>
 #include <string_view>
 
 #include "common/errors.h"
+#include "export/base64_sink.h"
 #include "export/encodings.h"
 #include "export/export_context.h"
 #include "export/item_data.h"
+#include "export/pixel_digest.h"
 #include "export/png_text.h"
 #include "image/images.h"
 #include "model/clip.h"
@@ -25,30 +28,29 @@ std::unique_ptr<XmlElement> TextElement(std::string name, std::string text) {
   return e;
 }
 
-bool ImageFormat(const ClipItem& item) { return item.format == kFormatBitmap || item.format == kFormatMetafilePict; }
+bool ImageFormat(const ClipItem& item) {
+  return item.format == kFormatBitmap || item.format == kFormatMetafilePict;
+}
 
 // The DATA text of an image item, in pieces; nothing when the item has no image of the kind its
 // format selects.
-void ProduceImageItemData(const ExportContext& ctx, const ClipItem& item, const TextPieceEmit& emit) {
+void ProduceImageItemData(const ExportContext& ctx, const ClipItem& item,
+                          const TextPieceEmit& emit) {
   if (item.format == kFormatBitmap && item.bitmap) {
-    ProducePngText(*item.bitmap, ctx.imageThreads, emit, ctx.imageWorkers);
+    if (ctx.digests == nullptr) {
+      ProducePngText(*item.bitmap, ctx.imageThreads, emit, ctx.imageWorkers);
+    } else {
+      // The digest of the pixels for the export's check, made beside the encoding.
+      std::future<std::uint32_t> pixels =
+          std::async(std::launch::async, [&item] { return PixelDigest(*item.bitmap); });
+      ProducePngText(*item.bitmap, ctx.imageThreads, emit, ctx.imageWorkers);
+      ctx.digests->Image(pixels.get());
+    }
   } else if (item.format == kFormatMetafilePict && item.metafile) {
-    // The Base64 of the metafile's file form, a piece of it at a time (every piece but the last a
-    // multiple of 3 bytes, so the pieces' texts join up exactly).
-    class Base64Pieces final : public image::ByteSink {
-     public:
-      explicit Base64Pieces(const TextPieceEmit& emit) : emit_(emit) {}
-      void Append(const std::uint8_t* data, std::size_t size) override {
-        piece_.resize(Base64Length(size));
-        Base64EncodeInto(data, size, piece_.data());
-        emit_(piece_);
-      }
-
-     private:
-      const TextPieceEmit& emit_;
-      std::string piece_;
-    } pieces(emit);
+    // The Base64 of the metafile's file form, a piece of it at a time.
+    Base64Sink pieces(emit);
     image::MetafileToBytes(*item.metafile, kBase64PieceBytes, pieces);
+    pieces.Finish();
   }
 }
 
@@ -59,14 +61,17 @@ bool StoredMetafileData(const ClipItem& item) {
 
 // Whether the item's data is read from its file while it is written: a failure of that read takes
 // the item back whole rather than leave an empty DATA.
-bool ReadWhileWritten(const ClipItem& item) { return (!ImageFormat(item) && item.dataBlock) || StoredMetafileData(item); }
+bool ReadWhileWritten(const ClipItem& item) {
+  return (!ImageFormat(item) && item.dataBlock) || StoredMetafileData(item);
+}
 
 // The ClipData element without its DATA.
 XmlElement ClipDataStart(const ExportContext& ctx, const ClipItem& item) {
   XmlElement d;
   d.name = "ClipData";
-  d.children.push_back(TextElement(
-      "FORMATNAME", item.formatName == "BITMAP" ? std::string("PNG") : ctx.codePage.ToUtf8(item.formatName)));
+  d.children.push_back(TextElement("FORMATNAME", item.formatName == "BITMAP"
+                                                     ? std::string("PNG")
+                                                     : ctx.codePage.ToUtf8(item.formatName)));
   return d;
 }
 
@@ -109,35 +114,27 @@ void ClipElementWriter::Item(const ClipItem& item) {
     doc.Unmark();
     itemMarked_ = false;
   }
-  lastItemFailed_ = false;
-  // After an item's conversion failed, nothing more of the clip is written, as when its items
-  // were written once all were read.
-  if (failure_) return;
   if (!open_) StartClip();
   doc.Mark();
   itemMarked_ = true;
   try {
     WriteItem(item);
-  } catch (const InOutError&) {
-    if (!ReadWhileWritten(item)) {
-      FailItem(item);
-      return;
-    }
+  } catch (const InOutError& e) {
+    if (!ReadWhileWritten(item)) FailItem(item, e.what());
     // The payload failed to read: nothing of the item stays, and the reader leaves it out.
     doc.RollBack();
     itemMarked_ = false;
     throw;
-  } catch (const InvalidImageError&) {
-    if (!StoredMetafileData(item)) {
-      FailItem(item);
-      return;
-    }
+  } catch (const InvalidImageError& e) {
+    if (!StoredMetafileData(item)) FailItem(item, e.what());
     // The metafile's file was cut short since it was loaded: as when its load found it so.
     doc.RollBack();
     itemMarked_ = false;
     throw;
+  } catch (const std::exception& e) {
+    FailItem(item, e.what());
   } catch (...) {
-    FailItem(item);
+    FailItem(item, "unknown error");
   }
 }
 
@@ -147,34 +144,34 @@ void ClipElementWriter::WriteItem(const ClipItem& item) {
   if (!ImageFormat(item) && item.dataBlock) {
     const DataBlock& block = *item.dataBlock;
     if (item.format == kFormatText) {
-      doc.WritePercentEncodedChild("DATA", [&](const TextPieceEmit& emit) { ProduceTextItemBytes(block, emit); });
+      doc.WritePercentEncodedChild(
+          "DATA", [&](const TextPieceEmit& emit) { ProduceTextItemBytes(block, emit); });
     } else {
-      doc.WriteProducedChild("DATA", [&](const TextPieceEmit& emit) { ProduceBinaryItemData(block, emit); });
+      doc.WriteProducedChild(
+          "DATA", [&](const TextPieceEmit& emit) { ProduceBinaryItemData(block, emit); });
     }
   } else {
-    doc.WriteProducedChild("DATA", [&](const TextPieceEmit& emit) { ProduceImageItemData(ctx_, item, emit); });
+    doc.WriteProducedChild(
+        "DATA", [&](const TextPieceEmit& emit) { ProduceImageItemData(ctx_, item, emit); });
   }
   doc.CloseWritten();
 }
 
-void ClipElementWriter::FailItem(const ClipItem& item) {
+void ClipElementWriter::FailItem(const ClipItem& item, const std::string& cause) {
   // What was written of the item is taken back; it stays as its FORMATNAME and an empty DATA.
-  failure_ = std::current_exception();
-  lastItemFailed_ = true;
   ExportDocument& doc = ctx_.doc;
   doc.RollBack();
   doc.Mark();
   XmlElement d = ClipDataStart(ctx_, item);
   d.children.push_back(TextElement("DATA", {}));
   doc.WriteChild(d);
+  throw ConversionError(cause);
 }
 
 void ClipElementWriter::DropItem() {
   if (!itemMarked_) return;  // the item was not written
   ctx_.doc.RollBack();
   itemMarked_ = false;
-  if (lastItemFailed_) failure_ = nullptr;  // an item left out was never converted
-  lastItemFailed_ = false;
 }
 
 void ClipElementWriter::End(bool kept) {
@@ -194,19 +191,14 @@ void ClipElementWriter::End(bool kept) {
     return;
   }
   doc.Unmark();
-  // What was written stays, as a complete element: after a failed conversion the Clip ends there.
   while (doc.WritingOpen()) doc.CloseWritten();
-  const std::exception_ptr failure = failure_;
   Reset();
-  if (failure) std::rethrow_exception(failure);
 }
 
 void ClipElementWriter::Reset() {
   clip_ = nullptr;
   open_ = false;
   itemMarked_ = false;
-  failure_ = nullptr;
-  lastItemFailed_ = false;
 }
 
 }  // namespace qb

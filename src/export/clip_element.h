@@ -1,7 +1,7 @@
 // The Clip element: a clip's values and one ClipData element per clipboard format, written out as
 // the items are handed over, one at a time, and taken back again when the clip is not kept.
 #pragma once
-#include <exception>
+#include <string>
 
 namespace qb {
 
@@ -20,30 +20,28 @@ class ClipElementWriter {
 
   // The clip stays as it is until End.
   void Begin(const Clip& clip);
-  // Writes the item's ClipData. Raises only an InOutError of the payload's read, or for a
-  // metafile whose bytes stay in its file an InOutError or InvalidImageError of their read, after
-  // taking back what was written of the item. An error of an image conversion leaves the ClipData with
-  // its FORMATNAME and an empty DATA; no later item is written, and End raises the error.
+  // Writes the item's ClipData. Raises an InOutError of the payload's read, or for a metafile
+  // whose bytes stay in its file an InOutError or InvalidImageError of their read, after taking
+  // back what was written of the item. Any other error of its conversion (an image that cannot be
+  // read or encoded, memory that runs out) leaves the ClipData with its FORMATNAME and an empty
+  // DATA and raises ConversionError with the cause; the clip's later items are written as ever.
   void Item(const ClipItem& item);
   // Takes back the item written last.
   void DropItem();
-  // kept: the Clip element is ended (and an error of an item's conversion raised); otherwise all
-  // of it is taken back.
+  // kept: the Clip element is ended; otherwise all of it is taken back.
   void End(bool kept);
 
  private:
   void StartClip();
   XmlElement& AddClipValues();
   void WriteItem(const ClipItem& item);
-  void FailItem(const ClipItem& item);
+  [[noreturn]] void FailItem(const ClipItem& item, const std::string& cause);
   void Reset();
 
   ExportContext& ctx_;
   const Clip* clip_ = nullptr;
   bool open_ = false;        // the Clip element is begun, its mark set
   bool itemMarked_ = false;  // the item written last has a mark of its own
-  std::exception_ptr failure_;
-  bool lastItemFailed_ = false;  // failure_ came from the item written last
 };
 
 }  // namespace qb

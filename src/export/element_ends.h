@@ -19,12 +19,14 @@ class ElementEnds {
 
   // Notes an element that ends at this body offset; offsets come in increasing order.
   void Add(std::uint64_t end) {
-    const std::uint64_t chunk = (end - 1) / kChunkSize;  // the chunk that holds the element's last byte
+    const std::uint64_t chunk =
+        (end - 1) / kChunkSize;  // the chunk that holds the element's last byte
     while (perChunk_.size() < chunk) {
       // A mark in the chunk that is closed keeps the exact ends it may have to bring back.
       for (Mark& m : marks_) {
         if (m.chunk == perChunk_.size() && !m.closed) {
-          m.ends.assign(lastChunk_.begin(), lastChunk_.begin() + static_cast<std::ptrdiff_t>(m.count));
+          m.ends.assign(lastChunk_.begin(),
+                        lastChunk_.begin() + static_cast<std::ptrdiff_t>(m.count));
           m.closed = true;
         }
       }
@@ -67,16 +69,17 @@ class ElementEnds {
       for (; nextInChunk_ < perChunk_[nextChunk_]; ++nextInChunk_) report(chunkEnd);
     }
     const std::uint64_t base = perChunk_.size() * kChunkSize;
-    for (; nextInChunk_ < lastChunk_.size() && base + lastChunk_[nextInChunk_] <= written; ++nextInChunk_) {
+    for (; nextInChunk_ < lastChunk_.size() && base + lastChunk_[nextInChunk_] <= written;
+         ++nextInChunk_) {
       report(base + lastChunk_[nextInChunk_]);
     }
   }
 
  private:
   struct Mark {
-    std::size_t chunk;                  // the last chunk when the mark was made
-    std::size_t count;                  // the ends it held then
-    std::vector<std::uint32_t> ends;    // those ends, once the chunk was closed
+    std::size_t chunk;                // the last chunk when the mark was made
+    std::size_t count;                // the ends it held then
+    std::vector<std::uint32_t> ends;  // those ends, once the chunk was closed
     bool closed;
   };
 
@@ -84,7 +87,7 @@ class ElementEnds {
   std::vector<std::uint32_t> lastChunk_;  // the ends in the last chunk, from the chunk's start
   std::size_t nextChunk_ = 0;             // where ReportUpTo goes on
   std::size_t nextInChunk_ = 0;
-  std::vector<Mark> marks_;               // outermost first
+  std::vector<Mark> marks_;  // outermost first
 };
 
 }  // namespace qb

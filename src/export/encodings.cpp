@@ -20,7 +20,8 @@
 
 namespace qb {
 
-static_assert(std::endian::native == std::endian::little, "the table encoders store little-endian words");
+static_assert(std::endian::native == std::endian::little,
+              "the table encoders store little-endian words");
 
 namespace {
 
@@ -31,8 +32,8 @@ struct PercentTable {
   constexpr PercentTable() {
     constexpr char hex[] = "0123456789ABCDEF";
     for (unsigned b = 0; b < 256; ++b) {
-      const bool keep = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') ||
-                        b == ' ' || b == '-' || b == '.' || b == '_';
+      const bool keep = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
+                        (b >= '0' && b <= '9') || b == ' ' || b == '-' || b == '.' || b == '_';
       if (keep) {
         code[b] = b | 1u << 24;
       } else {
@@ -69,9 +70,10 @@ inline unsigned KeptMask16(const unsigned char* p) {
     return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(static_cast<char>(lo - 1))),
                          _mm_cmplt_epi8(v, _mm_set1_epi8(static_cast<char>(hi + 1))));
   };
-  const __m128i keep =
-      _mm_or_si128(_mm_or_si128(_mm_or_si128(in('A', 'Z'), in('a', 'z')), _mm_or_si128(in('0', '9'), in('-', '.'))),
-                   _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('_'))));
+  const __m128i keep = _mm_or_si128(
+      _mm_or_si128(_mm_or_si128(in('A', 'Z'), in('a', 'z')),
+                   _mm_or_si128(in('0', '9'), in('-', '.'))),
+      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('_'))));
   return static_cast<unsigned>(_mm_movemask_epi8(keep));
 #else
   unsigned mask = 0;
@@ -122,17 +124,20 @@ namespace {
 // Twenty-four bytes a step into 32 characters: each 3-byte group is spread over a 32-bit lane, its
 // four 6-bit values moved into place by two multiplies, and mapped to the alphabet by one table
 // look-up of the offset of their range. Returns the bytes done, a multiple of 24; reads 4 more.
-__attribute__((target("avx2"))) std::size_t Base64Avx2(const std::uint8_t* in, std::size_t size, char* out) {
+__attribute__((target("avx2"))) std::size_t Base64Avx2(const std::uint8_t* in, std::size_t size,
+                                                       char* out) {
   const __m256i spread = _mm256_setr_epi8(1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10,  //
                                           1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10);
   // The offset from a 6-bit value to its character, by range: A-Z, a-z, 0-9 (ten), "+", "/".
-  const __m256i offsets = _mm256_setr_epi8(65, 71, -4, -4, -4, -4, -4, -4, -4, -4, -4, -4, -19, -16, 0, 0,  //
-                                           65, 71, -4, -4, -4, -4, -4, -4, -4, -4, -4, -4, -19, -16, 0, 0);
+  const __m256i offsets =
+      _mm256_setr_epi8(65, 71, -4, -4, -4, -4, -4, -4, -4, -4, -4, -4, -19, -16, 0, 0,  //
+                       65, 71, -4, -4, -4, -4, -4, -4, -4, -4, -4, -4, -19, -16, 0, 0);
   std::size_t i = 0;
   for (; i + 28 <= size; i += 24) {
     const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
     const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 12));
-    const __m256i v = _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1), spread);
+    const __m256i v =
+        _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1), spread);
     // Lane bytes b a c b: the first and third value sit at the top of their 16-bit halves' masks,
     // the second and fourth at the bottom.
     const __m256i first = _mm256_mulhi_epu16(_mm256_and_si256(v, _mm256_set1_epi32(0x0FC0FC00)),
@@ -172,8 +177,10 @@ void Base64EncodeInto(const std::uint8_t* in, std::size_t size, char* out) {
     w = __builtin_bswap64(w);
     const auto a = static_cast<std::uint32_t>(w >> 40);
     const auto b = static_cast<std::uint32_t>(w >> 16) & 0xFFFFFF;
-    return static_cast<std::uint64_t>(kPairs.pair[a >> 12]) | static_cast<std::uint64_t>(kPairs.pair[a & 0xFFF]) << 16 |
-           static_cast<std::uint64_t>(kPairs.pair[b >> 12]) << 32 | static_cast<std::uint64_t>(kPairs.pair[b & 0xFFF]) << 48;
+    return static_cast<std::uint64_t>(kPairs.pair[a >> 12]) |
+           static_cast<std::uint64_t>(kPairs.pair[a & 0xFFF]) << 16 |
+           static_cast<std::uint64_t>(kPairs.pair[b >> 12]) << 32 |
+           static_cast<std::uint64_t>(kPairs.pair[b & 0xFFF]) << 48;
   };
   for (; i + 8 <= size; i += 6) {
     const std::uint64_t c = eight(in + i);
@@ -181,8 +188,10 @@ void Base64EncodeInto(const std::uint8_t* in, std::size_t size, char* out) {
     out += 8;
   }
   for (; i + 3 <= size; i += 3) {
-    const std::uint32_t v = static_cast<std::uint32_t>(in[i]) << 16 | static_cast<std::uint32_t>(in[i + 1]) << 8 | in[i + 2];
-    const std::uint32_t both = kPairs.pair[v >> 12] | static_cast<std::uint32_t>(kPairs.pair[v & 0xFFF]) << 16;
+    const std::uint32_t v = static_cast<std::uint32_t>(in[i]) << 16 |
+                            static_cast<std::uint32_t>(in[i + 1]) << 8 | in[i + 2];
+    const std::uint32_t both =
+        kPairs.pair[v >> 12] | static_cast<std::uint32_t>(kPairs.pair[v & 0xFFF]) << 16;
     std::memcpy(out, &both, 4);
     out += 4;
   }
@@ -194,7 +203,8 @@ void Base64EncodeInto(const std::uint8_t* in, std::size_t size, char* out) {
     out[2] = '=';
     out[3] = '=';
   } else if (rest == 2) {
-    const std::uint32_t v = static_cast<std::uint32_t>(in[i]) << 16 | static_cast<std::uint32_t>(in[i + 1]) << 8;
+    const std::uint32_t v =
+        static_cast<std::uint32_t>(in[i]) << 16 | static_cast<std::uint32_t>(in[i + 1]) << 8;
     out[0] = kB64[v >> 18];
     out[1] = kB64[v >> 12 & 63];
     out[2] = kB64[v >> 6 & 63];
@@ -217,8 +227,8 @@ std::string FormatXmlDateTime(DateTime value, const std::optional<TimeZoneBias>&
   if (ms < -kLimit) ms = -kLimit;
   const CivilTime t = DecodeMilliseconds(static_cast<long long>(ms));
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", t.year, t.month, t.day, t.hour,
-                t.minute, t.second, t.millisecond);
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", t.year, t.month, t.day,
+                t.hour, t.minute, t.second, t.millisecond);
   std::string text = buf;
   const int bias = zone ? BiasInForce(*zone) : 0;
   if (bias == 0) {
@@ -233,8 +243,8 @@ std::string FormatXmlDateTime(DateTime value, const std::optional<TimeZoneBias>&
 
 std::string GuidToText(const Guid& g) {
   char buf[40];
-  std::snprintf(buf, sizeof buf, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", g.d1, g.d2, g.d3,
-                g.d4[0], g.d4[1], g.d4[2], g.d4[3], g.d4[4], g.d4[5], g.d4[6], g.d4[7]);
+  std::snprintf(buf, sizeof buf, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", g.d1, g.d2,
+                g.d3, g.d4[0], g.d4[1], g.d4[2], g.d4[3], g.d4[4], g.d4[5], g.d4[6], g.d4[7]);
   return buf;
 }
 

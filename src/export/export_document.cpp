@@ -2,31 +2,21 @@
 
 #include <stdexcept>
 
-#include "export/file_ops.h"
-#include "export/file_sink.h"
-
 namespace qb {
 
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
 
-std::unique_ptr<OutputSink> OpenFileSink(const std::string& path) {
-  return std::make_unique<FileSink>(path, SystemFileOps());
-}
-
 }  // namespace
 
-ExportDocument::ExportDocument(std::string rootName) : ExportDocument(std::move(rootName), OpenFileSink) {}
-
-ExportDocument::ExportDocument(std::string rootName, SinkFactory openSink)
-    : tree_(std::move(rootName), *this), openSink_(std::move(openSink)) {
+ExportDocument::ExportDocument(std::string rootName) : tree_(std::move(rootName), *this) {
   serializer_.SetPieceHandler([this] {
-    if (!streamPath_.empty()) Flush(false);
+    if (openSink_) Flush(false);
   });
   // A long text (a large image's DATA) is written as it is appended, not copied whole first.
   serializer_.OnLongTextProgress([this] {
-    if (!streamPath_.empty()) Flush(false);
+    if (openSink_) Flush(false);
   });
 }
 
@@ -52,28 +42,30 @@ void ExportDocument::OpenWritten(const XmlElement& child) {
   serializer_.OpenElement(child, static_cast<int>(openNames_.size()) + 1);
   openNames_.push_back(child.name);
   writtenNodes_ += NodesOf(child);
-  if (!streamPath_.empty()) Flush(false);
+  if (openSink_) Flush(false);
 }
 
 void ExportDocument::WriteChild(const XmlElement& child) {
   if (!WritingOpen()) throw std::logic_error("no element is open for writing");
   serializer_.AppendElement(child, static_cast<int>(openNames_.size()) + 1);
   writtenNodes_ += NodesOf(child);
-  if (!streamPath_.empty()) Flush(false);
+  if (openSink_) Flush(false);
 }
 
 void ExportDocument::WriteProducedChild(std::string_view name, const TextProducer& produce) {
   if (!WritingOpen()) throw std::logic_error("no element is open for writing");
   serializer_.AppendProducedElement(name, static_cast<int>(openNames_.size()) + 1, produce);
   writtenNodes_ += 1;
-  if (!streamPath_.empty()) Flush(false);
+  if (openSink_) Flush(false);
 }
 
-void ExportDocument::WritePercentEncodedChild(std::string_view name, const TextProducer& produceBytes) {
+void ExportDocument::WritePercentEncodedChild(std::string_view name,
+                                              const TextProducer& produceBytes) {
   if (!WritingOpen()) throw std::logic_error("no element is open for writing");
-  serializer_.AppendPercentEncodedElement(name, static_cast<int>(openNames_.size()) + 1, produceBytes);
+  serializer_.AppendPercentEncodedElement(name, static_cast<int>(openNames_.size()) + 1,
+                                          produceBytes);
   writtenNodes_ += 1;
-  if (!streamPath_.empty()) Flush(false);
+  if (openSink_) Flush(false);
 }
 
 void ExportDocument::CloseWritten() {
@@ -81,7 +73,7 @@ void ExportDocument::CloseWritten() {
   const std::string name = std::move(openNames_.back());
   openNames_.pop_back();
   serializer_.CloseElement(name, static_cast<int>(openNames_.size()) + 1);
-  if (!streamPath_.empty()) Flush(false);
+  if (openSink_) Flush(false);
 }
 
 void ExportDocument::Mark() {
@@ -114,7 +106,7 @@ ExportDocument::~ExportDocument() = default;
 
 void ExportDocument::Seal(const XmlElement& element) {
   serializer_.AppendRootChild(element);
-  if (!streamPath_.empty()) Flush(false);
+  if (openSink_) Flush(false);
 }
 
 void ExportDocument::Flush(bool all) {
@@ -122,7 +114,7 @@ void ExportDocument::Flush(bool all) {
   if (chunks.empty() || streamError_) return;
   if (!stream_) {
     try {
-      std::unique_ptr<OutputSink> sink = openSink_(streamPath_);
+      std::unique_ptr<OutputSink> sink = openSink_();
       streamedPrefix_ = XmlSerializer::Prefix(tree_.Root(), encoding_, true);
       sink->Write(streamedPrefix_);
       stream_ = std::move(sink);
@@ -139,55 +131,44 @@ void ExportDocument::Raise(std::int64_t bytes) {
 }
 
 void ExportDocument::RaiseElementEvents(std::int64_t base, std::uint64_t written) {
-  serializer_.Ends().ReportUpTo(written, [&](std::uint64_t end) { Raise(base + static_cast<std::int64_t>(end)); });
+  serializer_.Ends().ReportUpTo(
+      written, [&](std::uint64_t end) { Raise(base + static_cast<std::int64_t>(end)); });
 }
 
-void ExportDocument::SaveDocument(const std::string& path) {
-  if (!streamPath_.empty() && path != streamPath_) {
-    throw std::logic_error("the export file was begun under another name");
-  }
+void ExportDocument::SaveDocument() {
+  if (!openSink_) throw std::logic_error("the export file was not begun");
   try {
-    Save(path);
+    Save();
   } catch (...) {
     stream_.reset();  // a failed save leaves no temporary behind, also while the document lives on
     throw;
   }
 }
 
-void ExportDocument::Save(const std::string& path) {
+void ExportDocument::Save() {
   if (WritingOpen()) throw std::logic_error("an element is still open for writing");
   if (Marked()) throw std::logic_error("a mark is still set");
   tree_.SealNewest();
-  const std::string prefix = XmlSerializer::Prefix(tree_.Root(), encoding_, tree_.HasSealed() || writtenNodes_ > 0);
+  Flush(true);
+  if (streamError_) std::rethrow_exception(streamError_);
+  const std::string prefix =
+      XmlSerializer::Prefix(tree_.Root(), encoding_, tree_.HasSealed() || writtenNodes_ > 0);
+  if (!stream_) {
+    // A document without children fills no part before the save: the file is begun now.
+    std::unique_ptr<OutputSink> sink = openSink_();
+    sink->Write(prefix);
+    streamedPrefix_ = prefix;
+    stream_ = std::move(sink);
+  }
   const auto declaration = static_cast<std::int64_t>(prefix.find("?>") + 2);
-  std::unique_ptr<OutputSink> out;
-  if (!streamPath_.empty()) {
-    Flush(true);
-    if (streamError_) std::rethrow_exception(streamError_);
-  }
-  if (stream_) {
-    // The text is in the file already; what is left is to wait for it and raise the events.
-    stream_->Drain();
-    if (prefix != streamedPrefix_) throw std::logic_error("the declaration changed after the export file was begun");
-    out = std::move(stream_);
-    Raise(0);
-    Raise(declaration);
-    RaiseElementEvents(static_cast<std::int64_t>(prefix.size()), serializer_.Size());
-  } else {
-    out = openSink_(path);
-    Raise(0);
-    out->Write(prefix.substr(0, static_cast<std::size_t>(declaration)));
-    Raise(out->Written());
-    out->Write(prefix.substr(static_cast<std::size_t>(declaration)));
-    // The body goes out piece by piece; each element's event comes once its end is written.
-    const std::int64_t base = out->Written();
-    std::uint64_t done = 0;
-    for (const auto& chunk : serializer_.TakeAll()) {
-      out->Write(chunk.data.get(), chunk.size);
-      done += chunk.size;
-      RaiseElementEvents(base, done);
-    }
-  }
+  // The text is in the file already; what is left is to wait for it and raise the events.
+  stream_->Drain();
+  if (prefix != streamedPrefix_)
+    throw std::logic_error("the declaration changed after the export file was begun");
+  std::unique_ptr<OutputSink> out = std::move(stream_);
+  Raise(0);
+  Raise(declaration);
+  RaiseElementEvents(static_cast<std::int64_t>(prefix.size()), serializer_.Size());
   out->Write(XmlSerializer::EndTag(tree_.Root()));
   Raise(out->Written());
   out->Write(kCrLf);

@@ -29,12 +29,10 @@ class ExportDocument final : private ElementSealer {
   // element's end, or for an element ending in a body chunk before the last, up to that chunk's
   // end (see ElementEnds).
   using ProgressHandler = std::function<void(ExportDocument&, std::int64_t bytes)>;
-  // Opens the sink the export file at the path is written into; raises FileError.
-  using SinkFactory = std::function<std::unique_ptr<OutputSink>(const std::string& path)>;
+  // Opens the sink the export file is written into; raises FileError.
+  using SinkFactory = std::function<std::unique_ptr<OutputSink>()>;
 
-  // The export file is written to disk through the system's file operations.
   explicit ExportDocument(std::string rootName);
-  ExportDocument(std::string rootName, SinkFactory openSink);
   ExportDocument(const ExportDocument&) = delete;
   ExportDocument& operator=(const ExportDocument&) = delete;
   ~ExportDocument();
@@ -46,7 +44,8 @@ class ExportDocument final : private ElementSealer {
     tree_.AddAttribute(element, std::move(name), std::move(text));
   }
   XmlElement& AddElement(XmlElement& parent, std::string name) {
-    if (&parent == &tree_.Root() && WritingOpen()) throw std::logic_error("an element is still open for writing");
+    if (&parent == &tree_.Root() && WritingOpen())
+      throw std::logic_error("an element is still open for writing");
     if (&parent == &tree_.Root() && Marked()) throw std::logic_error("a mark is still set");
     return tree_.AddElement(parent, std::move(name));
   }
@@ -59,10 +58,13 @@ class ExportDocument final : private ElementSealer {
     SetTextChild(parent, name, std::to_string(value));
   }
   void SetEncoding(std::string encoding) { encoding_ = std::move(encoding); }
+  // Keeps digests of every element below the root from now on, for a check of the file.
+  void KeepDigests(WrittenDigests* digests) { serializer_.KeepDigests(digests); }
 
   // All elements below the given one, at every depth (the serialised ones too, for the root).
   std::int32_t CountNodes(const XmlElement& element) const {
-    return static_cast<std::int32_t>(tree_.CountNodes(element) + (&element == &tree_.Root() ? writtenNodes_ : 0));
+    return static_cast<std::int32_t>(tree_.CountNodes(element) +
+                                     (&element == &tree_.Root() ? writtenNodes_ : 0));
   }
 
   // Writing an element below the root while its later children are made, so that they never have
@@ -93,24 +95,24 @@ class ExportDocument final : private ElementSealer {
   void RollBack();
   bool Marked() const { return !marks_.empty(); }
 
-  // Begins the export file while the document grows: each filled part of the text goes to a
-  // temporary file beside the path at once, on a thread of its own, and is freed. The declaration
-  // and the root's attributes must be final by then. SaveDocument(path) completes the file; a
-  // document released without saving removes it. A write error is raised by SaveDocument.
-  void StreamTo(std::string path) { streamPath_ = std::move(path); }
+  // Begins the export file while the document grows: each filled part of the text goes to the
+  // sink (opened once the first part is filled) at once, on a thread of its own, and is freed.
+  // The declaration and the root's attributes must be final by then. SaveDocument completes the
+  // file; a document released without saving removes it. A write error is raised by SaveDocument.
+  void StreamTo(SinkFactory openSink) { openSink_ = std::move(openSink); }
 
-  // Writes the export file: into a temporary file in the same folder, renamed over the path when
-  // complete, so a failed save leaves an earlier file as it was and no temporary. Raises
-  // FileError naming the path and the system's reason; an error from the progress handler also
-  // removes the temporary.
-  void SaveDocument(const std::string& path);
+  // Completes the export file begun by StreamTo: the sink's temporary is renamed over the export
+  // file when complete, so a failed save leaves an earlier file as it was and no temporary.
+  // Raises FileError naming the path and the system's reason; an error from the progress handler
+  // also removes the temporary.
+  void SaveDocument();
 
   // The serialised size of what the body holds so far (for tests and figures).
   std::size_t BodyBytes() const { return serializer_.Size(); }
 
  private:
   void Seal(const XmlElement& element) override;
-  void Save(const std::string& path);
+  void Save();
   void Raise(std::int64_t bytes);
   void Flush(bool all);
   // The events of the elements written once the first `written` bytes of the body are.
@@ -118,19 +120,18 @@ class ExportDocument final : private ElementSealer {
 
   XmlTree tree_;
   XmlSerializer serializer_;  // each sealed root child, followed by CR LF
-  SinkFactory openSink_;
+  SinkFactory openSink_;      // set by StreamTo
   std::string encoding_;
   ProgressHandler progress_;
   std::vector<std::string> openNames_;  // the elements open for writing, outermost first
   std::int64_t writtenNodes_ = 0;       // elements written by OpenWritten & co.
   struct WrittenMark {
-    std::size_t body;                   // the body's size
-    std::int64_t nodes;                 // writtenNodes_
+    std::size_t body;    // the body's size
+    std::int64_t nodes;  // writtenNodes_
     std::vector<std::string> openNames;
   };
-  std::vector<WrittenMark> marks_;      // outermost first
+  std::vector<WrittenMark> marks_;  // outermost first
 
-  std::string streamPath_;
   std::string streamedPrefix_;
   std::unique_ptr<OutputSink> stream_;  // the begun export file
   std::exception_ptr streamError_;

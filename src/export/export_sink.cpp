@@ -4,6 +4,8 @@
 
 namespace qb {
 
-void ExportSink::CollectionRead(const Collection& collection) { SaveCollectionToXml(ctx_, collection); }
+void ExportSink::CollectionRead(const Collection& collection) {
+  SaveCollectionToXml(ctx_, collection);
+}
 
 }  // namespace qb

@@ -1,34 +1,51 @@
 #include "export/file_ops.h"
 
 #include "platform/fs.h"
-#include "platform/temp_files.h"
 
 namespace qb {
 
-namespace {
-
-class SystemOps final : public FileOps {
- public:
-  std::FILE* CreateUnnamed(const std::string& folder) override { return platform::CreateUnnamedForWriting(folder); }
-  std::FILE* Create(const std::string& path) override { return platform::CreateForWriting(path); }
-  // Chunks of megabytes go to the system as they are, not copied through the stream's buffer.
-  std::int64_t Write(std::FILE* file, const char* data, std::size_t size) override {
-    return platform::WriteUnbuffered(file, data, size);
-  }
-  bool Truncate(std::FILE* file, std::int64_t size) override { return platform::TruncateFile(file, size); }
-  bool SyncSoFar(std::FILE* file) override { return platform::SyncFileData(file); }
-  bool Sync(std::FILE* file) override { return platform::SyncFile(file); }
-  bool Name(std::FILE* file, const std::string& path) override { return platform::NameUnnamedFile(file, path); }
-  bool Close(std::FILE* file) override { return std::fclose(file) == 0; }
-  bool Replace(const std::string& from, const std::string& to) override { return platform::ReplaceFile(from, to); }
-  void Remove(const std::string& path) override { platform::RemoveFileQuietly(path); }
-  bool RemoveIfAbandoned(const std::string& path) override { return platform::RemoveIfAbandoned(path); }
-};
-
-}  // namespace
+std::FILE* FileOps::CreateUnnamed(const platform::OutputFolder& folder) {
+  return folder.CreateUnnamed();
+}
+std::FILE* FileOps::Create(const platform::OutputFolder& folder, const std::string& name) {
+  return folder.Create(name);
+}
+// Chunks of megabytes go to the system as they are, not copied through the stream's buffer.
+std::int64_t FileOps::Write(std::FILE* file, const char* data, std::size_t size) {
+  return platform::WriteUnbuffered(file, data, size);
+}
+bool FileOps::Truncate(std::FILE* file, std::int64_t size) {
+  return platform::TruncateFile(file, size);
+}
+bool FileOps::SyncSoFar(std::FILE* file) { return platform::SyncFileData(file); }
+bool FileOps::Sync(std::FILE* file) { return platform::SyncFile(file); }
+bool FileOps::Name(const platform::OutputFolder& folder, std::FILE* file, const std::string& name) {
+  return folder.Name(file, name);
+}
+bool FileOps::Close(std::FILE* file) { return std::fclose(file) == 0; }
+bool FileOps::List(const platform::OutputFolder& folder, std::vector<platform::DirEntry>& entries) {
+  return folder.List(entries);
+}
+std::optional<platform::EntryInfo> FileOps::Look(const platform::OutputFolder& folder,
+                                                 const std::string& name) {
+  return folder.Look(name);
+}
+bool FileOps::StillAtItsPath(const platform::OutputFolder& folder) {
+  return folder.StillAtItsPath();
+}
+bool FileOps::Replace(const platform::OutputFolder& folder, const std::string& from,
+                      const std::string& to) {
+  return folder.Replace(from, to);
+}
+void FileOps::Remove(const platform::OutputFolder& folder, const std::string& name) {
+  folder.Remove(name);
+}
+bool FileOps::RemoveIfAbandoned(const platform::OutputFolder& folder, const std::string& name) {
+  return folder.RemoveIfAbandoned(name);
+}
 
 FileOps& SystemFileOps() {
-  static SystemOps ops;
+  static FileOps ops;
   return ops;
 }
 

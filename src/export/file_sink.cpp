@@ -4,8 +4,8 @@
 
 namespace qb {
 
-FileSink::FileSink(const std::string& path, FileOps& files, platform::FilesLeftBehind* leftBehind)
-    : file_(path, files, leftBehind) {}
+FileSink::FileSink(ExportTarget target, FileOps& files, platform::FilesLeftBehind* leftBehind)
+    : file_(std::move(target), files, leftBehind) {}
 
 void FileSink::Write(const char* data, std::size_t size) {
   Drain();  // the chunks handed over come first

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "export/background_writer.h"
+#include "export/export_target.h"
 #include "export/file_ops.h"
 #include "export/output_sink.h"
 #include "export/temp_file.h"
@@ -16,7 +17,7 @@ namespace qb {
 class FileSink final : public OutputSink {
  public:
   // Creates the temporary file; raises FileError naming the path. The operations outlive the sink.
-  FileSink(const std::string& path, FileOps& files, platform::FilesLeftBehind* leftBehind = nullptr);
+  FileSink(ExportTarget target, FileOps& files, platform::FilesLeftBehind* leftBehind = nullptr);
   ~FileSink() override = default;  // the writer stops before the temporary is removed
   FileSink(const FileSink&) = delete;
   FileSink& operator=(const FileSink&) = delete;

@@ -8,28 +8,18 @@
 
 namespace qb {
 
-namespace {
-std::string Joined(void (*produce)(const DataBlock&, const TextPieceEmit&), const DataBlock& block) {
-  std::string text;
-  produce(block, [&text](std::string_view piece) { text.append(piece); });
-  return text;
-}
-}  // namespace
-
 void ProduceTextItemBytes(const DataBlock& block, const TextPieceEmit& emit) {
   // The text ends at the first byte 0, or with the block; the rest is read and not used.
   bool ended = false;
   ReadPayloadPieces(block, kTextPieceBytes, [&](const std::uint8_t* data, std::size_t size) {
     if (ended) return;
     const void* nul = std::memchr(data, 0, size);
-    const std::size_t n = nul != nullptr ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - data) : size;
+    const std::size_t n =
+        nul != nullptr ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - data)
+                       : size;
     ended = nul != nullptr;
     if (n > 0) emit(std::string_view(reinterpret_cast<const char*>(data), n));
   });
-}
-
-void ProduceTextItemData(const DataBlock& block, const TextPieceEmit& emit) {
-  ProduceTextItemBytes(block, [&emit](std::string_view bytes) { emit(PercentEncode(bytes)); });
 }
 
 void ProduceBinaryItemData(const DataBlock& block, const TextPieceEmit& emit) {
@@ -42,9 +32,5 @@ void ProduceBinaryItemData(const DataBlock& block, const TextPieceEmit& emit) {
     emit(piece);
   });
 }
-
-std::string TextItemData(const DataBlock& block) { return Joined(ProduceTextItemData, block); }
-
-std::string BinaryItemData(const DataBlock& block) { return Joined(ProduceBinaryItemData, block); }
 
 }  // namespace qb

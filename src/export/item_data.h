@@ -17,14 +17,9 @@ inline constexpr std::size_t kBase64PieceBytes = std::size_t{3} << 18;  // 768 K
 // Bytes of the block taken per piece of percent-encoded text.
 inline constexpr std::size_t kTextPieceBytes = std::size_t{1} << 18;
 
-void ProduceTextItemData(const DataBlock& block, const TextPieceEmit& emit);
 // The bytes of the text before it is percent-encoded, in pieces, for a writer that encodes them
 // where they go.
 void ProduceTextItemBytes(const DataBlock& block, const TextPieceEmit& emit);
 void ProduceBinaryItemData(const DataBlock& block, const TextPieceEmit& emit);
-
-// The same texts whole.
-std::string TextItemData(const DataBlock& block);
-std::string BinaryItemData(const DataBlock& block);
 
 }  // namespace qb

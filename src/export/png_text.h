@@ -9,13 +9,11 @@
 
 namespace qb {
 
-// Text gathered before it is handed on.
-inline constexpr std::size_t kPngTextPieceBytes = std::size_t{1} << 20;
-
-// Calls emit with the text in order, in pieces of about kPngTextPieceBytes (the last one
+// Calls emit with the text in order, in pieces of about kBase64TextPieceBytes (the last one
 // shorter); the pieces joined are the text of BitmapToPngBase64. emit may be called on one of
 // the encoder's threads, one call at a time. An error of the encoder or of emit ends it. With
-// workers (the run's pool), they encode it and threads is not used.
+// workers (the run's pool), they encode it and threads is not used; without, a pool of threads
+// workers (0: the machine's cores) is made for the image.
 void ProducePngText(const image::Bitmap& bitmap, unsigned threads, const TextPieceEmit& emit,
                     image::PngWorkers* workers = nullptr);
 

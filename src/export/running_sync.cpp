@@ -5,7 +5,8 @@
 
 namespace qb {
 
-RunningSync::RunningSync(TempFile& file, Now now) : file_(file), now_(std::move(now)), thread_([this] { Loop(); }) {}
+RunningSync::RunningSync(TempFile& file, Now now)
+    : file_(file), now_(std::move(now)), thread_([this] { Loop(); }) {}
 
 RunningSync::~RunningSync() {
   Stop();
@@ -36,9 +37,11 @@ void RunningSync::Written(std::int64_t total) {
 std::int64_t RunningSync::AheadFor(std::int64_t bytes, std::chrono::steady_clock::duration took) {
   const double seconds = std::chrono::duration<double>(took).count();
   if (seconds <= 0) return kMostAhead;
-  const double ahead = static_cast<double>(bytes) / seconds * std::chrono::duration<double>(kFlushTime).count();
-  return ahead >= static_cast<double>(kMostAhead) ? kMostAhead
-                                                   : std::max(kLeastAhead, static_cast<std::int64_t>(ahead));
+  const double ahead =
+      static_cast<double>(bytes) / seconds * std::chrono::duration<double>(kFlushTime).count();
+  return ahead >= static_cast<double>(kMostAhead)
+             ? kMostAhead
+             : std::max(kLeastAhead, static_cast<std::int64_t>(ahead));
 }
 
 void RunningSync::Loop() {

@@ -25,7 +25,8 @@ class RunningSync {
   static constexpr std::chrono::milliseconds kFlushTime{500};
 
   // The file outlives the sync; `now` times the flushes.
-  explicit RunningSync(TempFile& file, Now now = [] { return std::chrono::steady_clock::now(); });
+  explicit RunningSync(
+      TempFile& file, Now now = [] { return std::chrono::steady_clock::now(); });
   ~RunningSync();  // waits for a flush under way, not for one asked for
   RunningSync(const RunningSync&) = delete;
   RunningSync& operator=(const RunningSync&) = delete;

@@ -6,7 +6,6 @@
 
 #include "common/errors.h"
 #include "platform/exit_cleanup.h"
-#include "platform/fs.h"
 #include "platform/temp_files.h"
 
 namespace qb {
@@ -27,10 +26,10 @@ bool IsTemporaryName(const std::string& name, const std::string& base) {
 
 }  // namespace
 
-TempFile::TempFile(const std::string& target, FileOps& files, platform::FilesLeftBehind* leftBehind)
-    : files_(files), leftBehind_(leftBehind), target_(target) {
+TempFile::TempFile(ExportTarget target, FileOps& files, platform::FilesLeftBehind* leftBehind)
+    : files_(files), leftBehind_(leftBehind), target_(std::move(target)) {
   RemoveAbandoned();
-  file_ = files_.CreateUnnamed(platform::FolderOf(target_));
+  file_ = files_.CreateUnnamed(*target_.folder);
   if (file_ == nullptr && errno != EOPNOTSUPP) Fail("Cannot create file");
   if (file_ == nullptr) CreateNamed();
   std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
@@ -38,47 +37,45 @@ TempFile::TempFile(const std::string& target, FileOps& files, platform::FilesLef
 
 TempFile::~TempFile() {
   if (file_ != nullptr) files_.Close(file_);
-  if (!path_.empty()) {
-    if (!committed_) files_.Remove(path_);
-    if (leftBehind_ != nullptr) leftBehind_->Forget(path_);
+  if (!name_.empty()) {
+    if (!committed_) files_.Remove(*target_.folder, name_);
+    if (leftBehind_ != nullptr) leftBehind_->Forget(target_.folder->PathOf(name_));
   }
   platform::ReleaseKeptLock(keptLock_);
 }
 
 std::string TempFile::NameOfAttempt(int attempt) const {
-  return target_ + ".part" + (attempt == 0 ? std::string() : std::to_string(attempt));
+  return target_.name + ".part" + (attempt == 0 ? std::string() : std::to_string(attempt));
 }
 
 void TempFile::RemoveAbandoned() {
-  std::string folder = platform::FolderOf(target_);
-  const std::string base = platform::FileNameOf(target_);
-  for (const platform::DirEntry& e : platform::ListDirectory(folder)) {
-    if (e.isDirectory || !IsTemporaryName(e.name, base)) continue;
-    files_.RemoveIfAbandoned(folder.empty()                       ? e.name
-                             : platform::EndsWithSeparator(folder) ? folder + e.name
-                                                                   : folder + platform::kPathSeparator + e.name);
+  std::vector<platform::DirEntry> entries;
+  if (!files_.List(*target_.folder, entries)) return;
+  for (const platform::DirEntry& e : entries) {
+    if (e.isDirectory || !IsTemporaryName(e.name, target_.name)) continue;
+    files_.RemoveIfAbandoned(*target_.folder, e.name);
   }
 }
 
 void TempFile::CreateNamed() {
   for (int attempt = 0; attempt < kNameAttempts && file_ == nullptr; ++attempt) {
-    path_ = NameOfAttempt(attempt);
-    file_ = files_.Create(path_);
+    name_ = NameOfAttempt(attempt);
+    file_ = files_.Create(*target_.folder, name_);
     if (file_ == nullptr && errno != EEXIST) break;
   }
   if (file_ == nullptr) {
-    path_.clear();
+    name_.clear();
     Fail("Cannot create file");
   }
-  if (leftBehind_ != nullptr) leftBehind_->Add(path_);
+  if (leftBehind_ != nullptr) leftBehind_->Add(target_.folder->PathOf(name_));
 }
 
 void TempFile::NameUnnamed() {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     const std::string name = NameOfAttempt(attempt);
-    if (files_.Name(file_, name)) {
-      path_ = name;
-      if (leftBehind_ != nullptr) leftBehind_->Add(path_);
+    if (files_.Name(*target_.folder, file_, name)) {
+      name_ = name;
+      if (leftBehind_ != nullptr) leftBehind_->Add(target_.folder->PathOf(name_));
       return;
     }
     if (errno != EEXIST) break;
@@ -119,18 +116,29 @@ void TempFile::Commit() {
     Fail("Cannot write file");
   }
   if (beforeRename_) beforeRename_();
-  // The save replaces a regular file only: never a device, a FIFO, a socket or a folder.
-  switch (platform::KindOf(target_)) {
-    case platform::PathKind::Missing:
-    case platform::PathKind::RegularFile: break;
-    case platform::PathKind::Directory: Fail("Cannot create file", std::strerror(EISDIR));
-    case platform::PathKind::Other: Fail("Cannot create file", platform::kNotRegularFile);
-  }
-  if (path_.empty()) NameUnnamed();
+  CheckTarget();
+  if (name_.empty()) NameUnnamed();
   keptLock_ = platform::KeepLockPastClose(file_);  // held until the rename is done
   if (!files_.Close(std::exchange(file_, nullptr))) Fail("Cannot write file");
-  if (!files_.Replace(path_, target_)) Fail("Cannot create file");
+  if (!files_.Replace(*target_.folder, name_, target_.name)) Fail("Cannot create file");
   committed_ = true;
+}
+
+void TempFile::CheckTarget() {
+  // The save replaces a regular file only: never a device, a FIFO, a socket, a link or a folder.
+  const auto entry = files_.Look(*target_.folder, target_.name);
+  if (!entry && errno != ENOENT) Fail("Cannot create file");
+  switch (entry ? entry->kind : platform::PathKind::Missing) {
+    case platform::PathKind::Missing:
+    case platform::PathKind::RegularFile:
+      break;
+    case platform::PathKind::Directory:
+      Fail("Cannot create file", std::strerror(EISDIR));
+    case platform::PathKind::Other:
+      Fail("Cannot create file", platform::kNotRegularFile);
+  }
+  if (!files_.StillAtItsPath(*target_.folder))
+    Fail("Cannot create file", "Its folder was moved or replaced while the file was written");
 }
 
 void TempFile::Fail(const char* what) {
@@ -139,7 +147,7 @@ void TempFile::Fail(const char* what) {
 }
 
 void TempFile::Fail(const char* what, const std::string& reason) {
-  throw FileError(std::string(what) + " \"" + target_ + "\". " + reason);
+  throw FileError(std::string(what) + " \"" + target_.path + "\". " + reason);
 }
 
 }  // namespace qb

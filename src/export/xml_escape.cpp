@@ -24,12 +24,18 @@ constexpr std::uint64_t HasByte(std::uint64_t x, unsigned char c) {
 
 const char* EntityOf(char c) {
   switch (c) {
-    case '&': return "&amp;";
-    case '<': return "&lt;";
-    case '>': return "&gt;";
-    case '\'': return "&apos;";
-    case '"': return "&quot;";
-    default: return nullptr;
+    case '&':
+      return "&amp;";
+    case '<':
+      return "&lt;";
+    case '>':
+      return "&gt;";
+    case '\'':
+      return "&apos;";
+    case '"':
+      return "&quot;";
+    default:
+      return nullptr;
   }
 }
 
@@ -60,13 +66,15 @@ std::size_t FindXmlSpecial(std::string_view text) {
     if ((lo | hi) != 0) return i + static_cast<std::size_t>(std::countr_zero(lo | hi << 16));
   }
   for (; i + 16 <= n; i += 16) {
-    if (const unsigned m = specials(p + i); m != 0) return i + static_cast<std::size_t>(std::countr_zero(m));
+    if (const unsigned m = specials(p + i); m != 0)
+      return i + static_cast<std::size_t>(std::countr_zero(m));
   }
 #else
   for (; i + 8 <= n; i += 8) {
     std::uint64_t w;
     std::memcpy(&w, p + i, 8);
-    if (HasByte(w, '&') | HasByte(w, '<') | HasByte(w, '>') | HasByte(w, '\'') | HasByte(w, '"')) break;
+    if (HasByte(w, '&') | HasByte(w, '<') | HasByte(w, '>') | HasByte(w, '\'') | HasByte(w, '"'))
+      break;
   }
 #endif
   for (; i < n; ++i) {

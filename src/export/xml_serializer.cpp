@@ -30,6 +30,10 @@ void XmlSerializer::AppendStartTagOpen(const XmlElement& e, const std::string& i
 }
 
 void XmlSerializer::OpenElement(const XmlElement& e, int level) {
+  if (digests_ != nullptr) {
+    digests_->Start(e.name, level);
+    for (const auto& [name, value] : e.attributes) digests_->Attribute(name, value);
+  }
   AppendStartTagOpen(e, std::string(static_cast<std::size_t>(2 * level), ' '));
   body_.Append('>');
   AppendText(e.text);
@@ -44,7 +48,8 @@ void XmlSerializer::AppendElement(const XmlElement& element, int level) {
 
 template <typename AppendPiece>
 void XmlSerializer::AppendPiecewise(std::string_view name, int level, const TextProducer& produce,
-                                    AppendPiece appendPiece) {
+                                    AppendPiece appendPiece, bool percentEncoded) {
+  if (digests_ != nullptr) digests_->Start(name, level, percentEncoded);
   body_.Append(std::string(static_cast<std::size_t>(2 * level), ' '));
   body_.Append('<');
   body_.Append(name);
@@ -65,14 +70,25 @@ void XmlSerializer::AppendPiecewise(std::string_view name, int level, const Text
   }
   ends_.Add(body_.Size());
   body_.Append(kCrLf);
+  if (digests_ != nullptr) digests_->End(level);
 }
 
-void XmlSerializer::AppendProducedElement(std::string_view name, int level, const TextProducer& produce) {
-  AppendPiecewise(name, level, produce, [this](std::string_view piece) { AppendEscaped(body_, piece); });
+void XmlSerializer::AppendProducedElement(std::string_view name, int level,
+                                          const TextProducer& produce) {
+  AppendPiecewise(
+      name, level, produce,
+      [this](std::string_view piece) {
+        if (digests_ != nullptr) digests_->Text(piece);
+        AppendEscaped(body_, piece);
+      },
+      false);
 }
 
-void XmlSerializer::AppendPercentEncodedElement(std::string_view name, int level, const TextProducer& produceBytes) {
-  AppendPiecewise(name, level, produceBytes, [this](std::string_view piece) { AppendPercentEncoded(piece); });
+void XmlSerializer::AppendPercentEncodedElement(std::string_view name, int level,
+                                                const TextProducer& produceBytes) {
+  AppendPiecewise(
+      name, level, produceBytes, [this](std::string_view piece) { AppendPercentEncoded(piece); },
+      true);
 }
 
 void XmlSerializer::AppendPercentEncoded(std::string_view bytes) {
@@ -85,13 +101,17 @@ void XmlSerializer::AppendPercentEncoded(std::string_view bytes) {
     const std::size_t fit = room > 0 ? (room - 1) / 3 : 0;
     if (fit >= bytes.size() || fit >= kNearChunkEnd) {
       const std::size_t take = std::min(fit, bytes.size());
-      body_.Commit(PercentEncodeInto(bytes.substr(0, take), at));
+      const std::size_t encoded = PercentEncodeInto(bytes.substr(0, take), at);
+      if (digests_ != nullptr) digests_->Text(std::string_view(at, encoded));
+      body_.Commit(encoded);
       bytes.remove_prefix(take);
     } else {
       // The chunk's last bytes: a few encoded aside and appended across its end.
       char aside[PercentEncodedBound(kNearChunkEnd)];
       const std::size_t take = std::min(kNearChunkEnd, bytes.size());
-      body_.Append(aside, PercentEncodeInto(bytes.substr(0, take), aside));
+      const std::size_t encoded = PercentEncodeInto(bytes.substr(0, take), aside);
+      if (digests_ != nullptr) digests_->Text(std::string_view(aside, encoded));
+      body_.Append(aside, encoded);
       bytes.remove_prefix(take);
     }
   }
@@ -104,9 +124,15 @@ void XmlSerializer::CloseElement(std::string_view name, int level) {
   body_.Append('>');
   ends_.Add(body_.Size());
   body_.Append(kCrLf);
+  if (digests_ != nullptr) digests_->End(level);
 }
 
 void XmlSerializer::Serialise(const XmlElement& e, int level) {
+  if (digests_ != nullptr) {
+    digests_->Start(e.name, level);
+    for (const auto& [name, value] : e.attributes) digests_->Attribute(name, value);
+    if (e.children.empty()) digests_->Text(e.text);
+  }
   const std::string indent(static_cast<std::size_t>(2 * level), ' ');
   AppendStartTagOpen(e, indent);
   if (!e.children.empty()) {
@@ -131,6 +157,7 @@ void XmlSerializer::Serialise(const XmlElement& e, int level) {
     body_.Append("/>");
   }
   ends_.Add(body_.Size());
+  if (digests_ != nullptr) digests_->End(level);
 }
 
 void XmlSerializer::AppendText(std::string_view text) {
@@ -143,9 +170,12 @@ void XmlSerializer::AppendText(std::string_view text) {
   AppendEscaped(body_, text);
 }
 
-std::string XmlSerializer::Prefix(const XmlElement& root, std::string_view encoding, bool hasChildren) {
-  std::string p = "<?xml version=\"1.0\" encoding=\"" + XmlEscape(encoding) + "\"?>\r\n<" + root.name;
-  for (const auto& [name, value] : root.attributes) p += " " + name + "=\"" + XmlEscape(value) + "\"";
+std::string XmlSerializer::Prefix(const XmlElement& root, std::string_view encoding,
+                                  bool hasChildren) {
+  std::string p =
+      "<?xml version=\"1.0\" encoding=\"" + XmlEscape(encoding) + "\"?>\r\n<" + root.name;
+  for (const auto& [name, value] : root.attributes)
+    p += " " + name + "=\"" + XmlEscape(value) + "\"";
   p += ">" + XmlEscape(root.text);
   if (hasChildren) p += "\r\n";
   return p;

@@ -10,6 +10,7 @@
 
 #include "export/chunked_buffer.h"
 #include "export/element_ends.h"
+#include "export/written_digests.h"
 #include "export/xml_tree.h"
 
 namespace qb {
@@ -36,28 +37,38 @@ class XmlSerializer {
   void AppendProducedElement(std::string_view name, int level, const TextProducer& produce);
   // The same for a text that is the percent encoding of bytes that come in pieces: each piece is
   // encoded straight into the body (the encoding needs no entities).
-  void AppendPercentEncodedElement(std::string_view name, int level, const TextProducer& produceBytes);
+  void AppendPercentEncodedElement(std::string_view name, int level,
+                                   const TextProducer& produceBytes);
   // The end tag of an open element and the CR LF after it.
   void CloseElement(std::string_view name, int level);
   // Called after each piece of a produced text, so filled chunks can be handed on while a long
   // text is still being made.
   void SetPieceHandler(std::function<void()> handler) { onPiece_ = std::move(handler); }
 
+  // Tells digests of every element and text below the root from now on (none: nobody).
+  void KeepDigests(WrittenDigests* digests) { digests_ = digests; }
+
   // Every byte the body ever held, taken chunks included.
   std::size_t Size() const { return body_.Size(); }
   std::vector<ChunkedBuffer::Chunk> TakeFilled() { return body_.TakeFilled(); }
   std::vector<ChunkedBuffer::Chunk> TakeAll() { return body_.TakeAll(); }
   // Marks where the body stands, so that what follows can be cut away again; marks nest.
-  void PushMark() { ends_.PushMark(); }
+  void PushMark() {
+    ends_.PushMark();
+    if (digests_ != nullptr) digests_->PushMark();
+  }
   // Forgets the newest mark; what follows it stays.
-  void PopMark() { ends_.PopMark(); }
+  void PopMark() {
+    ends_.PopMark();
+    if (digests_ != nullptr) digests_->PopMark();
+  }
   // Cuts the body back to `size`, where it stood at the newest mark, and drops the mark. False:
   // bytes already taken were cut, which whoever took them must drop too.
   bool RollBack(std::size_t size) {
     ends_.RollBack();
+    if (digests_ != nullptr) digests_->RollBack();
     return body_.CutTo(size);
   }
-  std::size_t Taken() const { return body_.Taken(); }
   // Where the appended elements end, in the order of the file.
   ElementEnds& Ends() { return ends_; }
 
@@ -72,13 +83,15 @@ class XmlSerializer {
   void AppendStartTagOpen(const XmlElement& e, const std::string& indent);
   void AppendText(std::string_view text);
   template <typename AppendPiece>
-  void AppendPiecewise(std::string_view name, int level, const TextProducer& produce, AppendPiece appendPiece);
+  void AppendPiecewise(std::string_view name, int level, const TextProducer& produce,
+                       AppendPiece appendPiece, bool percentEncoded);
   void AppendPercentEncoded(std::string_view bytes);
 
   ChunkedBuffer body_;
   ElementEnds ends_;
   std::function<void()> onPiece_;
   std::function<void()> onLongText_;
+  WrittenDigests* digests_ = nullptr;
 };
 
 }  // namespace qb

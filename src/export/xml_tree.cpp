@@ -23,7 +23,9 @@ std::int32_t CountBelow(const XmlElement& e) {
 
 }  // namespace
 
-XmlTree::XmlTree(std::string rootName, ElementSealer& sealer) : sealer_(sealer) { root_.name = std::move(rootName); }
+XmlTree::XmlTree(std::string rootName, ElementSealer& sealer) : sealer_(sealer) {
+  root_.name = std::move(rootName);
+}
 
 void XmlTree::AddAttribute(XmlElement& element, std::string name, std::string text) {
   element.attributes.emplace_back(std::move(name), std::move(text));

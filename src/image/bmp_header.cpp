@@ -11,9 +11,12 @@ namespace {
 constexpr std::size_t kFileHeaderSize = 14;
 
 // Compression numbers of the DIB header.
-constexpr std::uint32_t kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitfields = 3, kBiJpeg = 4, kBiPng = 5;
+constexpr std::uint32_t kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitfields = 3, kBiJpeg = 4,
+                        kBiPng = 5;
 
-[[noreturn]] void Invalid(const std::string& what) { throw InvalidImageError("Invalid bitmap: " + what + "."); }
+[[noreturn]] void Invalid(const std::string& what) {
+  throw InvalidImageError("Invalid bitmap: " + what + ".");
+}
 
 ChannelMask MakeMask(std::uint32_t mask, unsigned bitsPerPixel, const char* name) {
   ChannelMask c;
@@ -40,7 +43,8 @@ void SetMasks(BmpLayout& b, std::uint32_t r, std::uint32_t g, std::uint32_t bl) 
 constexpr std::int64_t kMaxDensityRatio = 100;
 
 // The compression and the colour masks; returns where the colour table starts.
-std::size_t ReadCompression(const LeSpan& file, std::uint32_t headerSize, std::uint32_t compression, BmpLayout& b) {
+std::size_t ReadCompression(const LeSpan& file, std::uint32_t headerSize, std::uint32_t compression,
+                            BmpLayout& b) {
   const unsigned bpp = b.bitsPerPixel;
   std::size_t tableStart = kFileHeaderSize + headerSize;
   switch (compression) {
@@ -59,8 +63,10 @@ std::size_t ReadCompression(const LeSpan& file, std::uint32_t headerSize, std::u
       break;
     case kBiBitfields: {
       b.compression = BmpCompression::Bitfields;
-      if (bpp != 16 && bpp != 32) Invalid("colour masks with " + std::to_string(bpp) + " bits per pixel");
-      const std::size_t maskAt = kFileHeaderSize + 40;  // after a 40-byte header, or inside a longer one
+      if (bpp != 16 && bpp != 32)
+        Invalid("colour masks with " + std::to_string(bpp) + " bits per pixel");
+      const std::size_t maskAt =
+          kFileHeaderSize + 40;  // after a 40-byte header, or inside a longer one
       if (headerSize == 40) {
         if (!file.Holds(maskAt, 12)) Invalid("the file is too short for its colour masks");
         tableStart += 12;
@@ -77,13 +83,14 @@ std::size_t ReadCompression(const LeSpan& file, std::uint32_t headerSize, std::u
 
 // The stored entries of the colour table (1, 4 and 8 bits per pixel): as many as declared, cut
 // to those that fit before the pixel data.
-void ReadColorTable(const LeSpan& file, bool core, std::uint32_t colorsUsed, std::size_t tableStart, BmpLayout& b) {
+void ReadColorTable(const LeSpan& file, bool core, std::uint32_t colorsUsed, std::size_t tableStart,
+                    BmpLayout& b) {
   const unsigned bpp = b.bitsPerPixel;
   const std::uint32_t full = 1u << bpp;
   const std::uint32_t declared = (core || colorsUsed == 0) ? full : colorsUsed;
   if (declared > full) {
-    Invalid("the colour table has " + std::to_string(declared) + " entries for " + std::to_string(bpp) +
-            " bits per pixel");
+    Invalid("the colour table has " + std::to_string(declared) + " entries for " +
+            std::to_string(bpp) + " bits per pixel");
   }
   const std::size_t entrySize = core ? 3 : 4;
   const std::size_t room = (b.pixelOffset - tableStart) / entrySize;
@@ -106,7 +113,8 @@ BmpLayout ParseBmpHeaders(const LeSpan& file) { return ParseBmpHeaders(file, fil
 
 BmpLayout ParseBmpHeaders(const LeSpan& file, std::uint64_t fileBytes) {
   if (!file.Holds(0, kFileHeaderSize + 4)) Invalid("the file is too short for its headers");
-  if (file.data()[0] != 'B' || file.data()[1] != 'M') Invalid("the file does not begin with \"BM\"");
+  if (file.data()[0] != 'B' || file.data()[1] != 'M')
+    Invalid("the file does not begin with \"BM\"");
   const auto fileSize = file.At<std::uint32_t>(2);
   const auto pixelOffset = file.At<std::uint32_t>(10);
   const auto headerSize = file.At<std::uint32_t>(14);
@@ -140,8 +148,8 @@ BmpLayout ParseBmpHeaders(const LeSpan& file, std::uint64_t fileBytes) {
     colorsUsed = file.At<std::uint32_t>(h + 32);
     if (xDensity > 0 && yDensity > 0 &&
         (xDensity > kMaxDensityRatio * yDensity || yDensity > kMaxDensityRatio * xDensity)) {
-      Invalid("the pixel densities " + std::to_string(xDensity) + " and " + std::to_string(yDensity) +
-              " per metre are out of proportion");
+      Invalid("the pixel densities " + std::to_string(xDensity) + " and " +
+              std::to_string(yDensity) + " per metre are out of proportion");
     }
   }
 
@@ -160,22 +168,25 @@ BmpLayout ParseBmpHeaders(const LeSpan& file, std::uint64_t fileBytes) {
   if (compression == kBiJpeg) Invalid("embedded JPEG data is not supported");
   if (compression == kBiPng) Invalid("embedded PNG data is not supported");
   const unsigned bpp = b.bitsPerPixel;
-  const bool bppOk = core ? (bpp == 1 || bpp == 4 || bpp == 8 || bpp == 24)
-                          : (bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32);
+  const bool bppOk =
+      core ? (bpp == 1 || bpp == 4 || bpp == 8 || bpp == 24)
+           : (bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32);
   if (!bppOk) Invalid("unsupported bits per pixel " + std::to_string(bpp));
 
   const std::size_t tableStart = ReadCompression(file, headerSize, compression, b);
   if (pixelOffset < tableStart) Invalid("the pixel data offset lies inside the headers");
   if (pixelOffset > fileBytes) Invalid("the pixel data offset lies beyond the end of the file");
   b.pixelOffset = pixelOffset;
-  if (imageSize > fileBytes - pixelOffset) Invalid("the stated image size exceeds the data in the file");
+  if (imageSize > fileBytes - pixelOffset)
+    Invalid("the stated image size exceeds the data in the file");
 
   if (bpp <= 8) ReadColorTable(file, core, colorsUsed, tableStart, b);
 
   if (b.compression == BmpCompression::Rgb || b.compression == BmpCompression::Bitfields) {
     // The last row may lack its padding; every pixel must be there.
     const std::uint64_t lastRow = (static_cast<std::uint64_t>(b.width) * bpp + 7) / 8;
-    const std::uint64_t needed = BmpStride(b.width, bpp) * static_cast<std::uint64_t>(b.height - 1) + lastRow;
+    const std::uint64_t needed =
+        BmpStride(b.width, bpp) * static_cast<std::uint64_t>(b.height - 1) + lastRow;
     if (needed > fileBytes - pixelOffset) Invalid("the pixel data is truncated");
   }
   return b;

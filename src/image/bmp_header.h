@@ -10,8 +10,9 @@
 
 namespace qb::image {
 
-// The most pixels a loaded bitmap may have (8192 x 8192; an 8K screen has half as many).
-inline constexpr std::uint64_t kMaxBitmapPixels = std::uint64_t{1} << 26;
+// The most pixels a loaded bitmap may have (16384 x 16384; an 8K screen has an eighth as many).
+// Rows are decoded a segment at a time from the data that holds them, so no bitmap is held whole.
+inline constexpr std::uint64_t kMaxBitmapPixels = std::uint64_t{1} << 28;
 // The longest side a loaded bitmap may have.
 inline constexpr std::int64_t kMaxBitmapSide = 65535;
 
@@ -30,9 +31,9 @@ struct BmpLayout {
   bool topDown = false;
   unsigned bitsPerPixel = 0;
   BmpCompression compression = BmpCompression::Rgb;
-  ChannelMask red, green, blue;         // 16 and 32 bits per pixel
-  std::vector<RgbQuad> colorTable;      // the stored entries (1, 4 and 8 bits per pixel)
-  std::size_t pixelOffset = 0;          // where the pixel data starts in the file
+  ChannelMask red, green, blue;     // 16 and 32 bits per pixel
+  std::vector<RgbQuad> colorTable;  // the stored entries (1, 4 and 8 bits per pixel)
+  std::size_t pixelOffset = 0;      // where the pixel data starts in the file
 };
 
 // Checks the headers of a whole BMP file; raises InvalidImageError saying what is wrong.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/errors.h"
+#include "common/le_fields.h"
 
 namespace qb::image {
 namespace {
@@ -49,12 +50,30 @@ void Store32(std::uint8_t* p, std::uint32_t v) {
   }
 }
 
-// B, G, R pixels of `step` bytes (the fourth byte of 4-byte pixels unused) into R, G, B: one word
-// per pixel, each store's fourth byte overwritten by the next pixel; the last pixel byte by byte,
-// so that nothing past either row is touched.
+void Store64(std::uint8_t* p, std::uint64_t v) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(p, &v, sizeof v);
+  } else {
+    const auto b = ToLittleEndian(v);
+    std::memcpy(p, b.data(), b.size());
+  }
+}
+
+// B, G, R pixels of `step` bytes (the fourth byte of 4-byte pixels unused) into R, G, B. 3-byte
+// pixels go two to a word (B and R of both swapped by two shifts), 4-byte ones one to a word, each
+// store's last bytes overwritten by the next; the last pixel byte by byte, so that nothing past
+// either row is touched.
 void SwapToRgb(const std::uint8_t* src, std::size_t step, std::size_t width, std::uint8_t* dst) {
   if (width == 0) return;
-  for (std::size_t x = 0; x + 1 < width; ++x) {
+  std::size_t x = 0;
+  if (step == 3) {
+    for (; x + 3 < width; x += 2) {
+      const std::uint64_t v = Load64(src + 3 * x);
+      Store64(dst + 3 * x, (v & 0x0000FF0000FF00u) | (v >> 16 & 0x000000FF0000FFu) |
+                               (v << 16 & 0xFF0000FF0000u));
+    }
+  }
+  for (; x + 1 < width; ++x) {
     const std::uint32_t v = Load32(src + step * x);
     Store32(dst + 3 * x, (v >> 16 & 0xFFu) | (v & 0xFF00u) | (v & 0xFFu) << 16);
   }
@@ -80,7 +99,8 @@ constexpr std::array<std::uint64_t, 256> kBitsToBytes = [] {
   return t;
 }();
 
-// One index per pixel from rows packed 1, 4 or 8 bits to the pixel, leftmost pixel in the high bits.
+// One index per pixel from rows packed 1, 4 or 8 bits to the pixel, leftmost pixel in the high
+// bits.
 void IndexRow(const std::uint8_t* src, unsigned bpp, std::size_t width, std::uint8_t* out) {
   if (bpp == 8) {
     std::memcpy(out, src, width);
@@ -96,7 +116,8 @@ void IndexRow(const std::uint8_t* src, unsigned bpp, std::size_t width, std::uin
   }
   const std::size_t whole = width / 8;
   for (std::size_t i = 0; i < whole; ++i) std::memcpy(out + 8 * i, &kBitsToBytes[src[i]], 8);
-  for (std::size_t x = whole * 8; x < width; ++x) out[x] = static_cast<std::uint8_t>((src[whole] >> (7 - x % 8)) & 1u);
+  for (std::size_t x = whole * 8; x < width; ++x)
+    out[x] = static_cast<std::uint8_t>((src[whole] >> (7 - x % 8)) & 1u);
 }
 
 // Raises InvalidImageError for the first index of the row that the colour table lacks.
@@ -105,9 +126,11 @@ void CheckIndices(const std::uint8_t* row, std::size_t width, std::size_t entrie
   std::uint8_t highest = 0;
   for (std::size_t x = 0; x < width; ++x) highest = std::max(highest, row[x]);
   if (highest < entries) return;
-  const std::uint8_t* bad = std::find_if(row, row + width, [entries](std::uint8_t v) { return v >= entries; });
-  throw InvalidImageError("Invalid bitmap: pixel index " + std::to_string(*bad) + " is not in the colour table of " +
-                          std::to_string(entries) + " entries.");
+  const std::uint8_t* bad =
+      std::find_if(row, row + width, [entries](std::uint8_t v) { return v >= entries; });
+  throw InvalidImageError("Invalid bitmap: pixel index " + std::to_string(*bad) +
+                          " is not in the colour table of " + std::to_string(entries) +
+                          " entries.");
 }
 
 }  // namespace
@@ -130,7 +153,8 @@ class BmpRowDecoder::Channels {
 };
 
 BmpRowDecoder::BmpRowDecoder(const BmpLayout& layout) : layout_(layout) {
-  if (layout.bitsPerPixel == 16 || layout.bitsPerPixel == 32) channels_ = std::make_unique<const Channels>(layout);
+  if (layout.bitsPerPixel == 16 || layout.bitsPerPixel == 32)
+    channels_ = std::make_unique<const Channels>(layout);
 }
 
 BmpRowDecoder::~BmpRowDecoder() = default;
@@ -178,7 +202,8 @@ std::vector<std::uint8_t> DecodeBmpRows(const BmpLayout& b, const LeSpan& file) 
   std::vector<std::uint8_t> out(rowBytes * height);
   const std::uint8_t* data = file.data() + b.pixelOffset;
   for (std::size_t row = 0; row < height; ++row) {
-    decoder.Decode(data + (b.topDown ? row : height - 1 - row) * stride, out.data() + row * rowBytes);
+    decoder.Decode(data + (b.topDown ? row : height - 1 - row) * stride,
+                   out.data() + row * rowBytes);
   }
   return out;
 }

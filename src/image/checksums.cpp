@@ -29,13 +29,15 @@ std::uint32_t Crc32(std::uint32_t crc, const std::uint8_t* data, std::size_t siz
 // 64-bit variants are not declared there). Adler-32 depends on the length modulo 65521 only; the
 // CRC of a longer second part is combined in steps, each one appending zero bytes' worth of shift.
 std::uint32_t Adler32Combine(std::uint32_t first, std::uint32_t second, std::size_t secondSize) {
-  return static_cast<std::uint32_t>(adler32_combine(first, second, static_cast<z_off_t>(secondSize % 65521)));
+  return static_cast<std::uint32_t>(
+      adler32_combine(first, second, static_cast<z_off_t>(secondSize % 65521)));
 }
 
 std::uint32_t Crc32Combine(std::uint32_t first, std::uint32_t second, std::size_t secondSize) {
   constexpr auto kStep = static_cast<std::size_t>(std::numeric_limits<z_off_t>::max());
   uLong crc = first;
-  for (; secondSize > kStep; secondSize -= kStep) crc = crc32_combine(crc, 0, static_cast<z_off_t>(kStep));
+  for (; secondSize > kStep; secondSize -= kStep)
+    crc = crc32_combine(crc, 0, static_cast<z_off_t>(kStep));
   return static_cast<std::uint32_t>(crc32_combine(crc, second, static_cast<z_off_t>(secondSize)));
 }
 

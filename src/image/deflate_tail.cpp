@@ -9,17 +9,6 @@
 namespace qb::image::deflate {
 namespace {
 
-// Eight bytes as a little-endian number, in one load where the machine is little-endian.
-std::uint64_t Load64(const std::uint8_t* p) {
-  if constexpr (std::endian::native == std::endian::little) {
-    std::uint64_t v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-  } else {
-    return FromLittleEndian<std::uint64_t>(p);
-  }
-}
-
 // Bits in stream order (least significant first); bytes past the end read as zero and are
 // noticed through Overran().
 class BitReader {
@@ -31,7 +20,9 @@ class BitReader {
     if (count_ < 56) Refill();
   }
   // The next n bits (n <= 32) without taking them; Fill first.
-  std::uint32_t Peek(unsigned n) const { return static_cast<std::uint32_t>(buffer_ & ((std::uint64_t{1} << n) - 1)); }
+  std::uint32_t Peek(unsigned n) const {
+    return static_cast<std::uint32_t>(buffer_ & ((std::uint64_t{1} << n) - 1));
+  }
   void Drop(unsigned n) {
     buffer_ >>= n;
     count_ -= n;
@@ -96,7 +87,8 @@ class Huffman {
       if (left < 0) return false;  // more codes than the lengths allow
     }
     std::array<std::uint16_t, 16> offsets{};
-    for (unsigned len = 1; len < 15; ++len) offsets[len + 1] = static_cast<std::uint16_t>(offsets[len] + counts_[len]);
+    for (unsigned len = 1; len < 15; ++len)
+      offsets[len + 1] = static_cast<std::uint16_t>(offsets[len] + counts_[len]);
     for (unsigned s = 0; s < n; ++s) {
       if (lengths[s] != 0) symbols_[offsets[lengths[s]]++] = static_cast<std::uint16_t>(s);
     }
@@ -152,13 +144,14 @@ class Huffman {
 
 constexpr std::array<std::uint8_t, 29> kLengthExtra{0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                                     2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr std::array<std::uint8_t, 30> kDistanceExtra{0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
-                                                      6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+constexpr std::array<std::uint8_t, 30> kDistanceExtra{0, 0, 0,  0,  1,  1,  2,  2,  3,  3,
+                                                      4, 4, 5,  5,  6,  6,  7,  7,  8,  8,
+                                                      9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
 // What a code is, in the top byte of a Skips entry; the low byte is the bits to skip.
 struct SkipKind {
-  static constexpr std::uint16_t kLiterals = 0, kLength = 1 << 8, kEnd = 2 << 8, kDistance = 3 << 8, kSlow = 4 << 8,
-                                 kInvalid = 5 << 8;
+  static constexpr std::uint16_t kLiterals = 0, kLength = 1 << 8, kEnd = 2 << 8, kDistance = 3 << 8,
+                                 kSlow = 4 << 8, kInvalid = 5 << 8;
   static constexpr std::uint16_t kKind = 0xFF00;
 };
 
@@ -174,7 +167,8 @@ class Skips : SkipKind {
     std::array<std::uint16_t, 16> counts{}, next{};
     for (unsigned i = 0; i < n; ++i) ++counts[lengths[i]];
     counts[0] = 0;
-    for (unsigned len = 1; len < 16; ++len) next[len] = static_cast<std::uint16_t>((next[len - 1] + counts[len - 1]) << 1);
+    for (unsigned len = 1; len < 16; ++len)
+      next[len] = static_cast<std::uint16_t>((next[len - 1] + counts[len - 1]) << 1);
     for (unsigned sym = 0; sym < n; ++sym) {
       const unsigned len = lengths[sym];
       if (len == 0) continue;
@@ -214,7 +208,8 @@ struct BlockCodes {
   Skips<kLitBits> litSkips;
   Skips<kDistBits> distSkips;
 
-  bool Build(const std::uint8_t* litLengths, unsigned nlit, const std::uint8_t* distLengths, unsigned ndist) {
+  bool Build(const std::uint8_t* litLengths, unsigned nlit, const std::uint8_t* distLengths,
+             unsigned ndist) {
     if (!lit.Build(litLengths, nlit, false) || !dist.Build(distLengths, ndist, false)) return false;
     litSkips.Build(litLengths, nlit, false);
     distSkips.Build(distLengths, ndist, true);
@@ -231,7 +226,8 @@ bool FixedCodes(BlockCodes& codes) {
 }
 
 bool DynamicCodes(BitReader& in, BlockCodes& codes) {
-  static constexpr std::array<std::uint8_t, 19> kOrder{16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+  static constexpr std::array<std::uint8_t, 19> kOrder{16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                                       11, 4,  12, 3, 13, 2, 14, 1, 15};
   const unsigned nlit = in.Take(5) + 257, ndist = in.Take(5) + 1, nclen = in.Take(4) + 4;
   if (nlit > 286 || ndist > 30) return false;
   std::array<std::uint8_t, 19> clen{};
@@ -263,50 +259,56 @@ bool DynamicCodes(BitReader& in, BlockCodes& codes) {
   return codes.Build(lengths.data(), nlit, lengths.data() + nlit, ndist);
 }
 
-// Skips the codes of a block up to and past its end-of-block code.
+// Skips a distance code and its extra bits; false for bits that are no distance code.
+bool SkipDistance(BitReader& in, const BlockCodes& codes) {
+  in.Fill();
+  const std::uint16_t d = codes.distSkips.At(in.Peek(BlockCodes::kDistBits));
+  if ((d & SkipKind::kKind) == SkipKind::kDistance) {
+    in.Drop(d & 0xFFu);
+    return true;
+  }
+  if ((d & SkipKind::kKind) != SkipKind::kSlow) return false;
+  const int dsym = codes.dist.DecodeLong(in);
+  if (dsym < 0 || dsym >= 30) return false;
+  in.Fill();
+  in.Drop(kDistanceExtra[static_cast<std::size_t>(dsym)]);
+  return true;
+}
+
+// Skips the codes of a block up to and past its end-of-block code. A literal and a length code
+// take the same path: the distance after a length is skipped by a count that is 0 after a
+// literal, so that the walk does not branch on what each code is (which no predictor guesses).
 bool CompressedData(BitReader& in, const BlockCodes& codes) {
   for (;;) {
     if (in.Overran()) return false;  // bytes past the end read as zero: stop there
-    // After a fill, 56 bits are there: two literals (at most 2 x 15 bits), or a length code with
-    // its extra bits (20) and a distance code with its extra bits (28).
+    // After a fill, 56 bits are there: a length code with its extra bits (20) and a distance code
+    // with its extra bits (28).
     in.Fill();
-    std::uint16_t e = codes.litSkips.At(in.Peek(BlockCodes::kLitBits));
-    if ((e & SkipKind::kKind) == SkipKind::kLiterals) {
-      in.Drop(e & 0xFFu);
-      e = codes.litSkips.At(in.Peek(BlockCodes::kLitBits));
-      if ((e & SkipKind::kKind) != SkipKind::kLiterals) continue;
-      in.Drop(e & 0xFFu);
-      continue;
-    }
-    int sym;
-    switch (e & SkipKind::kKind) {
-      case SkipKind::kLength:
-        in.Drop(e & 0xFFu);
-        break;
-      case SkipKind::kEnd:
+    const std::uint16_t e = codes.litSkips.At(in.Peek(BlockCodes::kLitBits));
+    const std::uint16_t kind = e & SkipKind::kKind;
+    if (kind > SkipKind::kLength) {
+      if (kind == SkipKind::kEnd) {
         in.Drop(e & 0xFFu);
         return !in.Overran();
-      case SkipKind::kSlow:
-        sym = codes.lit.DecodeLong(in);
-        if (sym < 0 || sym > 285) return false;
-        if (sym < 256) continue;
-        if (sym == 256) return !in.Overran();
-        in.Fill();
-        in.Drop(kLengthExtra[static_cast<std::size_t>(sym - 257)]);
-        break;
-      default:
-        return false;
-    }
-    const std::uint16_t d = codes.distSkips.At(in.Peek(BlockCodes::kDistBits));
-    if ((d & SkipKind::kKind) == SkipKind::kDistance) {
-      in.Drop(d & 0xFFu);
+      }
+      if (kind != SkipKind::kSlow) return false;
+      const int sym = codes.lit.DecodeLong(in);
+      if (sym < 0 || sym > 285) return false;
+      if (sym < 256) continue;
+      if (sym == 256) return !in.Overran();
+      in.Fill();
+      in.Drop(kLengthExtra[static_cast<std::size_t>(sym - 257)]);
+      if (!SkipDistance(in, codes)) return false;
       continue;
     }
-    if ((d & SkipKind::kKind) != SkipKind::kSlow) return false;
-    const int dsym = codes.dist.DecodeLong(in);
-    if (dsym < 0 || dsym >= 30) return false;
-    in.Fill();
-    in.Drop(kDistanceExtra[static_cast<std::size_t>(dsym)]);
+    in.Drop(e & 0xFFu);
+    const std::uint16_t d = codes.distSkips.At(in.Peek(BlockCodes::kDistBits));
+    const bool length = kind == SkipKind::kLength;
+    if (length && (d & SkipKind::kKind) != SkipKind::kDistance) {
+      if (!SkipDistance(in, codes)) return false;
+      continue;
+    }
+    in.Drop(length ? d & 0xFFu : 0u);
   }
 }
 
@@ -324,7 +326,8 @@ std::optional<FinalBlock> FindFinalBlock(const std::uint8_t* data, std::size_t s
       const std::uint32_t len = in.Take(16), nlen = in.Take(16);
       if (len != (~nlen & 0xFFFFu)) return std::nullopt;
       in.SkipBytes(len);
-    } else if (type == 3 || !(type == 1 ? FixedCodes(codes) : DynamicCodes(in, codes)) || !CompressedData(in, codes)) {
+    } else if (type == 3 || !(type == 1 ? FixedCodes(codes) : DynamicCodes(in, codes)) ||
+               !CompressedData(in, codes)) {
       return std::nullopt;
     }
     if (in.Overran()) return std::nullopt;
@@ -336,14 +339,16 @@ std::optional<std::size_t> MakeJoinable(std::uint8_t* stream, std::size_t size) 
   const std::optional<FinalBlock> last = FindFinalBlock(stream, size);
   if (!last) return std::nullopt;
   std::size_t end = static_cast<std::size_t>((last->endBit + 7) / 8);
-  stream[static_cast<std::size_t>(last->headerBit / 8)] &= static_cast<std::uint8_t>(~(1u << (last->headerBit % 8)));
+  stream[static_cast<std::size_t>(last->headerBit / 8)] &=
+      static_cast<std::uint8_t>(~(1u << (last->headerBit % 8)));
   const unsigned used = static_cast<unsigned>(last->endBit % 8);  // bits of the last byte in use
   if (used != 0) stream[end - 1] &= static_cast<std::uint8_t>((1u << used) - 1);
   // The empty stored block: three zero header bits from endBit on, zero padding to the byte
   // boundary, then LEN 0 and NLEN 0xFFFF. The header fits into the last byte when it has three
   // bits to spare.
   if (used == 0 || used > 5) stream[end++] = 0;
-  for (const unsigned b : {0x00u, 0x00u, 0xFFu, 0xFFu}) stream[end++] = static_cast<std::uint8_t>(b);
+  for (const unsigned b : {0x00u, 0x00u, 0xFFu, 0xFFu})
+    stream[end++] = static_cast<std::uint8_t>(b);
   return end;
 }
 

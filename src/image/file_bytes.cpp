@@ -2,7 +2,8 @@
 
 namespace qb::image {
 
-std::size_t FillFrom(const FileBytes& file, std::uint64_t offset, std::uint8_t* out, std::size_t count) {
+std::size_t FillFrom(const FileBytes& file, std::uint64_t offset, std::uint8_t* out,
+                     std::size_t count) {
   std::size_t got = 0;
   while (got < count) {
     const std::size_t n = file.ReadAt(offset + got, out + got, count - got);

@@ -17,6 +17,7 @@ class FileBytes {
 };
 
 // Reads from offset until out holds count bytes or the file ends; returns how many were read.
-std::size_t FillFrom(const FileBytes& file, std::uint64_t offset, std::uint8_t* out, std::size_t count);
+std::size_t FillFrom(const FileBytes& file, std::uint64_t offset, std::uint8_t* out,
+                     std::size_t count);
 
 }  // namespace qb::image

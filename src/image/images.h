@@ -12,13 +12,9 @@
 
 namespace qb::image {
 
-// threads: how many threads may deflate segments of a large image (0: the machine's cores).
-// The bytes are the same whatever the number of threads.
-std::vector<std::uint8_t> BitmapToPng(const Bitmap& bitmap, unsigned threads = 0);
-// The same bytes into the sink, a piece at a time, so that they need not be held whole.
-void BitmapToPng(const Bitmap& bitmap, unsigned threads, ByteSink& sink);
-// The same bytes, made on a pool of workers that outlives the image (one image at a time per pool).
-std::vector<std::uint8_t> BitmapToPng(const Bitmap& bitmap, PngWorkers& workers);
+// The PNG file's bytes into the sink, a piece at a time as they are made, so that they need not
+// be held whole; the segments of a large image are deflated on the workers of the pool (one
+// image at a time per pool). The bytes are the same whatever the number of workers.
 void BitmapToPng(const Bitmap& bitmap, PngWorkers& workers, ByteSink& sink);
 // At least as many bytes as the bitmap's PNG file holds, to reserve room for it or its text.
 std::uint64_t PngBytesBound(const Bitmap& bitmap);

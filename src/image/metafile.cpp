@@ -19,12 +19,15 @@ constexpr std::size_t kWmfHeaderSize = 18;
 // Bytes read of a file left in place to check its headers: more than either kind's take.
 constexpr std::size_t kHeadBytes = 128;
 
-[[noreturn]] void Invalid(const std::string& what) { throw InvalidImageError("Invalid metafile: " + what + "."); }
+[[noreturn]] void Invalid(const std::string& what) {
+  throw InvalidImageError("Invalid metafile: " + what + ".");
+}
 
 // file: the file's first bytes, at least as far as the header reaches where it holds that many;
 // fileSize: all of its bytes.
 Metafile LoadEnhanced(const LeSpan& file, std::uint64_t fileSize) {
-  if (!file.Holds(0, kEmfMinHeader)) Invalid("the file is too short for an enhanced-metafile header");
+  if (!file.Holds(0, kEmfMinHeader))
+    Invalid("the file is too short for an enhanced-metafile header");
   const auto recordSize = file.At<std::uint32_t>(4);
   const auto fileBytes = file.At<std::uint32_t>(48);
   if (recordSize < kEmfMinHeader || recordSize % 4 != 0) {
@@ -35,17 +38,21 @@ Metafile LoadEnhanced(const LeSpan& file, std::uint64_t fileSize) {
   Metafile m;
   m.kind = Metafile::Kind::Enhanced;
   // The frame rectangle is held in hundredths of a millimetre.
-  m.widthHmm = static_cast<std::int32_t>(std::int64_t{file.At<std::int32_t>(32)} - file.At<std::int32_t>(24));
-  m.heightHmm = static_cast<std::int32_t>(std::int64_t{file.At<std::int32_t>(36)} - file.At<std::int32_t>(28));
+  m.widthHmm = static_cast<std::int32_t>(std::int64_t{file.At<std::int32_t>(32)} -
+                                         file.At<std::int32_t>(24));
+  m.heightHmm = static_cast<std::int32_t>(std::int64_t{file.At<std::int32_t>(36)} -
+                                          file.At<std::int32_t>(28));
   return m;
 }
 
 Metafile LoadPlaceable(const LeSpan& file) {
-  if (!file.Holds(0, kPlaceableSize + kWmfHeaderSize)) Invalid("the file is too short for a Windows metafile");
+  if (!file.Holds(0, kPlaceableSize + kWmfHeaderSize))
+    Invalid("the file is too short for a Windows metafile");
   const auto type = file.At<std::uint16_t>(kPlaceableSize);
   const auto headerWords = file.At<std::uint16_t>(kPlaceableSize + 2);
   const auto version = file.At<std::uint16_t>(kPlaceableSize + 4);
-  if (type != 1 && type != 2) Invalid("the metafile type " + std::to_string(type) + " is not valid");
+  if (type != 1 && type != 2)
+    Invalid("the metafile type " + std::to_string(type) + " is not valid");
   if (headerWords != kWmfHeaderSize / 2) Invalid("the metafile header size is not valid");
   if (version != 0x0100 && version != 0x0300) Invalid("the metafile version is not valid");
   Metafile m;
@@ -63,7 +70,8 @@ Metafile LoadPlaceable(const LeSpan& file) {
 // them, or at least kHeadBytes), fileSize counts all of them.
 Metafile Recognise(const LeSpan& file, std::uint64_t fileSize) {
   if (file.Holds(0, 4) && file.At<std::uint32_t>(0) == kPlaceableKey) return LoadPlaceable(file);
-  if (file.Holds(0, 44) && file.At<std::uint32_t>(0) == kEmrHeader && file.At<std::uint32_t>(40) == kEmfSignature) {
+  if (file.Holds(0, 44) && file.At<std::uint32_t>(0) == kEmrHeader &&
+      file.At<std::uint32_t>(40) == kEmfSignature) {
     return LoadEnhanced(file, fileSize);
   }
   Invalid("neither an enhanced metafile nor a placeable Windows metafile");
@@ -85,7 +93,8 @@ Metafile LoadMetafile(std::vector<std::uint8_t> bytes) {
 
 Metafile LoadMetafileFromFileBytes(std::shared_ptr<const FileBytes> file) {
   const std::uint64_t stated = file->Size();
-  std::vector<std::uint8_t> head(static_cast<std::size_t>(std::min<std::uint64_t>(stated, kHeadBytes)));
+  std::vector<std::uint8_t> head(
+      static_cast<std::size_t>(std::min<std::uint64_t>(stated, kHeadBytes)));
   const std::size_t got = FillFrom(*file, 0, head.data(), head.size());
   // A file that ends before its stated size is as long as its bytes are.
   const std::uint64_t size = got < head.size() ? got : stated;

@@ -21,13 +21,13 @@ struct Metafile {
   // states, a Windows metafile's whole size as loaded.
   std::shared_ptr<const FileBytes> file;
   std::uint64_t fileBytes = 0;
-  std::int32_t widthHmm = 0;        // the picture's size in hundredths of a millimetre
+  std::int32_t widthHmm = 0;  // the picture's size in hundredths of a millimetre
   std::int32_t heightHmm = 0;
-  std::uint16_t resolution = 0;     // of the placeable header as read (Windows metafiles; 0 kept)
+  std::uint16_t resolution = 0;  // of the placeable header as read (Windows metafiles; 0 kept)
 };
 
-// Loads the bytes of a whole metafile file, recognised by content. Raises InvalidImageError for data
-// that is neither kind.
+// Loads the bytes of a whole metafile file, recognised by content. Raises InvalidImageError for
+// data that is neither kind.
 Metafile LoadMetafileFromMemory(const std::uint8_t* data, std::size_t size);
 // The same, keeping the bytes given as the metafile's own instead of copying them.
 Metafile LoadMetafile(std::vector<std::uint8_t> bytes);

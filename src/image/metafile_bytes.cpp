@@ -22,9 +22,11 @@ void Put16(std::uint8_t* at, std::uint16_t value) {
 
 std::vector<std::uint8_t> EnhancedBytes(const Metafile& m) {
   const LeSpan bytes(m.bytes.data(), m.bytes.size());
-  if (!bytes.Holds(48, 4)) throw InvalidImageError("Invalid metafile: the enhanced-metafile header is incomplete.");
+  if (!bytes.Holds(48, 4))
+    throw InvalidImageError("Invalid metafile: the enhanced-metafile header is incomplete.");
   const auto stated = bytes.At<std::uint32_t>(48);
-  if (stated > bytes.size()) throw InvalidImageError("Invalid metafile: the bytes are fewer than its header states.");
+  if (stated > bytes.size())
+    throw InvalidImageError("Invalid metafile: the bytes are fewer than its header states.");
   return {m.bytes.begin(), m.bytes.begin() + stated};
 }
 
@@ -33,8 +35,10 @@ std::vector<std::uint8_t> EnhancedBytes(const Metafile& m) {
 void PutPlaceableHeader(const Metafile& m, std::uint8_t* h) {
   const std::int64_t perInch = m.resolution == 0 ? kDefaultMetafileResolution : m.resolution;
   // The picture's extent in units of 1/perInch inch; the fields keep their low 16 bits.
-  const auto right = static_cast<std::uint16_t>(DivRoundHalfAway(std::int64_t{m.widthHmm} * perInch, 2540));
-  const auto bottom = static_cast<std::uint16_t>(DivRoundHalfAway(std::int64_t{m.heightHmm} * perInch, 2540));
+  const auto right =
+      static_cast<std::uint16_t>(DivRoundHalfAway(std::int64_t{m.widthHmm} * perInch, 2540));
+  const auto bottom =
+      static_cast<std::uint16_t>(DivRoundHalfAway(std::int64_t{m.heightHmm} * perInch, 2540));
   std::fill(h, h + kPlaceableSize, std::uint8_t{0});
   Put16(h + 0, 0xCDD7);
   Put16(h + 2, 0x9AC6);
@@ -47,7 +51,8 @@ void PutPlaceableHeader(const Metafile& m, std::uint8_t* h) {
 }
 
 std::vector<std::uint8_t> PlaceableBytes(const Metafile& m) {
-  if (m.bytes.size() < kPlaceableSize) throw InvalidImageError("Invalid metafile: the placeable header is incomplete.");
+  if (m.bytes.size() < kPlaceableSize)
+    throw InvalidImageError("Invalid metafile: the placeable header is incomplete.");
   std::vector<std::uint8_t> out(m.bytes.size());
   PutPlaceableHeader(m, out.data());
   std::copy(m.bytes.begin() + kPlaceableSize, m.bytes.end(), out.begin() + kPlaceableSize);
@@ -58,7 +63,8 @@ std::vector<std::uint8_t> PlaceableBytes(const Metafile& m) {
 void FileBytePieces(const Metafile& m, std::size_t pieceBytes, ByteSink& sink) {
   pieceBytes = std::max(pieceBytes, kPlaceableSize);  // the header is made in the first piece
   const bool enhanced = m.kind == Metafile::Kind::Enhanced;
-  const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(pieceBytes, m.fileBytes));
+  const std::size_t want =
+      static_cast<std::size_t>(std::min<std::uint64_t>(pieceBytes, m.fileBytes));
   const std::unique_ptr<std::uint8_t[]> piece(new std::uint8_t[want]);
   for (std::uint64_t done = 0; done < m.fileBytes;) {
     const auto ask = static_cast<std::size_t>(std::min<std::uint64_t>(want, m.fileBytes - done));
@@ -85,13 +91,16 @@ std::vector<std::uint8_t> MetafileToBytes(const Metafile& metafile) {
     std::vector<std::uint8_t> out;
     struct Gather final : ByteSink {
       explicit Gather(std::vector<std::uint8_t>& to) : out(to) {}
-      void Append(const std::uint8_t* data, std::size_t size) override { out.insert(out.end(), data, data + size); }
+      void Append(const std::uint8_t* data, std::size_t size) override {
+        out.insert(out.end(), data, data + size);
+      }
       std::vector<std::uint8_t>& out;
     } gather(out);
     FileBytePieces(metafile, std::size_t{1} << 20, gather);
     return out;
   }
-  return metafile.kind == Metafile::Kind::Enhanced ? EnhancedBytes(metafile) : PlaceableBytes(metafile);
+  return metafile.kind == Metafile::Kind::Enhanced ? EnhancedBytes(metafile)
+                                                   : PlaceableBytes(metafile);
 }
 
 void MetafileToBytes(const Metafile& metafile, std::size_t pieceBytes, ByteSink& sink) {

@@ -20,16 +20,18 @@ void PutBig32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 
 std::array<std::uint8_t, 8> ChunkHead(const char (&type)[5], std::size_t size) {
   const auto n = static_cast<std::uint32_t>(size);
-  return {static_cast<std::uint8_t>(n >> 24), static_cast<std::uint8_t>(n >> 16), static_cast<std::uint8_t>(n >> 8),
-          static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(type[0]), static_cast<std::uint8_t>(type[1]),
+  return {static_cast<std::uint8_t>(n >> 24), static_cast<std::uint8_t>(n >> 16),
+          static_cast<std::uint8_t>(n >> 8),  static_cast<std::uint8_t>(n),
+          static_cast<std::uint8_t>(type[0]), static_cast<std::uint8_t>(type[1]),
           static_cast<std::uint8_t>(type[2]), static_cast<std::uint8_t>(type[3])};
 }
 
-std::array<std::uint8_t, 4> ChunkTail(const char (&type)[5], std::size_t size, std::uint32_t dataCrc) {
+std::array<std::uint8_t, 4> ChunkTail(const char (&type)[5], std::size_t size,
+                                      std::uint32_t dataCrc) {
   const std::uint32_t typeCrc = checksum::Crc32(0, reinterpret_cast<const std::uint8_t*>(type), 4);
   const std::uint32_t crc = checksum::Crc32Combine(typeCrc, dataCrc, size);
-  return {static_cast<std::uint8_t>(crc >> 24), static_cast<std::uint8_t>(crc >> 16), static_cast<std::uint8_t>(crc >> 8),
-          static_cast<std::uint8_t>(crc)};
+  return {static_cast<std::uint8_t>(crc >> 24), static_cast<std::uint8_t>(crc >> 16),
+          static_cast<std::uint8_t>(crc >> 8), static_cast<std::uint8_t>(crc)};
 }
 
 ChunkWriter::ChunkWriter(std::vector<std::uint8_t>& out) : out_(out) {
@@ -37,16 +39,11 @@ ChunkWriter::ChunkWriter(std::vector<std::uint8_t>& out) : out_(out) {
 }
 
 void ChunkWriter::Chunk(const char (&type)[5], const std::uint8_t* data, std::size_t size) {
-  Chunk(type, data, size, checksum::Crc32(0, data, size));
-}
-
-void ChunkWriter::Chunk(const char (&type)[5], const std::uint8_t* data, std::size_t size, std::uint32_t dataCrc) {
-  const auto* typeBytes = reinterpret_cast<const std::uint8_t*>(type);
-  const std::uint32_t typeCrc = checksum::Crc32(0, typeBytes, 4);
-  PutBig32(out_, static_cast<std::uint32_t>(size));
-  out_.insert(out_.end(), typeBytes, typeBytes + 4);
+  const auto head = ChunkHead(type, size);
+  const auto tail = ChunkTail(type, size, checksum::Crc32(0, data, size));
+  out_.insert(out_.end(), head.begin(), head.end());
   if (size > 0) out_.insert(out_.end(), data, data + size);
-  PutBig32(out_, checksum::Crc32Combine(typeCrc, dataCrc, size));
+  out_.insert(out_.end(), tail.begin(), tail.end());
 }
 
 void ChunkWriter::Ihdr(const Header& h) {
@@ -60,7 +57,5 @@ void ChunkWriter::Ihdr(const Header& h) {
   d.push_back(0);  // interlace: none
   Chunk("IHDR", d.data(), d.size());
 }
-
-void ChunkWriter::Iend() { Chunk("IEND", nullptr, 0); }
 
 }  // namespace qb::image::png

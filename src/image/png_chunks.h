@@ -17,7 +17,8 @@ struct Header {
 // The 8 bytes before a chunk's data (length and type) and the 4 after it (the CRC-32 of type and
 // data), for a chunk whose data is written on its own.
 std::array<std::uint8_t, 8> ChunkHead(const char (&type)[5], std::size_t size);
-std::array<std::uint8_t, 4> ChunkTail(const char (&type)[5], std::size_t size, std::uint32_t dataCrc);
+std::array<std::uint8_t, 4> ChunkTail(const char (&type)[5], std::size_t size,
+                                      std::uint32_t dataCrc);
 
 class ChunkWriter {
  public:
@@ -25,9 +26,6 @@ class ChunkWriter {
 
   void Ihdr(const Header& header);
   void Chunk(const char (&type)[5], const std::uint8_t* data, std::size_t size);
-  // A chunk whose data's CRC-32 is known already (computed where the data was made).
-  void Chunk(const char (&type)[5], const std::uint8_t* data, std::size_t size, std::uint32_t dataCrc);
-  void Iend();
 
  private:
   std::vector<std::uint8_t>& out_;

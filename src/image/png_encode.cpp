@@ -23,7 +23,8 @@ void Check(const Bitmap& b) {
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) {
     Unusable(std::to_string(bpp) + " bits per pixel");
   }
-  if (b.width <= 0 || b.height <= 0) Unusable("its size is " + std::to_string(b.width) + " x " + std::to_string(b.height));
+  if (b.width <= 0 || b.height <= 0)
+    Unusable("its size is " + std::to_string(b.width) + " x " + std::to_string(b.height));
   if (b.storedRows) {
     // Rows decoded from the file always fit the bitmap's size and bit depth.
     const BmpLayout& stored = b.storedRows->Layout();
@@ -35,10 +36,13 @@ void Check(const Bitmap& b) {
   }
   const std::size_t channels = bpp <= 8 ? 1 : 3;
   const std::uint64_t expected = std::uint64_t(b.width) * std::uint64_t(b.height) * channels;
-  if (b.pixels.size() != expected) Unusable("it holds " + std::to_string(b.pixels.size()) + " pixel bytes, not " + std::to_string(expected));
+  if (b.pixels.size() != expected)
+    Unusable("it holds " + std::to_string(b.pixels.size()) + " pixel bytes, not " +
+             std::to_string(expected));
   if (bpp < 8) {
     const auto limit = static_cast<std::uint8_t>(1u << bpp);
-    if (std::any_of(b.pixels.begin(), b.pixels.end(), [limit](std::uint8_t v) { return v >= limit; })) {
+    if (std::any_of(b.pixels.begin(), b.pixels.end(),
+                    [limit](std::uint8_t v) { return v >= limit; })) {
       Unusable("a palette index does not fit " + std::to_string(bpp) + " bits");
     }
   }
@@ -71,16 +75,6 @@ std::vector<std::uint8_t> Transparency(const Bitmap& b, const std::vector<std::u
   return alpha;
 }
 
-// Bytes into a vector.
-class VectorSink final : public ByteSink {
- public:
-  explicit VectorSink(std::vector<std::uint8_t>& out) : out_(out) {}
-  void Append(const std::uint8_t* data, std::size_t size) override { out_.insert(out_.end(), data, data + size); }
-
- private:
-  std::vector<std::uint8_t>& out_;
-};
-
 // Scanline bytes of the whole image.
 std::uint64_t ScanlineBytes(const Bitmap& b, const png::RowFormat& f) {
   return std::uint64_t(b.height) * (f.rowBytes + 1);
@@ -90,18 +84,17 @@ std::uint64_t ScanlineBytes(const Bitmap& b, const png::RowFormat& f) {
 
 namespace png {
 
-namespace {
-
-// The chunks before and after the image data, around compress(format, consume), which makes it.
-template <typename Compress>
-void EncodeWith(const Bitmap& bitmap, ByteSink& sink, const Compress& compress) {
+// The chunks before and after the image data, which the workers make.
+void Encode(const Bitmap& bitmap, PngWorkers& workers, deflate::Backend backend, ByteSink& sink) {
   Check(bitmap);
   const RowFormat format = RowFormatOf(bitmap);
   {
     std::vector<std::uint8_t> head;
     ChunkWriter writer(head);
-    writer.Ihdr({static_cast<std::uint32_t>(bitmap.width), static_cast<std::uint32_t>(bitmap.height),
-                 static_cast<std::uint8_t>(format.bitDepth), static_cast<std::uint8_t>(format.indexed ? 3 : 2)});
+    writer.Ihdr({static_cast<std::uint32_t>(bitmap.width),
+                 static_cast<std::uint32_t>(bitmap.height),
+                 static_cast<std::uint8_t>(format.bitDepth),
+                 static_cast<std::uint8_t>(format.indexed ? 3 : 2)});
     std::vector<std::uint8_t> plte;
     if (format.indexed) {
       plte = Palette(bitmap);
@@ -113,7 +106,7 @@ void EncodeWith(const Bitmap& bitmap, ByteSink& sink, const Compress& compress) 
     }
     sink.Append(head.data(), head.size());
   }
-  compress(format, [&sink](const StreamPiece& p) {
+  CompressImageData(bitmap, format, workers, backend, [&sink](const StreamPiece& p) {
     const auto head = ChunkHead("IDAT", p.bytes.size());
     const auto tail = ChunkTail("IDAT", p.bytes.size(), p.crc);
     sink.Append(head.data(), head.size());
@@ -126,47 +119,7 @@ void EncodeWith(const Bitmap& bitmap, ByteSink& sink, const Compress& compress) 
   sink.Append(iendTail.data(), iendTail.size());
 }
 
-}  // namespace
-
-void Encode(const Bitmap& bitmap, unsigned threads, deflate::Backend backend, ByteSink& sink) {
-  EncodeWith(bitmap, sink, [&](const RowFormat& format, const PieceConsumer& consume) {
-    CompressImageData(bitmap, format, threads, backend, consume);
-  });
-}
-
-void Encode(const Bitmap& bitmap, PngWorkers& workers, deflate::Backend backend, ByteSink& sink) {
-  EncodeWith(bitmap, sink, [&](const RowFormat& format, const PieceConsumer& consume) {
-    CompressImageData(bitmap, format, workers, backend, consume);
-  });
-}
-
-std::vector<std::uint8_t> Encode(const Bitmap& bitmap, unsigned threads, deflate::Backend backend) {
-  std::vector<std::uint8_t> out;
-  VectorSink sink(out);
-  Encode(bitmap, threads, backend, sink);
-  return out;
-}
-
-std::vector<std::uint8_t> Encode(const Bitmap& bitmap, PngWorkers& workers, deflate::Backend backend) {
-  std::vector<std::uint8_t> out;
-  VectorSink sink(out);
-  Encode(bitmap, workers, backend, sink);
-  return out;
-}
-
 }  // namespace png
-
-std::vector<std::uint8_t> BitmapToPng(const Bitmap& bitmap, unsigned threads) {
-  return png::Encode(bitmap, threads, deflate::Backend::Fastest);
-}
-
-void BitmapToPng(const Bitmap& bitmap, unsigned threads, ByteSink& sink) {
-  png::Encode(bitmap, threads, deflate::Backend::Fastest, sink);
-}
-
-std::vector<std::uint8_t> BitmapToPng(const Bitmap& bitmap, PngWorkers& workers) {
-  return png::Encode(bitmap, workers, deflate::Backend::Fastest);
-}
 
 void BitmapToPng(const Bitmap& bitmap, PngWorkers& workers, ByteSink& sink) {
   png::Encode(bitmap, workers, deflate::Backend::Fastest, sink);

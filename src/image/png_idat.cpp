@@ -5,7 +5,6 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
-#include <thread>
 
 #include "image/checksums.h"
 #include "image/png_content.h"
@@ -17,11 +16,6 @@ namespace {
 
 std::size_t RowsPerSegment(const RowFormat& format) {
   return std::max<std::size_t>(1, kSegmentBytes / (format.rowBytes + 1));
-}
-
-std::size_t SegmentCount(const Bitmap& bitmap, const RowFormat& format) {
-  const std::size_t rows = RowsPerSegment(format);
-  return (static_cast<std::size_t>(bitmap.height) + rows - 1) / rows;
 }
 
 struct Segment {
@@ -54,34 +48,31 @@ void CompressSegment(const Bitmap& bitmap, const RowFormat& format, bool first, 
   const std::size_t rowBytes = format.indexed ? width : width * 3;
   const RowsAt rows = SegmentRows(bitmap, s, w);
   const std::uint8_t* top = rows.data + (s.firstRow - rows.firstRow) * rowBytes;
-  const deflate::Content content =
-      SegmentContent(format, width, top, s.firstRow == 0 ? nullptr : top - rowBytes, s.rows, w.sample);
+  const deflate::Content content = SegmentContent(
+      format, width, top, s.firstRow == 0 ? nullptr : top - rowBytes, s.rows, w.sample);
   const RowFilter filter = FilterFor(format, content);
   std::vector<std::uint8_t>& scanlines = w.scanlines;
   scanlines.resize(s.rows * lineBytes);
   for (std::size_t r = 0; r < s.rows; ++r) {
     const std::size_t y = s.firstRow + r;
     const std::uint8_t* row = top + r * rowBytes;
-    WriteScanline(format, width, row, y == 0 ? nullptr : row - rowBytes, filter, scanlines.data() + r * lineBytes);
+    WriteScanline(format, width, row, y == 0 ? nullptr : row - rowBytes, filter,
+                  scanlines.data() + r * lineBytes);
   }
   s.adler = checksum::Adler32(1, scanlines.data(), scanlines.size());
   if (first) s.piece.bytes.assign(std::begin(deflate::kZlibHeader), std::end(deflate::kZlibHeader));
-  compressor.Compress(scanlines.data(), scanlines.size(), content, last, s.piece.bytes);
+  if (content == deflate::Content::Photographic) {
+    w.runs.Compress(scanlines.data(), scanlines.size(), last, s.piece.bytes);
+  } else {
+    compressor.Compress(scanlines.data(), scanlines.size(), content, last, s.piece.bytes);
+  }
   s.piece.crc = checksum::Crc32(0, s.piece.bytes.data(), s.piece.bytes.size());
 }
 
 }  // namespace
 
-void CompressImageData(const Bitmap& bitmap, const RowFormat& format, unsigned threads, deflate::Backend backend,
-                       const PieceConsumer& consume) {
-  // Threads of its own for this image only: no more than it has segments.
-  const std::size_t wanted = threads == 0 ? std::max(1u, std::thread::hardware_concurrency()) : threads;
-  PngWorkers workers(static_cast<unsigned>(std::min(wanted, std::max<std::size_t>(1, SegmentCount(bitmap, format)))));
-  CompressImageData(bitmap, format, workers, backend, consume);
-}
-
-void CompressImageData(const Bitmap& bitmap, const RowFormat& format, PngWorkers& pool, deflate::Backend backend,
-                       const PieceConsumer& consume) {
+void CompressImageData(const Bitmap& bitmap, const RowFormat& format, PngWorkers& pool,
+                       deflate::Backend backend, const PieceConsumer& consume) {
   const auto height = static_cast<std::size_t>(bitmap.height);
   const std::size_t lineBytes = format.rowBytes + 1;
   const std::size_t rowsPerSegment = RowsPerSegment(format);
@@ -92,12 +83,14 @@ void CompressImageData(const Bitmap& bitmap, const RowFormat& format, PngWorkers
   }
 
   // The pieces leave in order: whoever finishes the segment the stream waits for hands it on,
-  // with every later one that is done already. The stream ends with the Adler-32 of all
+  // with every later one that is done already, while the others go on with their segments (one
+  // worker hands on at a time, outside the lock). The stream ends with the Adler-32 of all
   // scanlines, most significant byte first.
   std::mutex orderLock;
   std::condition_variable handedOn;
   std::vector<char> done(segments.size(), 0);
   std::size_t nextOut = 0;
+  bool handing = false;  // a worker is handing pieces on
   bool stopped = false;  // a worker failed: nothing more is handed on
   std::uint32_t adler = 1;
   const std::size_t workers = std::min<std::size_t>(pool.Threads(), segments.size());
@@ -115,27 +108,36 @@ void CompressImageData(const Bitmap& bitmap, const RowFormat& format, PngWorkers
     handedOn.notify_all();
   };
   const auto handOn = [&](std::size_t finished) {
-    const std::lock_guard<std::mutex> hold(orderLock);
+    std::unique_lock<std::mutex> hold(orderLock);
     done[finished] = 1;
-    for (; !stopped && nextOut < segments.size() && done[nextOut] != 0; ++nextOut) {
+    if (handing) return;
+    handing = true;
+    while (!stopped && nextOut < segments.size() && done[nextOut] != 0) {
       Segment& s = segments[nextOut];
+      hold.unlock();
       adler = nextOut == 0 ? s.adler : checksum::Adler32Combine(adler, s.adler, s.rows * lineBytes);
       if (nextOut + 1 == segments.size()) {
-        const std::uint8_t trailer[4] = {static_cast<std::uint8_t>(adler >> 24), static_cast<std::uint8_t>(adler >> 16),
-                                         static_cast<std::uint8_t>(adler >> 8), static_cast<std::uint8_t>(adler)};
+        const std::uint8_t trailer[4] = {
+            static_cast<std::uint8_t>(adler >> 24), static_cast<std::uint8_t>(adler >> 16),
+            static_cast<std::uint8_t>(adler >> 8), static_cast<std::uint8_t>(adler)};
         s.piece.bytes.insert(s.piece.bytes.end(), std::begin(trailer), std::end(trailer));
         s.piece.crc = checksum::Crc32(s.piece.crc, trailer, 4);
       }
       try {
         consume(s.piece);
       } catch (...) {
+        hold.lock();
         stopped = true;
+        handing = false;
         handedOn.notify_all();
         throw;
       }
       std::vector<std::uint8_t>().swap(s.piece.bytes);
+      hold.lock();
+      ++nextOut;
+      handedOn.notify_all();
     }
-    handedOn.notify_all();
+    handing = false;
   };
 
   std::atomic<std::size_t> next{0};
@@ -145,7 +147,8 @@ void CompressImageData(const Bitmap& bitmap, const RowFormat& format, PngWorkers
     try {
       deflate::SegmentCompressor& compressor = state.Compressor(backend);
       for (std::size_t i = next++; i < segments.size() && mayStart(i); i = next++) {
-        CompressSegment(bitmap, format, i == 0, i + 1 == segments.size(), compressor, state, segments[i]);
+        CompressSegment(bitmap, format, i == 0, i + 1 == segments.size(), compressor, state,
+                        segments[i]);
         handOn(i);
       }
     } catch (...) {

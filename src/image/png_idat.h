@@ -27,12 +27,10 @@ struct StreamPiece {
 // Takes the pieces in stream order, one at a time; a piece's bytes are released once it returns.
 using PieceConsumer = std::function<void(const StreamPiece&)>;
 
-// threads: how many threads may work (0: the machine's cores). Each piece goes to consume as soon
-// as it and every piece before it are done, so only the pieces in progress are held.
-void CompressImageData(const Bitmap& bitmap, const RowFormat& format, unsigned threads, deflate::Backend backend,
-                       const PieceConsumer& consume);
-// The same on the workers of a pool that outlives the image (as many of them as there are segments).
-void CompressImageData(const Bitmap& bitmap, const RowFormat& format, PngWorkers& workers, deflate::Backend backend,
-                       const PieceConsumer& consume);
+// On the workers of a pool that outlives the image (as many of them as there are segments). Each
+// piece goes to consume as soon as it and every piece before it are done, so only the pieces in
+// progress are held.
+void CompressImageData(const Bitmap& bitmap, const RowFormat& format, PngWorkers& workers,
+                       deflate::Backend backend, const PieceConsumer& consume);
 
 }  // namespace qb::image::png

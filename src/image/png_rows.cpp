@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "image/png_paeth.h"
+
 namespace qb::image::png {
 namespace {
 
@@ -18,29 +20,9 @@ void SubFilter(const std::uint8_t* __restrict row, std::size_t n, std::uint8_t* 
 }
 
 // Up: each byte less the one above it.
-void UpFilter(const std::uint8_t* __restrict row, const std::uint8_t* __restrict above, std::size_t n,
-              std::uint8_t* __restrict out) {
+void UpFilter(const std::uint8_t* __restrict row, const std::uint8_t* __restrict above,
+              std::size_t n, std::uint8_t* __restrict out) {
   for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<std::uint8_t>(row[i] - above[i]);
-}
-
-// Paeth for 3-byte pixels: each byte less whichever of left (a), above (b) and above-left (c)
-// is nearest to a + b - c, in that order on ties. In 16-bit arithmetic, so that the compiler
-// works on many bytes at once.
-void PaethFilter(const std::uint8_t* __restrict row, const std::uint8_t* __restrict above, std::size_t n,
-                 std::uint8_t* __restrict out) {
-  for (std::size_t i = 0; i < 3 && i < n; ++i) out[i] = static_cast<std::uint8_t>(row[i] - above[i]);
-  for (std::size_t i = 3; i < n; ++i) {
-    const std::int16_t a = row[i - 3], b = above[i], c = above[i - 3];
-    std::int16_t pa = static_cast<std::int16_t>(b - c);  // |p - a| with p = a + b - c
-    std::int16_t pb = static_cast<std::int16_t>(a - c);  // |p - b|
-    std::int16_t pc = static_cast<std::int16_t>(pa + pb);  // |p - c|
-    pa = pa < 0 ? static_cast<std::int16_t>(-pa) : pa;
-    pb = pb < 0 ? static_cast<std::int16_t>(-pb) : pb;
-    pc = pc < 0 ? static_cast<std::int16_t>(-pc) : pc;
-    const std::int16_t bOrC = pb <= pc ? b : c;
-    const std::int16_t predictor = (pa <= pb && pa <= pc) ? a : bOrC;
-    out[i] = static_cast<std::uint8_t>(row[i] - predictor);
-  }
 }
 
 // Indices of 0 or 1 packed eight to the byte, the leftmost in the high bit; the last byte's unused
@@ -56,7 +38,8 @@ void PackBits(const std::uint8_t* src, std::size_t width, std::uint8_t* out) {
   }
   if (whole * 8 == width) return;
   std::uint8_t last = 0;
-  for (std::size_t x = whole * 8; x < width; ++x) last = static_cast<std::uint8_t>(last | src[x] << (7 - x % 8));
+  for (std::size_t x = whole * 8; x < width; ++x)
+    last = static_cast<std::uint8_t>(last | src[x] << (7 - x % 8));
   out[whole] = last;
 }
 
@@ -71,8 +54,8 @@ RowFormat RowFormatOf(const Bitmap& b) {
   return f;
 }
 
-void WriteScanline(const RowFormat& f, std::size_t width, const std::uint8_t* row, const std::uint8_t* above,
-                   RowFilter filter, std::uint8_t* out) {
+void WriteScanline(const RowFormat& f, std::size_t width, const std::uint8_t* row,
+                   const std::uint8_t* above, RowFilter filter, std::uint8_t* out) {
   std::uint8_t* o = out + 1;
   if (!f.indexed) {
     if (above == nullptr) {
@@ -83,7 +66,7 @@ void WriteScanline(const RowFormat& f, std::size_t width, const std::uint8_t* ro
       UpFilter(row, above, f.rowBytes, o);
     } else {
       out[0] = kFilterPaeth;
-      PaethFilter(row, above, f.rowBytes, o);
+      PaethRow(row, above, f.rowBytes, o);
     }
     return;
   }
@@ -94,7 +77,8 @@ void WriteScanline(const RowFormat& f, std::size_t width, const std::uint8_t* ro
     return;
   }
   if (f.bitDepth == 4) {
-    for (std::size_t i = 0; i < width / 2; ++i) o[i] = static_cast<std::uint8_t>(src[2 * i] << 4 | src[2 * i + 1]);
+    for (std::size_t i = 0; i < width / 2; ++i)
+      o[i] = static_cast<std::uint8_t>(src[2 * i] << 4 | src[2 * i + 1]);
     if (width % 2 != 0) o[width / 2] = static_cast<std::uint8_t>(src[width - 1] << 4);
     return;
   }

@@ -25,7 +25,7 @@ enum class RowFilter { None, Up, Paeth };
 
 // Writes a row in the form of Bitmap::pixels as a scanline: the filter byte and rowBytes
 // filtered bytes. above: the row above it, null for the top row (then Sub, for truecolour).
-void WriteScanline(const RowFormat& format, std::size_t width, const std::uint8_t* row, const std::uint8_t* above,
-                   RowFilter filter, std::uint8_t* out);
+void WriteScanline(const RowFormat& format, std::size_t width, const std::uint8_t* row,
+                   const std::uint8_t* above, RowFilter filter, std::uint8_t* out);
 
 }  // namespace qb::image::png

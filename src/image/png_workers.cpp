@@ -75,7 +75,8 @@ void PngWorkers::Run(std::size_t count, const std::function<void(png::WorkerStat
   {
     const std::lock_guard<std::mutex> hold(m.lock);
     // Helpers start as the first job that needs them comes, and stay.
-    for (std::size_t i = m.helpers.size() + 1; i < count; ++i) m.helpers.emplace_back([&m, i] { m.Helper(i); });
+    for (std::size_t i = m.helpers.size() + 1; i < count; ++i)
+      m.helpers.emplace_back([&m, i] { m.Helper(i); });
     m.work = &work;
     m.count = count;
     m.running = count - 1;

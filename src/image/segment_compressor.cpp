@@ -8,14 +8,6 @@ std::unique_ptr<SegmentCompressor> MakeZlibSegmentCompressor();
 std::unique_ptr<SegmentCompressor> MakeLibdeflateSegmentCompressor();
 #endif
 
-bool HaveLibdeflate() {
-#if QB_HAVE_LIBDEFLATE
-  return true;
-#else
-  return false;
-#endif
-}
-
 std::unique_ptr<SegmentCompressor> MakeSegmentCompressor(Backend backend) {
 #if QB_HAVE_LIBDEFLATE
   if (backend == Backend::Fastest) return MakeLibdeflateSegmentCompressor();

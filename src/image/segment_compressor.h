@@ -21,15 +21,13 @@ enum class Content { Flat, Text, Photographic };
 class SegmentCompressor {
  public:
   virtual ~SegmentCompressor() = default;
-  // Appends the segment's compressed bytes to out. Raises OutOfMemoryError when the compressor fails.
+  // Appends the segment's compressed bytes to out. Raises OutOfMemoryError when the compressor
+  // fails.
   virtual void Compress(const std::uint8_t* data, std::size_t size, Content content, bool last,
                         std::vector<std::uint8_t>& out) = 0;
 };
 
 std::unique_ptr<SegmentCompressor> MakeSegmentCompressor(Backend backend);
-
-// Whether Backend::Fastest is libdeflate in this build.
-bool HaveLibdeflate();
 
 // The two bytes that open the zlib stream the segments make (deflate, 32 KiB window).
 inline constexpr std::uint8_t kZlibHeader[2] = {0x78, 0x9C};

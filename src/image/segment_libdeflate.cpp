@@ -16,7 +16,7 @@ std::unique_ptr<SegmentCompressor> MakeLibdeflateSegmentCompressor();
 namespace {
 
 // The level for each content. Rows that are mostly alike (flat) take as long at level 4 as at
-// level 1 and come out smaller. Text-like and photographic rows have many short matches: level 1
+// level 1 and come out smaller. Text-like rows have many short matches: level 1
 // is about a sixth faster there than levels 2 to 4, for a few hundredths more bytes.
 int LevelFor(Content content) { return content == Content::Flat ? 4 : 1; }
 
@@ -48,7 +48,8 @@ class LibdeflateSegments final : public SegmentCompressor {
       piece_ = std::make_unique_for_overwrite<std::uint8_t[]>(room);
       capacity_ = room;
     }
-    std::size_t made = libdeflate_deflate_compress(c, data, size, piece_.get(), room - kJoinableExtra);
+    std::size_t made =
+        libdeflate_deflate_compress(c, data, size, piece_.get(), room - kJoinableExtra);
     if (made == 0) throw OutOfMemoryError("The image data could not be compressed.");
     if (!last) {
       const std::optional<std::size_t> joined = MakeJoinable(piece_.get(), made);

@@ -22,7 +22,8 @@ class ZlibSegments final : public SegmentCompressor {
   ZlibSegments& operator=(const ZlibSegments&) = delete;
 
   // One level for every content: zlib's faster levels lose more size than they gain in time.
-  void Compress(const std::uint8_t* data, std::size_t size, Content, bool last, std::vector<std::uint8_t>& out) override {
+  void Compress(const std::uint8_t* data, std::size_t size, Content, bool last,
+                std::vector<std::uint8_t>& out) override {
     deflateReset(&z_);
     const std::size_t start = out.size();
     out.resize(start + deflateBound(&z_, static_cast<uLong>(size)) + 16);
@@ -35,7 +36,8 @@ class ZlibSegments final : public SegmentCompressor {
       const int result = ::deflate(&z_, last ? Z_FINISH : Z_SYNC_FLUSH);
       done = out.size() - z_.avail_out;
       if (result == Z_STREAM_END || (result == Z_OK && !last && z_.avail_out != 0)) break;
-      if (result != Z_OK && result != Z_BUF_ERROR) throw OutOfMemoryError("The image data could not be compressed.");
+      if (result != Z_OK && result != Z_BUF_ERROR)
+        throw OutOfMemoryError("The image data could not be compressed.");
       out.resize(out.size() + 4096);  // the output was full: more room, and go on
     }
     out.resize(done);
@@ -47,6 +49,8 @@ class ZlibSegments final : public SegmentCompressor {
 
 }  // namespace
 
-std::unique_ptr<SegmentCompressor> MakeZlibSegmentCompressor() { return std::make_unique<ZlibSegments>(); }
+std::unique_ptr<SegmentCompressor> MakeZlibSegmentCompressor() {
+  return std::make_unique<ZlibSegments>();
+}
 
 }  // namespace qb::image::deflate

@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "common/errors.h"
-#include "image/bmp_rle.h"
 
 namespace qb::image {
 namespace {
 
 // The file's bytes from offset, as many as fit in out; the part beyond the end is zero.
-std::size_t ReadFully(const FileBytes& file, std::uint64_t offset, std::uint8_t* out, std::size_t count) {
+std::size_t ReadFully(const FileBytes& file, std::uint64_t offset, std::uint8_t* out,
+                      std::size_t count) {
   std::size_t got = 0;
   while (got < count) {
     const std::size_t n = file.ReadAt(offset + got, out + got, count - got);
@@ -27,13 +27,18 @@ constexpr std::size_t kCheckBytes = std::size_t{1} << 20;
 }  // namespace
 
 StoredRows::StoredRows(BmpLayout layout, std::shared_ptr<const FileBytes> file)
-    : layout_(std::move(layout)), decoder_(layout_), file_(std::move(file)) {}
+    : layout_(std::move(layout)), decoder_(layout_), file_(std::move(file)) {
+  if (layout_.compression == BmpCompression::Rle4 || layout_.compression == BmpCompression::Rle8)
+    rle_ = std::make_unique<const RleRows>(layout_, file_);
+}
 
-void StoredRows::Read(std::size_t first, std::size_t count, std::vector<std::uint8_t>& stored) const {
+void StoredRows::Read(std::size_t first, std::size_t count,
+                      std::vector<std::uint8_t>& stored) const {
   if (count == 0) return;
   const auto height = static_cast<std::size_t>(layout_.height);
   const auto stride = static_cast<std::size_t>(BmpStride(layout_.width, layout_.bitsPerPixel));
-  const std::size_t lastRowBytes = (static_cast<std::size_t>(layout_.width) * layout_.bitsPerPixel + 7) / 8;
+  const std::size_t lastRowBytes =
+      (static_cast<std::size_t>(layout_.width) * layout_.bitsPerPixel + 7) / 8;
   // The stored rows of [first, first + count) lie together in the file, in reverse order when
   // the file is bottom-up.
   const std::size_t firstStored = layout_.topDown ? first : height - first - count;
@@ -48,6 +53,10 @@ void StoredRows::Read(std::size_t first, std::size_t count, std::vector<std::uin
 void StoredRows::Decode(std::size_t first, std::size_t count, std::vector<std::uint8_t>& stored,
                         std::uint8_t* out) const {
   if (count == 0) return;
+  if (rle_) {
+    rle_->Decode(first, count, out);
+    return;
+  }
   Read(first, count, stored);
   const auto stride = static_cast<std::size_t>(BmpStride(layout_.width, layout_.bitsPerPixel));
   const std::size_t rowBytes = DecodedRowBytes();
@@ -59,22 +68,22 @@ void StoredRows::Decode(std::size_t first, std::size_t count, std::vector<std::u
 
 Bitmap LoadBitmapFromFileBytes(std::shared_ptr<const FileBytes> file) {
   const std::uint64_t size = file->Size();
-  std::vector<std::uint8_t> head(static_cast<std::size_t>(std::min<std::uint64_t>(size, kBmpHeadBytes)));
+  std::vector<std::uint8_t> head(
+      static_cast<std::size_t>(std::min<std::uint64_t>(size, kBmpHeadBytes)));
   head.resize(ReadFully(*file, 0, head.data(), head.size()));
   BmpLayout layout = ParseBmpHeaders(LeSpan(head.data(), head.size()), size);
   Bitmap bitmap;
   bitmap.width = layout.width;
   bitmap.height = layout.height;
   bitmap.bitsPerPixel = static_cast<std::int32_t>(layout.bitsPerPixel);
-  if (layout.compression == BmpCompression::Rle4 || layout.compression == BmpCompression::Rle8) {
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    bytes.resize(ReadFully(*file, 0, bytes.data(), bytes.size()));
-    bitmap.pixels = DecodeBmpRle(layout, LeSpan(bytes.data(), bytes.size()));
-    bitmap.colorTable = std::move(layout.colorTable);
-    return bitmap;
-  }
+  const bool rle =
+      layout.compression == BmpCompression::Rle4 || layout.compression == BmpCompression::Rle8;
   bitmap.colorTable = layout.colorTable;
   auto rows = std::make_shared<const StoredRows>(std::move(layout), std::move(file));
+  if (rle) {
+    bitmap.storedRows = std::move(rows);  // checked already
+    return bitmap;
+  }
   // Every row is read once, top-down, so that a file that cannot be read fails here rather than
   // in the export; indexed rows are decoded too, so that a bad index fails the load as it does
   // for a file read whole. Truecolour rows have nothing to check: they are decoded only where

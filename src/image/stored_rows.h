@@ -8,13 +8,15 @@
 
 #include "image/bmp_header.h"
 #include "image/bmp_pixels.h"
+#include "image/bmp_rle.h"
 #include "image/file_bytes.h"
 
 namespace qb::image {
 
 class StoredRows {
  public:
-  // layout: the checked headers of an uncompressed or bit-field bitmap.
+  // layout: the checked headers of the bitmap. Run-length data is checked here, once (raising
+  // InvalidImageError for its faults), and decoded a band at a time (RleRows).
   StoredRows(BmpLayout layout, std::shared_ptr<const FileBytes> file);
 
   const BmpLayout& Layout() const { return layout_; }
@@ -22,7 +24,8 @@ class StoredRows {
   // Decodes `count` rows from top-down row `first` into out (DecodedRowBytes() each), in the
   // form of Bitmap::pixels; stored holds the file's bytes of those rows meanwhile. Raises
   // InvalidImageError when the file no longer holds them or holds an index the colour table lacks.
-  void Decode(std::size_t first, std::size_t count, std::vector<std::uint8_t>& stored, std::uint8_t* out) const;
+  void Decode(std::size_t first, std::size_t count, std::vector<std::uint8_t>& stored,
+              std::uint8_t* out) const;
   // Reads the file's bytes of `count` rows from top-down row `first` into stored, in the file's
   // order. Raises InvalidImageError when the file no longer holds them.
   void Read(std::size_t first, std::size_t count, std::vector<std::uint8_t>& stored) const;
@@ -31,11 +34,12 @@ class StoredRows {
   BmpLayout layout_;
   BmpRowDecoder decoder_;
   std::shared_ptr<const FileBytes> file_;
+  std::unique_ptr<const RleRows> rle_;  // run-length data only
 };
 
 // Loads a BMP file through its bytes. Uncompressed and bit-field pixels stay in the file (the
 // bitmap's storedRows), after one pass that checks every index against the colour table;
-// run-length data is decoded whole (at most 2^26 one-byte indices). Raises InvalidImageError as
+// run-length data stays there too, after one pass that checks it. Raises InvalidImageError as
 // LoadBitmapFromMemory does, with the same messages.
 Bitmap LoadBitmapFromFileBytes(std::shared_ptr<const FileBytes> file);
 

@@ -6,9 +6,10 @@
 
 namespace qb {
 
-void ImportLogReporter::Report(LogLevel level, std::string_view section, std::string_view message) noexcept {
+void ImportLogReporter::Report(LogLevel level, std::string_view section,
+                               std::string_view message) noexcept {
   try {
-    WriteLog(level, std::string(section), std::string(message));
+    if (log_ != nullptr) log_->WriteLine(level, std::string(section), std::string(message));
   } catch (const std::exception& e) {
     if (failed_) return;
     failed_ = true;

@@ -12,20 +12,26 @@ namespace qb {
 class LogReporter {
  public:
   virtual ~LogReporter() = default;
-  virtual void Report(LogLevel level, std::string_view section, std::string_view message) noexcept = 0;
+  virtual void Report(LogLevel level, std::string_view section,
+                      std::string_view message) noexcept = 0;
 };
 
-// Writes into the program's one import log (WriteLog). The first entry that cannot be written is
-// told to onFirstFailure, once, with a text that names the cause; later entries are still tried.
+class ImportLog;
+
+// Writes into an import log (none, or one not open: nothing is written). The first entry that
+// cannot be written is told to onFirstFailure, once, with a text that names the cause; later
+// entries are still tried.
 class ImportLogReporter final : public LogReporter {
  public:
-  explicit ImportLogReporter(std::function<void(const std::string&)> onFirstFailure = {})
-      : onFirstFailure_(std::move(onFirstFailure)) {}
+  explicit ImportLogReporter(ImportLog* log,
+                             std::function<void(const std::string&)> onFirstFailure = {})
+      : log_(log), onFirstFailure_(std::move(onFirstFailure)) {}
 
   void Report(LogLevel level, std::string_view section, std::string_view message) noexcept override;
   bool Failed() const { return failed_; }
 
  private:
+  ImportLog* log_;
   std::function<void(const std::string&)> onFirstFailure_;
   bool failed_ = false;
 };

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "model/data_block.h"
 #include "image/bitmap.h"
 #include "image/metafile.h"
+#include "model/data_block.h"
 
 namespace qb {
 
@@ -26,6 +26,7 @@ struct ClipItem {
   std::unique_ptr<DataBlock> dataBlock;
   std::unique_ptr<image::Bitmap> bitmap;
   std::unique_ptr<image::Metafile> metafile;
+  std::string imageFile;  // the file the image came from, for messages; empty for inline data
 };
 
 }  // namespace qb

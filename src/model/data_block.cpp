@@ -7,7 +7,8 @@ namespace qb {
 
 PayloadSource::~PayloadSource() = default;
 
-void ReadPayloadPieces(const DataBlock& block, std::size_t pieceBytes, const PayloadPieceTake& take) {
+void ReadPayloadPieces(const DataBlock& block, std::size_t pieceBytes,
+                       const PayloadPieceTake& take) {
   if (block.Held()) {
     for (std::size_t at = 0; at < block.bytes.size(); at += pieceBytes) {
       take(block.bytes.data() + at, std::min(pieceBytes, block.bytes.size() - at));

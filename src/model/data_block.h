@@ -12,10 +12,10 @@
 namespace qb {
 
 struct DataBlock {
-  UninitBytes bytes;                 // the payload, when held (read into without zeroing it first)
-  PayloadSource* source = nullptr;   // otherwise where it lies: valid while the item is handed over
-  std::uint64_t offset = 0;          // of the payload in the source
-  std::uint64_t length = 0;          // the bytes of the payload the source's file holds
+  UninitBytes bytes;                // the payload, when held (read into without zeroing it first)
+  PayloadSource* source = nullptr;  // otherwise where it lies: valid while the item is handed over
+  std::uint64_t offset = 0;         // of the payload in the source
+  std::uint64_t length = 0;         // the bytes of the payload the source's file holds
 
   bool Held() const { return source == nullptr; }
   // The payload's size: less than length for a file cut short since it was opened shows only
@@ -28,6 +28,7 @@ using PayloadPieceTake = std::function<void(const std::uint8_t* data, std::size_
 // Hands the payload to take in order, in pieces of at most pieceBytes (a held payload: its bytes
 // in such pieces too; nothing for an empty one). A file cut short ends the pieces early. Raises
 // what the source raises.
-void ReadPayloadPieces(const DataBlock& block, std::size_t pieceBytes, const PayloadPieceTake& take);
+void ReadPayloadPieces(const DataBlock& block, std::size_t pieceBytes,
+                       const PayloadPieceTake& take);
 
 }  // namespace qb

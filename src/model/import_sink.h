@@ -24,7 +24,9 @@ class ImportSink {
   // item is released when this returns. Raises only what reading them raises (InOutError; for a
   // metafile also InvalidImageError, its file cut short since it was loaded), and then nothing of
   // the item may stay: the reader handles that as a failure of the item's read, or of its image's
-  // load. A failure of the sink's own waits for ClipEnded.
+  // load. A ConversionError says the item's data could not be converted: it stays in what is made
+  // of the clip without its data, and the clip goes on. Any other failure of the sink's own waits
+  // for ClipEnded.
   virtual void ClipItemRead(const ClipItem& item) = 0;
   // The item handed over last is left out after all: the rest of its payload failed to read.
   virtual void ClipItemDropped() = 0;

@@ -23,8 +23,9 @@ class BlockFile {
   // The size the file stated when it was opened (0 for files of the system's own folders).
   std::int64_t Size() const { return size_; }
   const std::string& Path() const { return path_; }
-  // Reads up to count bytes at offset; returns how many were read (fewer only at the end of the
-  // file). Raises InOutError when the system fails the read.
+  // Reads up to count bytes at offset; returns how many were read (fewer only at the size stated
+  // when it was opened, never past it). Raises InOutError when the system fails the read, and
+  // when the file ends before that size (it was cut while read).
   std::size_t ReadAt(std::int64_t offset, void* buffer, std::size_t count) const;
 
  private:

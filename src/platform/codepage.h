@@ -26,7 +26,7 @@ class AnsiCodePage {
 
 // A path as the system's ANSI texts hold it (the import log's file is one). On Windows the path,
 // UTF-8 inside the program, goes into the system's ANSI code page, and a character that page lacks
-// takes the conversion's default form; elsewhere a path is bytes and stays as it is.
+// becomes "?" (no best-fit letters); elsewhere a path is bytes and stays as it is.
 std::string PathToAnsi(const std::string& path);
 
 }  // namespace qb::platform

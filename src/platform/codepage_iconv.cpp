@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/codepage.h"
@@ -9,6 +11,10 @@
 namespace qb::platform {
 
 namespace {
+// iconv_open's failure is the descriptor (iconv_t)-1; compared as a number, no pointer is made
+// from an integer.
+bool OpenFailed(iconv_t cd) { return reinterpret_cast<std::intptr_t>(cd) == -1; }
+
 void AppendUtf8(std::string& out, unsigned cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
@@ -33,10 +39,17 @@ struct AnsiCodePage::Impl {
 
 AnsiCodePage::AnsiCodePage(const std::string& name)
     : name_(name.empty() ? "WINDOWS-1252" : name), impl_(std::make_unique<Impl>()) {
-  const bool number = name_.size() <= 5 && name_.find_first_not_of("0123456789") == std::string::npos;
-  impl_->iconvName = number ? "CP" + name_ : name_;
+  const bool number =
+      name_.size() <= 5 && name_.find_first_not_of("0123456789") == std::string::npos;
+  // Windows numbers UTF-8 as page 65001; iconv knows it only by its name.
+  impl_->iconvName = name_ == "65001" ? "UTF-8" : number ? "CP" + name_ : name_;
   iconv_t cd = iconv_open("UTF-8", impl_->iconvName.c_str());
-  if (cd == reinterpret_cast<iconv_t>(-1)) throw std::invalid_argument("unknown code page: " + name_);
+  if (OpenFailed(cd)) {
+    throw std::invalid_argument("unknown code page \"" + name_ +
+                                "\": give a code page number such as 1252 or 65001 (UTF-8), or a "
+                                "name such as CP1252, WINDOWS-1252, ISO-8859-15, SHIFT_JIS or "
+                                "UTF-8 (the names of 'iconv -l')");
+  }
   for (unsigned b = 0; b < 256; ++b) {
     char in = static_cast<char>(b);
     char outBuf[8];
@@ -75,6 +88,10 @@ std::string AnsiCodePage::ToUtf8(std::string_view ansi) const {
     return out;
   }
   iconv_t cd = iconv_open("UTF-8", impl_->iconvName.c_str());
+  if (OpenFailed(cd)) {  // the name was opened before: only a lack of memory or descriptors
+    const char* reason = std::strerror(errno);
+    throw std::runtime_error("cannot convert from code page " + name_ + ": " + reason);
+  }
   out.reserve(ansi.size() * 3);
   std::size_t i = 0;
   while (i < ansi.size()) {

@@ -10,16 +10,22 @@ namespace qb::platform {
 class Utf8Console {
  public:
   Utf8Console();
-  ~Utf8Console();
+  // Empty but for Windows, where it gives the console its code page back.
+  ~Utf8Console();  // NOLINT(performance-trivially-destructible)
   Utf8Console(const Utf8Console&) = delete;
   Utf8Console& operator=(const Utf8Console&) = delete;
 
  private:
-  [[maybe_unused]] unsigned previous_ = 0;  // the console's code page before, 0 when it was left alone
+  [[maybe_unused]] unsigned previous_ =
+      0;  // the console's code page before, 0 when it was left alone
 };
 
 // Whether standard error goes to a terminal (not to a file or a pipe).
 bool StandardErrorIsTerminal();
+
+// The width in columns of the terminal or console window standard error goes to; 0 when it is
+// none or does not say.
+int StandardErrorColumns();
 
 // Writes UTF-8 text to a standard stream: to a Windows console in wide characters, so that any
 // character shows; to a file or a pipe, and on other systems, as its bytes. False (errno set)
@@ -36,7 +42,8 @@ bool WaitsBeforeClosing(unsigned long consoleProcesses);
 class ConsoleCloseWait {
  public:
   ConsoleCloseWait();
-  ~ConsoleCloseWait();
+  // Empty but for Windows, where it waits for Enter.
+  ~ConsoleCloseWait();  // NOLINT(performance-trivially-destructible)
   ConsoleCloseWait(const ConsoleCloseWait&) = delete;
   ConsoleCloseWait& operator=(const ConsoleCloseWait&) = delete;
 

@@ -38,6 +38,9 @@ class DirHandle {
   bool FileExists(const std::string& name) const;
   // The size in bytes of the regular file of that name, links followed; none for anything else.
   std::optional<std::int64_t> FileSize(const std::string& name) const;
+  // When the entry (links followed) last changed, in seconds since 1970-01-01 UTC; none when it
+  // cannot be looked at.
+  std::optional<std::int64_t> LastChange(const std::string& name) const;
   // Whether the entry itself is a link.
   bool IsLink(const std::string& name) const;
   // Whether the entry, links resolved, is the root or lies below it.

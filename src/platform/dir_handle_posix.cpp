@@ -15,7 +15,8 @@ namespace {
 
 constexpr int kDirFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 #ifdef O_PATH
-constexpr int kLookFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;  // enough to look, also without read rights
+constexpr int kLookFlags =
+    O_PATH | O_DIRECTORY | O_CLOEXEC;  // enough to look, also without read rights
 #else
 constexpr int kLookFlags = kDirFlags;
 #endif
@@ -102,7 +103,8 @@ DirHandle::~DirHandle() {
 }
 
 bool DirHandle::List(std::vector<DirEntry>& entries, std::string* whyNot) const {
-  const int fd = ::openat(fd_, ".", kDirFlags);  // a descriptor of its own: the listing moves its offset
+  const int fd =
+      ::openat(fd_, ".", kDirFlags);  // a descriptor of its own: the listing moves its offset
   if (fd < 0) {
     Why(whyNot, errno);
     return false;
@@ -148,8 +150,15 @@ bool DirHandle::FileExists(const std::string& name) const {
 
 std::optional<std::int64_t> DirHandle::FileSize(const std::string& name) const {
   struct stat st {};
-  if (name.empty() || ::fstatat(fd_, name.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  if (name.empty() || ::fstatat(fd_, name.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode))
+    return std::nullopt;
   return static_cast<std::int64_t>(st.st_size);
+}
+
+std::optional<std::int64_t> DirHandle::LastChange(const std::string& name) const {
+  struct stat st {};
+  if (name.empty() || ::fstatat(fd_, name.c_str(), &st, 0) != 0) return std::nullopt;
+  return static_cast<std::int64_t>(st.st_mtime);
 }
 
 bool DirHandle::IsLink(const std::string& name) const {

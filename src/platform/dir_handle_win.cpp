@@ -23,7 +23,9 @@ std::optional<DirHandle> NoFolder(std::string* whyNot) {
 }
 }  // namespace
 
-std::wstring DirHandle::ChildPath(const std::string& name) const { return LongForm(path_ + Widen(name)); }
+std::wstring DirHandle::ChildPath(const std::string& name) const {
+  return LongForm(path_ + Widen(name));
+}
 
 std::optional<DirHandle> DirHandle::Open(const std::string& path, std::string* whyNot) {
   const std::wstring systemPath = SystemPath(path);
@@ -64,11 +66,24 @@ bool DirHandle::FileExists(const std::string& name) const {
 
 std::optional<std::int64_t> DirHandle::FileSize(const std::string& name) const {
   WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (name.empty() || !GetFileAttributesExW(ChildPath(name).c_str(), GetFileExInfoStandard, &data) ||
+  if (name.empty() ||
+      !GetFileAttributesExW(ChildPath(name).c_str(), GetFileExInfoStandard, &data) ||
       (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     return std::nullopt;
   }
-  return static_cast<std::int64_t>((static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
+  return static_cast<std::int64_t>((static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) |
+                                   data.nFileSizeLow);
+}
+
+std::optional<std::int64_t> DirHandle::LastChange(const std::string& name) const {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (name.empty() || !GetFileAttributesExW(ChildPath(name).c_str(), GetFileExInfoStandard, &data))
+    return std::nullopt;
+  // A FILETIME counts 100 ns steps from 1601-01-01, 11644473600 seconds before 1970.
+  const std::uint64_t ticks =
+      (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+      data.ftLastWriteTime.dwLowDateTime;
+  return static_cast<std::int64_t>(ticks / 10000000u) - 11644473600LL;
 }
 
 bool DirHandle::IsLink(const std::string& name) const {

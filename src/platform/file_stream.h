@@ -1,4 +1,5 @@
-// Reading a file by path as a byte stream: buffered, sequential, through the system's own file calls.
+// Reading a file by path as a byte stream: buffered, sequential, through the system's own file
+// calls.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -9,13 +10,19 @@
 
 namespace qb::platform {
 
+// The message of a file that ended before the size it stated when opened.
+std::string CutWhileReadText(const std::string& path, std::int64_t sizeAtOpen,
+                             std::int64_t readable);
+
 // A file opened by path for reading only; buffered, sequential.
 class FileStream final : public ByteStream {
  public:
   // Raises FileError naming the path (in the form PathToAnsi gives, as the store's texts are) and
   // the system's reason when the file cannot be opened or
   // is not a regular file (a FIFO, device or socket is never opened in a way that waits), and
-  // InOutError when a file that states no size fails its first read.
+  // InOutError when a file that states no size fails its first read. A file that states its size
+  // is read as it stood when opened: a read never goes past that size, and one that ends before
+  // it (the file was cut while read) raises InOutError saying so.
   explicit FileStream(const std::string& path);
   // The same, opened through the directory handle where the reference holds one.
   explicit FileStream(const FileRef& file);
@@ -27,6 +34,7 @@ class FileStream final : public ByteStream {
   std::int64_t Position() const override { return position_; }
   std::int64_t Size() const override { return size_; }
   std::int64_t Skip(std::int64_t count) override;
+  std::optional<std::string> SizeChange() const override;
 
  private:
   void ProbeFirstRead();
@@ -35,6 +43,7 @@ class FileStream final : public ByteStream {
   std::string path_;
   std::int64_t position_ = 0;
   std::int64_t size_ = 0;
+  bool sizeStated_ = true;  // false for a file that states no size but holds bytes
 };
 
 }  // namespace qb::platform

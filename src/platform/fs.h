@@ -27,8 +27,10 @@ std::FILE* OpenForReading(const std::string& path, std::string* whyNot = nullptr
 std::int64_t OpenFileSize(std::FILE* file);
 bool SeekForward(std::FILE* file, std::int64_t count);
 bool SeekTo(std::FILE* file, std::int64_t offset);  // from the start of the file
-// A file opened for binary appending (created when missing), or null with errno set.
-std::FILE* OpenForAppending(const std::string& path);
+// A regular file opened for binary appending (created when missing), or null with errno set and,
+// when given, whyNot the reason (kNotRegularFile for a FIFO, device or socket). The open never
+// waits for a FIFO's reader.
+std::FILE* OpenForAppending(const std::string& path, std::string* whyNot = nullptr);
 
 struct DirEntry {
   std::string name;
@@ -64,6 +66,14 @@ inline constexpr bool kFilesBesideProgram = true;
 inline constexpr bool kFilesBesideProgram = false;
 #endif
 
+// Whether the program is built for Windows, whose users are told of its folders, paths and exit
+// statuses in Windows' own terms.
+#ifdef _WIN32
+inline constexpr bool kWindowsSystem = true;
+#else
+inline constexpr bool kWindowsSystem = false;
+#endif
+
 // The folder of the running executable, with its trailing separator.
 std::string ExecutableDir();
 // Whether a file can be created in the folder.
@@ -75,17 +85,15 @@ std::string UserStateDir();
 // Creates the folder and its parents; false on failure.
 bool MakeDirectories(const std::string& dir);
 
-// Writing the export file: a temporary file beside the target, renamed over it when complete.
-// A new file, held by an exclusive lock while it is open (RemoveIfAbandoned leaves it alone);
-// null with errno set (EEXIST when the name is taken).
-std::FILE* CreateForWriting(const std::string& path);
-bool SyncFile(std::FILE* file);                        // flush to the device
+// Writing the export file: a temporary file beside the target (made in its folder, see
+// OutputFolder), renamed over it when complete.
+bool SyncFile(std::FILE* file);  // flush to the device
 // Flushes what the stream holds, cuts the file to its first `size` bytes and goes on writing
 // there; false with errno set.
 bool TruncateFile(std::FILE* file, std::int64_t size);
 // Writes to the file's descriptor itself, after what its buffer holds: no copy through the buffer
 // for large writes. Returns the bytes taken (fewer than size after a short write), -1 with errno
-// set on an error.
+// set on an error. On Linux at most 1 MiB is taken per call.
 std::int64_t WriteUnbuffered(std::FILE* file, const char* data, std::size_t size);
 // Flushes the file's data written so far to the device (what the commit's SyncFile still does
 // for the rest, names and sizes), while another thread may go on writing; false with errno set.
@@ -98,9 +106,6 @@ void RemoveFileQuietly(const std::string& path);
 std::string CanonicalPath(const std::string& path);
 // Whether the path, links resolved, lies in the folder (given canonical, with its separator).
 bool IsInside(const std::string& path, const std::string& canonicalFolder);
-// The real path a file written at the path would have: links followed, dangling ones too, and
-// the folder resolved when the file does not exist yet; "" when the folder does not exist.
-std::string RealPathForWriting(const std::string& path);
 
 // The folder part of a path without its trailing separator ("" when there is none).
 std::string FolderOf(const std::string& path);

@@ -1,8 +1,8 @@
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -29,14 +29,10 @@ std::FILE* RefuseUnlessRegular(const struct stat& st, std::string* whyNot) {
   return Refuse(EINVAL, kNotRegularFile, whyNot);
 }
 
-}  // namespace
-
-std::FILE* OpenForReadingAt(int dirFd, const std::string& name, std::string* whyNot) {
+// The stream of a descriptor opened without blocking, once it is known to be a regular file (it
+// is closed otherwise); later reads and writes block as usual.
+std::FILE* StreamOfRegularFile(int fd, const char* mode, std::string* whyNot) {
   struct stat st {};
-  if (::fstatat(dirFd, name.c_str(), &st, 0) != 0) return Refuse(errno, nullptr, whyNot);
-  if (!S_ISREG(st.st_mode)) return RefuseUnlessRegular(st, whyNot);
-  const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return Refuse(errno, nullptr, whyNot);
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     const int error = errno;
     ::close(fd);
@@ -44,7 +40,7 @@ std::FILE* OpenForReadingAt(int dirFd, const std::string& name, std::string* why
   }
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  std::FILE* f = ::fdopen(fd, "rb");
+  std::FILE* f = ::fdopen(fd, mode);
   if (f == nullptr) {
     const int error = errno;
     ::close(fd);
@@ -53,11 +49,39 @@ std::FILE* OpenForReadingAt(int dirFd, const std::string& name, std::string* why
   return f;
 }
 
+}  // namespace
+
+std::FILE* OpenForReadingAt(int dirFd, const std::string& name, std::string* whyNot) {
+  struct stat st {};
+  if (::fstatat(dirFd, name.c_str(), &st, 0) != 0) return Refuse(errno, nullptr, whyNot);
+  if (!S_ISREG(st.st_mode)) return RefuseUnlessRegular(st, whyNot);
+  const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return Refuse(errno, nullptr, whyNot);
+  return StreamOfRegularFile(fd, "rb", whyNot);
+}
+
 std::FILE* OpenForReading(const std::string& path, std::string* whyNot) {
   return OpenForReadingAt(AT_FDCWD, path, whyNot);
 }
 
-std::FILE* OpenForAppending(const std::string& path) { return std::fopen(path.c_str(), "ab"); }
+std::FILE* OpenForAppending(const std::string& path, std::string* whyNot) {
+  return OpenForAppendingAt(AT_FDCWD, path, whyNot);
+}
+
+std::FILE* OpenForAppendingAt(int dirFd, const std::string& name, std::string* whyNot,
+                              int extraFlags) {
+  struct stat st {};
+  const int lookFlags = (extraFlags & O_NOFOLLOW) != 0 ? AT_SYMLINK_NOFOLLOW : 0;
+  if (::fstatat(dirFd, name.c_str(), &st, lookFlags) == 0 && !S_ISREG(st.st_mode) &&
+      !S_ISLNK(st.st_mode)) {
+    return RefuseUnlessRegular(st, whyNot);
+  }
+  const int fd = ::openat(
+      dirFd, name.c_str(),
+      O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | extraFlags, 0666);
+  if (fd < 0) return Refuse(errno, nullptr, whyNot);
+  return StreamOfRegularFile(fd, "ab", whyNot);
+}
 
 std::int64_t OpenFileSize(std::FILE* file) {
   struct stat st {};
@@ -134,25 +158,6 @@ bool MakeDirectories(const std::string& dir) {
   return DirectoryExists(dir);
 }
 
-std::FILE* CreateForWriting(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
-  // The lock tells the next run's sweep that a living program writes this file. A sweep that took
-  // the name between the open and the lock has removed it: then the name counts as taken. Where
-  // the file system has no locks the file is written unlocked (and no sweep can remove it).
-  struct stat mine {}, named {};
-  const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-  if ((!locked && errno == EWOULDBLOCK) || ::fstat(fd, &mine) != 0 || ::stat(path.c_str(), &named) != 0 ||
-      mine.st_ino != named.st_ino || mine.st_dev != named.st_dev) {
-    ::close(fd);
-    errno = EEXIST;
-    return nullptr;
-  }
-  std::FILE* f = ::fdopen(fd, "wb");
-  if (f == nullptr) ::close(fd);
-  return f;
-}
-
 bool SyncFile(std::FILE* file) { return std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0; }
 
 bool TruncateFile(std::FILE* file, std::int64_t size) {
@@ -162,6 +167,10 @@ bool TruncateFile(std::FILE* file, std::int64_t size) {
 
 std::int64_t WriteUnbuffered(std::FILE* file, const char* data, std::size_t size) {
   if (std::fflush(file) != 0) return -1;
+  // Larger calls were measured to fall into a slow state of the kernel's copy into the page
+  // cache; the caller writes the rest in further calls.
+  constexpr std::size_t kLargestWriteCall = std::size_t{1} << 20;
+  size = std::min(size, kLargestWriteCall);
   for (;;) {
     const ssize_t n = ::write(::fileno(file), data, size);
     if (n >= 0) return static_cast<std::int64_t>(n);

@@ -1,8 +1,8 @@
 #include <windows.h>
-#include <knownfolders.h>
-#include <shlobj.h>
 #include <fcntl.h>
 #include <io.h>
+#include <knownfolders.h>
+#include <shlobj.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -69,7 +69,8 @@ std::optional<unsigned long> AttributesAt(const std::wstring& systemPath) {
 }
 
 std::FILE* OpenForReadingAt(const std::wstring& systemPath, std::string* whyNot) {
-  if (const auto attrs = AttributesAt(systemPath); attrs && (*attrs & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+  if (const auto attrs = AttributesAt(systemPath);
+      attrs && (*attrs & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     return Refuse(EISDIR, nullptr, whyNot);
   }
   std::FILE* f = _wfopen(systemPath.c_str(), L"rb");
@@ -86,8 +87,8 @@ std::FILE* OpenForReadingAt(const std::wstring& systemPath, std::string* whyNot)
 bool ListAt(const std::wstring& folderWithSeparator, std::vector<DirEntry>& entries) {
   const std::wstring pattern = folderWithSeparator + L"*";
   WIN32_FIND_DATAW data{};
-  HANDLE h = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
-                              FIND_FIRST_EX_LARGE_FETCH);
+  HANDLE h = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
+                              nullptr, FIND_FIRST_EX_LARGE_FETCH);
   if (h == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
   do {
     const std::wstring_view wide = data.cFileName;
@@ -115,28 +116,56 @@ std::optional<DirIdentity> IdentityAt(const std::wstring& systemPath) {
                      static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow};
 }
 
+std::string FinalPathOf(void* handle) {
+  // The answer may be longer than the short limit at any depth; a system that will not say how
+  // long (it fails with ERROR_MORE_DATA) is asked again with more room.
+  std::wstring buf(MAX_PATH, L'\0');
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const DWORD n = GetFinalPathNameByHandleW(static_cast<HANDLE>(handle), buf.data(),
+                                              static_cast<DWORD>(buf.size()), FILE_NAME_NORMALIZED);
+    if (n == 0 && GetLastError() != ERROR_MORE_DATA) return {};
+    if (n != 0 && n < buf.size()) {
+      buf.resize(n);
+      // The answer is in the long form: \\?\C:\... or \\?\UNC\server\share\...
+      return FromSystemPath(buf);
+    }
+    buf.assign(n > buf.size() ? n + 1 : buf.size() * 2, L'\0');
+  }
+  return {};
+}
+
 std::string CanonicalPathAt(const std::wstring& systemPath) {
   // The system resolves the links and names the file as its volume holds it.
   HANDLE h = OpenToLookAt(systemPath);
   if (h == INVALID_HANDLE_VALUE) return {};
-  std::wstring buf(MAX_PATH, L'\0');
-  DWORD n = GetFinalPathNameByHandleW(h, buf.data(), static_cast<DWORD>(buf.size()), FILE_NAME_NORMALIZED);
-  if (n >= buf.size()) {
-    buf.resize(n + 1);
-    n = GetFinalPathNameByHandleW(h, buf.data(), static_cast<DWORD>(buf.size()), FILE_NAME_NORMALIZED);
-  }
+  std::string path = FinalPathOf(h);
   CloseHandle(h);
-  if (n == 0 || n >= buf.size()) return {};
-  buf.resize(n);
-  // The answer is in the long form: \\?\C:\... or \\?\UNC\server\share\...
-  return FromSystemPath(buf);
+  return path;
 }
 
 std::FILE* OpenForReading(const std::string& path, std::string* whyNot) {
   return OpenForReadingAt(SystemPath(path), whyNot);
 }
 
-std::FILE* OpenForAppending(const std::string& path) { return _wfopen(SystemPath(path).c_str(), L"ab"); }
+std::FILE* OpenForAppending(const std::string& path, std::string* whyNot) {
+  return OpenForAppendingAt(SystemPath(path), whyNot);
+}
+
+std::FILE* OpenForAppendingAt(const std::wstring& systemPath, std::string* whyNot) {
+  if (const auto attrs = AttributesAt(systemPath);
+      attrs && (*attrs & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return Refuse(EISDIR, nullptr, whyNot);
+  }
+  std::FILE* f = _wfopen(systemPath.c_str(), L"ab");
+  if (f == nullptr) return Refuse(errno, nullptr, whyNot);
+  // A pipe, a console or a device opens as a handle too; only a file on a disk is written.
+  const auto h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(f)));
+  if (h == INVALID_HANDLE_VALUE || GetFileType(h) != FILE_TYPE_DISK) {
+    std::fclose(f);
+    return Refuse(EINVAL, kNotRegularFile, whyNot);
+  }
+  return f;
+}
 
 std::int64_t OpenFileSize(std::FILE* file) {
   LARGE_INTEGER size{};
@@ -145,7 +174,9 @@ std::int64_t OpenFileSize(std::FILE* file) {
   return size.QuadPart;
 }
 
-bool SeekForward(std::FILE* file, std::int64_t count) { return _fseeki64(file, count, SEEK_CUR) == 0; }
+bool SeekForward(std::FILE* file, std::int64_t count) {
+  return _fseeki64(file, count, SEEK_CUR) == 0;
+}
 
 bool SeekTo(std::FILE* file, std::int64_t offset) { return _fseeki64(file, offset, SEEK_SET) == 0; }
 
@@ -167,7 +198,8 @@ PathKind KindOf(const std::string& path) {
   if (!attrs) return PathKind::Missing;
   if ((*attrs & FILE_ATTRIBUTE_DIRECTORY) != 0) return PathKind::Directory;
   // A device name ("NUL", "COM1") or a pipe shows attributes too; only a file on a disk counts.
-  HANDLE h = CreateFileW(systemPath.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE h = CreateFileW(systemPath.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
   if (h == INVALID_HANDLE_VALUE) return PathKind::RegularFile;  // held by another program
   const DWORD type = GetFileType(h);
   CloseHandle(h);
@@ -179,7 +211,9 @@ bool DirectoryExists(const std::string& path) {
   return attrs && (*attrs & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-std::optional<DirIdentity> IdentityOf(const std::string& dir) { return IdentityAt(SystemPath(dir)); }
+std::optional<DirIdentity> IdentityOf(const std::string& dir) {
+  return IdentityAt(SystemPath(dir));
+}
 
 std::string ExecutableDir() {
   std::wstring buf(MAX_PATH, L'\0');
@@ -199,9 +233,11 @@ std::string ExecutableDir() {
 
 bool IsWritableDir(const std::string& dir) {
   // The access rights of a folder are best learned by trying: create a file and let it go.
-  const std::string base = WithSeparator(dir) + "qb5to7-probe-" + std::to_string(GetCurrentProcessId()) + "-";
+  const std::string base =
+      WithSeparator(dir) + "qb5to7-probe-" + std::to_string(GetCurrentProcessId()) + "-";
   for (unsigned attempt = 0; attempt < 16; ++attempt) {
-    const std::string probe = base + std::to_string(GetTickCount64()) + "-" + std::to_string(attempt) + ".tmp";
+    const std::string probe =
+        base + std::to_string(GetTickCount64()) + "-" + std::to_string(attempt) + ".tmp";
     HANDLE h = CreateFileW(SystemPath(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (h != INVALID_HANDLE_VALUE) {
@@ -242,24 +278,16 @@ bool MakeDirectories(const std::string& dir) {
     if (i < dir.size() && dir[i] != '\\' && dir[i] != '/') continue;
     ++separators;
     const std::string prefix = dir.substr(0, i);
-    if (prefix.empty() || prefix.back() == ':' || prefix.back() == '\\' || prefix.back() == '/') continue;
+    if (prefix.empty() || prefix.back() == ':' || prefix.back() == '\\' || prefix.back() == '/')
+      continue;
     if (network && separators <= 4) continue;
-    if (!CreateDirectoryW(SystemPath(prefix).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS &&
-        !DirectoryExists(prefix)) {
+    if (!CreateDirectoryW(SystemPath(prefix).c_str(), nullptr) &&
+        GetLastError() != ERROR_ALREADY_EXISTS && !DirectoryExists(prefix)) {
       SetErrnoFromLastError();
       return false;
     }
   }
   return DirectoryExists(dir);
-}
-
-std::FILE* CreateForWriting(const std::string& path) {
-  const int fd = _wopen(SystemPath(path).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                        _S_IREAD | _S_IWRITE);
-  if (fd < 0) return nullptr;
-  std::FILE* f = _fdopen(fd, "wb");
-  if (f == nullptr) _close(fd);
-  return f;
 }
 
 std::int64_t WriteUnbuffered(std::FILE* file, const char* data, std::size_t size) {
@@ -294,7 +322,8 @@ bool TruncateFile(std::FILE* file, std::int64_t size) {
 }
 
 bool ReplaceFile(const std::string& from, const std::string& to) {
-  if (MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return true;
   }
   SetErrnoFromLastError();

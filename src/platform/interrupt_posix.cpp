@@ -1,3 +1,4 @@
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
@@ -10,6 +11,18 @@
 #include "platform/interrupt_state.h"
 
 namespace qb::platform {
+
+// A pipe or terminal that takes nothing within 100 ms is left alone: the process is ending.
+void WriteStandardErrorNow(const std::string& text) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    pollfd out{STDERR_FILENO, POLLOUT, 0};
+    if (poll(&out, 1, 100) <= 0 || (out.revents & POLLOUT) == 0) return;
+    const ssize_t n = write(STDERR_FILENO, text.data() + at, text.size() - at);
+    if (n <= 0) return;
+    at += static_cast<std::size_t>(n);
+  }
+}
 
 // The signals are blocked in every thread and taken by one watcher thread with sigtimedwait, so
 // no handler and no global are needed. A broken pipe raised by a write goes to the writing thread
@@ -25,15 +38,17 @@ struct InterruptWatcher::Impl : InterruptState {
 
   void Watch() {
     using Clock = std::chrono::steady_clock;
-    const timespec tick{0, 50 * 1000 * 1000};
+    const timespec tick{0, 50'000'000};  // 50 ms
     Clock::time_point deadline{};
     while (!stop.load()) {
       const int sig = sigtimedwait(&set, nullptr, &tick);
       if (sig == wake) continue;
-      if (sig > 0 && signal.load() != 0 && deadline != Clock::time_point{}) EndNow();  // a second one
+      if (sig > 0 && signal.load() != 0 && deadline != Clock::time_point{})
+        EndNow();  // a second one
       if (sig > 0) Take(sig);
       if (signal.load() == 0 || stop.load()) continue;
-      if (deadline == Clock::time_point{}) deadline = Clock::now() + std::chrono::milliseconds(kGraceMilliseconds);
+      if (deadline == Clock::time_point{})
+        deadline = Clock::now() + std::chrono::milliseconds(kGraceMilliseconds);
       if (Clock::now() >= deadline) EndNow();
     }
   }
@@ -44,7 +59,8 @@ InterruptWatcher::InterruptWatcher(std::atomic<bool>& flag, FilesLeftBehind* lef
   impl_->flag = &flag;
   impl_->leftBehind = leftBehind;
   sigemptyset(&impl_->set);
-  for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, impl_->wake}) sigaddset(&impl_->set, sig);
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, impl_->wake})
+    sigaddset(&impl_->set, sig);
   pthread_sigmask(SIG_BLOCK, &impl_->set, &impl_->previous);
   impl_->watcher = std::thread([this] { impl_->Watch(); });
 }
@@ -62,6 +78,14 @@ InterruptWatcher::~InterruptWatcher() {
 }
 
 void InterruptWatcher::Request(int signal) { impl_->Take(signal); }
+
+void InterruptWatcher::SetStopMessage(std::string text) { impl_->stopMessage = std::move(text); }
+
+void InterruptWatcher::TellStop(const std::function<void()>& tell) {
+  if (!impl_->ClaimTelling()) return;
+  tell();
+  impl_->told.store(InterruptState::kTold);
+}
 
 int InterruptWatcher::Signal() const { return impl_->signal.load(); }
 

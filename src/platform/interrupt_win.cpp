@@ -8,6 +8,13 @@
 
 namespace qb::platform {
 
+void WriteStandardErrorNow(const std::string& text) {
+  const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+  if (err == nullptr || err == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  WriteFile(err, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
 // The console calls its control handler on a thread of its own and hands it nothing but the kind
 // of event. The handler finds the watcher through event objects named after the process and the
 // kind, so no state of the program is kept outside the watcher.
@@ -22,14 +29,17 @@ struct Kind {
 constexpr Kind kKinds[] = {{"c", 2}, {"break", 21}, {"close", 1}};
 
 std::string EventName(const Kind& kind) {
-  return "Local\\qb5to7-interrupt-" + std::string(kind.name) + "-" + std::to_string(GetCurrentProcessId());
+  return "Local\\qb5to7-interrupt-" + std::string(kind.name) + "-" +
+         std::to_string(GetCurrentProcessId());
 }
 
 BOOL WINAPI OnConsoleControl(DWORD control) {
-  const bool closing = control == CTRL_CLOSE_EVENT || control == CTRL_LOGOFF_EVENT || control == CTRL_SHUTDOWN_EVENT;
-  const Kind* kind = control == CTRL_C_EVENT ? &kKinds[0] : control == CTRL_BREAK_EVENT ? &kKinds[1]
-                     : closing                ? &kKinds[2]
-                                              : nullptr;
+  const bool closing =
+      control == CTRL_CLOSE_EVENT || control == CTRL_LOGOFF_EVENT || control == CTRL_SHUTDOWN_EVENT;
+  const Kind* kind = control == CTRL_C_EVENT       ? &kKinds[0]
+                     : control == CTRL_BREAK_EVENT ? &kKinds[1]
+                     : closing                     ? &kKinds[2]
+                                                   : nullptr;
   if (kind == nullptr) return FALSE;
   HANDLE event = OpenEventA(EVENT_MODIFY_STATE, FALSE, EventName(*kind).c_str());
   if (event == nullptr) return FALSE;  // no watcher: the default handling ends the process
@@ -73,7 +83,8 @@ InterruptWatcher::InterruptWatcher(std::atomic<bool>& flag, FilesLeftBehind* lef
     : impl_(std::make_unique<Impl>()) {
   impl_->flag = &flag;
   impl_->leftBehind = leftBehind;
-  for (int i = 0; i < 3; ++i) impl_->events[i] = CreateEventA(nullptr, FALSE, FALSE, EventName(kKinds[i]).c_str());
+  for (int i = 0; i < 3; ++i)
+    impl_->events[i] = CreateEventA(nullptr, FALSE, FALSE, EventName(kKinds[i]).c_str());
   impl_->stop = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   for (const HANDLE h : impl_->events) {
     if (h == nullptr) return;  // interrupts end the process
@@ -96,6 +107,14 @@ InterruptWatcher::~InterruptWatcher() {
 }
 
 void InterruptWatcher::Request(int signal) { impl_->Take(signal); }
+
+void InterruptWatcher::SetStopMessage(std::string text) { impl_->stopMessage = std::move(text); }
+
+void InterruptWatcher::TellStop(const std::function<void()>& tell) {
+  if (!impl_->ClaimTelling()) return;
+  tell();
+  impl_->told.store(InterruptState::kTold);
+}
 
 int InterruptWatcher::Signal() const { return impl_->signal.load(); }
 

@@ -1,5 +1,7 @@
 #include <sys/resource.h>
 
+#include <csignal>
+
 #include "platform/process_limits.h"
 
 namespace qb::platform {
@@ -8,7 +10,12 @@ void RaiseOpenFileLimit() {
   rlimit limit{};
   if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) return;
   limit.rlim_cur = limit.rlim_max;
-  ::setrlimit(RLIMIT_NOFILE, &limit);  // a refusal leaves the default, which the walk reports per folder
+  ::setrlimit(RLIMIT_NOFILE,
+              &limit);  // a refusal leaves the default, which the walk reports per folder
+}
+
+void IgnoreFileSizeSignal() {
+  ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG, as a full disk's
 }
 
 }  // namespace qb::platform

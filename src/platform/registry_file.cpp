@@ -85,14 +85,30 @@ std::optional<std::string> ReadEscaped(std::string_view line, std::size_t& pos, 
     }
     const char e = line[pos++];
     switch (e) {
-      case 'a': u.Unit(7); break;
-      case 'b': u.Unit(8); break;
-      case 'e': u.Unit(27); break;
-      case 'f': u.Unit(12); break;
-      case 'n': u.Unit(10); break;
-      case 'r': u.Unit(13); break;
-      case 't': u.Unit(9); break;
-      case 'v': u.Unit(11); break;
+      case 'a':
+        u.Unit(7);
+        break;
+      case 'b':
+        u.Unit(8);
+        break;
+      case 'e':
+        u.Unit(27);
+        break;
+      case 'f':
+        u.Unit(12);
+        break;
+      case 'n':
+        u.Unit(10);
+        break;
+      case 'r':
+        u.Unit(13);
+        break;
+      case 't':
+        u.Unit(9);
+        break;
+      case 'v':
+        u.Unit(11);
+        break;
       case 'x': {
         std::uint32_t v = 0;
         int digits = 0;
@@ -110,8 +126,8 @@ std::optional<std::string> ReadEscaped(std::string_view line, std::size_t& pos, 
       default:
         if (e >= '0' && e <= '7') {
           std::uint32_t v = static_cast<std::uint32_t>(e - '0');
-          for (int digits = 1; digits < 3 && pos < line.size() && line[pos] >= '0' && line[pos] <= '7';
-               ++digits) {
+          for (int digits = 1;
+               digits < 3 && pos < line.size() && line[pos] >= '0' && line[pos] <= '7'; ++digits) {
             v = v * 8 + static_cast<std::uint32_t>(line[pos++] - '0');
           }
           u.Unit(v);
@@ -201,9 +217,12 @@ std::optional<std::string> FindRegistryString(std::istream& file, std::string_vi
     if (!inKey) continue;
     std::string value;
     switch (ReadValueLine(line, valueName, value)) {
-      case ValueLine::String: return value;
-      case ValueLine::NotString: return std::nullopt;
-      case ValueLine::Other: break;
+      case ValueLine::String:
+        return value;
+      case ValueLine::NotString:
+        return std::nullopt;
+      case ValueLine::Other:
+        break;
     }
   }
   return std::nullopt;

@@ -43,11 +43,21 @@ std::string EscapeRegistryString(std::string_view value) {
   out.reserve(value.size());
   for (const char c : value) {
     switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '"': out += "\\\""; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (static_cast<unsigned char>(c) < 0x20) {
           char code[8];
@@ -75,7 +85,8 @@ std::string SetRegistryStrings(std::string_view text, std::string_view key,
   const auto addMissing = [&] {
     std::vector<std::string> added;
     for (std::size_t i = 0; i < values.size(); ++i) {
-      if (!written[i]) added.push_back(ValueLine(values[i].first, values[i].second) + (crlf ? "\r" : ""));
+      if (!written[i])
+        added.push_back(ValueLine(values[i].first, values[i].second) + (crlf ? "\r" : ""));
       written[i] = true;
     }
     out.insert(out.begin() + static_cast<std::ptrdiff_t>(lastOfKey), added.begin(), added.end());
@@ -97,7 +108,8 @@ std::string SetRegistryStrings(std::string_view text, std::string_view key,
         for (std::size_t i = 0; i < values.size() && !replaced; ++i) {
           if (!RegistryNamesEqual(*name, values[i].first)) continue;
           replaced = true;
-          if (!written[i]) out.push_back(ValueLine(values[i].first, values[i].second) + (crlf ? "\r" : ""));
+          if (!written[i])
+            out.push_back(ValueLine(values[i].first, values[i].second) + (crlf ? "\r" : ""));
           written[i] = true;  // a second line of the same name is dropped
         }
         if (!replaced) out.push_back(raw);
@@ -115,7 +127,8 @@ std::string SetRegistryStrings(std::string_view text, std::string_view key,
   std::string result;
   for (const std::string& l : out) result += l + "\n";
   if (!keySeen) {
-    if (!out.empty() && !WithoutIndent(out.back()).empty()) result += eol;  // a blank line before the key
+    if (!out.empty() && !WithoutIndent(out.back()).empty())
+      result += eol;  // a blank line before the key
     result += "[" + EscapeRegistryString(key) + "]" + eol;
     for (const auto& [name, value] : values) result += ValueLine(name, value) + eol;
   }

@@ -6,7 +6,8 @@
 namespace qb::platform {
 
 // Where the old program keeps it, under the current user's settings: a key and a string value.
-inline constexpr const char* kDataSourceKey = "Software\\Brackwell\\Quillbox5\\DataSources\\My Clips";
+inline constexpr const char* kDataSourceKey =
+    "Software\\Brackwell\\Quillbox5\\DataSources\\My Clips";
 inline constexpr const char* kDataSourceValue = "Directory";
 
 // The default data directory, unchanged, or the empty text when the key or the value is missing.
@@ -26,6 +27,8 @@ struct DataDirectorySetting {
   SettingSource source = SettingSource::None;
   std::string place;                  // what held it: the key, the prefix's user.reg, our file
   std::vector<std::string> lookedIn;  // every place looked in, in order
+  std::vector<std::string> notRead =
+      {};  // why a file looked in was not read (a FIFO, huge), if any
 };
 
 // The setting together with where it came from; it only reads.

@@ -1,32 +1,30 @@
 #include <fstream>
-#include <sstream>
 
 #include "platform/fs.h"
 #include "platform/registry_file.h"
 #include "platform/registry_file_edit.h"
 #include "platform/settings_remembered.h"
+#include "platform/settings_text.h"
 
 namespace qb::platform {
 
 RememberedFolders ReadRememberedFolders(const std::string& settingsFile) {
-  std::ifstream in(settingsFile, std::ios::binary);
-  if (!in) return {};
-  std::stringstream text;
-  text << in.rdbuf();
+  const std::optional<std::string> text = ReadSettingsText(settingsFile, nullptr);
+  if (!text) return {};
   RememberedFolders folders;
-  folders.dataDirectory = FindRegistryString(text.str(), kOwnSettingsKey, kRememberedDataDirectory).value_or("");
-  folders.exportFolder = FindRegistryString(text.str(), kOwnSettingsKey, kRememberedExportFolder).value_or("");
+  folders.dataDirectory =
+      FindRegistryString(*text, kOwnSettingsKey, kRememberedDataDirectory).value_or("");
+  folders.exportFolder =
+      FindRegistryString(*text, kOwnSettingsKey, kRememberedExportFolder).value_or("");
   return folders;
 }
 
 bool RememberFolders(const std::string& settingsFile, const RememberedFolders& folders) {
   if (settingsFile.empty()) return false;
-  std::string text;
-  if (std::ifstream in{settingsFile, std::ios::binary}) {
-    std::stringstream old;
-    old << in.rdbuf();
-    text = old.str();
-  }
+  std::string whyNot;
+  const std::string text = ReadSettingsText(settingsFile, &whyNot).value_or("");
+  // A file that is not read (a FIFO, a device, a huge file) is not replaced either.
+  if (!whyNot.empty()) return false;
   const std::string folder = FolderOf(settingsFile);
   if (!folder.empty() && !DirectoryExists(folder) && !MakeDirectories(folder)) return false;
   const std::string updated = SetRegistryStrings(text, kOwnSettingsKey,

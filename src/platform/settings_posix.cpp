@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "platform/fs.h"
 #include "platform/registry_file.h"
 #include "platform/settings.h"
+#include "platform/settings_text.h"
 
 namespace qb::platform {
 
@@ -50,15 +50,21 @@ std::string DriveRoot(const std::string& prefix, char drive) {
   return {};
 }
 
-std::optional<std::string> ReadFromFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return FindRegistryString(in, kDataSourceKey, kDataSourceValue);
+// The value in the file; a file that is not read (a FIFO, a device, a huge file) adds why to
+// notRead and holds nothing.
+std::optional<std::string> ReadFromFile(const std::string& path,
+                                        std::vector<std::string>& notRead) {
+  std::string whyNot;
+  const std::optional<std::string> text = ReadSettingsText(path, &whyNot);
+  if (!whyNot.empty()) notRead.push_back(whyNot);
+  if (!text) return std::nullopt;
+  return FindRegistryString(*text, kDataSourceKey, kDataSourceValue);
 }
 
 }  // namespace
 
-SettingsLocations LocateSettings(const char* winePrefix, const char* home, const char* xdgConfigHome) {
+SettingsLocations LocateSettings(const char* winePrefix, const char* home,
+                                 const char* xdgConfigHome) {
   SettingsLocations where;
   const std::string homeDir = IsSet(home) ? std::string(home) : std::string();
   if (IsSet(winePrefix)) {
@@ -85,7 +91,8 @@ std::string MapWindowsPath(const std::string& winePrefix, const std::string& win
   std::size_t pos = 2;
   while (pos < windowsPath.size()) {
     const std::size_t end = windowsPath.find_first_of("\\/", pos);
-    const std::string name = windowsPath.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+    const std::string name =
+        windowsPath.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
     if (!name.empty() && name != ".") {
       if (local.back() != '/') local += '/';
       local += ResolveName(local, name);
@@ -111,30 +118,35 @@ DataDirectorySetting FindDataDirectorySetting(const SettingsLocations& where) {
   if (!where.winePrefix.empty()) {
     const std::string hive = where.winePrefix + "/user.reg";
     found.lookedIn.push_back(hive);
-    if (std::optional<std::string> v = ReadFromFile(hive)) {
+    if (std::optional<std::string> v = ReadFromFile(hive, found.notRead)) {
       take(MapWindowsPath(where.winePrefix, *v), SettingSource::WinePrefix, hive);
       return found;
     }
   }
   if (!where.settingsFile.empty()) {
     found.lookedIn.push_back(where.settingsFile);
-    if (std::optional<std::string> v = ReadFromFile(where.settingsFile)) {
+    if (std::optional<std::string> v = ReadFromFile(where.settingsFile, found.notRead)) {
       take(*v, SettingSource::SettingsFile, where.settingsFile);
     }
   }
   return found;
 }
 
-std::string ReadDataDirectorySetting(const SettingsLocations& where) { return FindDataDirectorySetting(where).path; }
+std::string ReadDataDirectorySetting(const SettingsLocations& where) {
+  return FindDataDirectorySetting(where).path;
+}
 
 namespace {
 SettingsLocations FromEnvironment() {
-  return LocateSettings(std::getenv("WINEPREFIX"), std::getenv("HOME"), std::getenv("XDG_CONFIG_HOME"));
+  return LocateSettings(std::getenv("WINEPREFIX"), std::getenv("HOME"),
+                        std::getenv("XDG_CONFIG_HOME"));
 }
 }  // namespace
 
 std::string ReadDataDirectorySetting() { return ReadDataDirectorySetting(FromEnvironment()); }
 
-DataDirectorySetting FindDataDirectorySetting() { return FindDataDirectorySetting(FromEnvironment()); }
+DataDirectorySetting FindDataDirectorySetting() {
+  return FindDataDirectorySetting(FromEnvironment());
+}
 
 }  // namespace qb::platform

@@ -15,7 +15,8 @@ struct SettingsLocations {
 
 // From the environment's values (null where unset): $WINEPREFIX, else $HOME/.wine; and
 // $XDG_CONFIG_HOME/qb5to7/settings.reg, else $HOME/.config/qb5to7/settings.reg.
-SettingsLocations LocateSettings(const char* winePrefix, const char* home, const char* xdgConfigHome);
+SettingsLocations LocateSettings(const char* winePrefix, const char* home,
+                                 const char* xdgConfigHome);
 
 // A Windows path of the prefix ("C:\Users\me\Clips\") as the local path it stands for, through the
 // prefix's drive folders (dosdevices/c:, else drive_c for drive C), each name matched without
@@ -26,7 +27,8 @@ std::string MapWindowsPath(const std::string& winePrefix, const std::string& win
 // The setting from those places: the Wine value mapped to a local path, else our file's value
 // unchanged, else the empty text.
 std::string ReadDataDirectorySetting(const SettingsLocations& where);
-// The same, with the place it came from and the places looked in (user.reg of the prefix, our file).
+// The same, with the place it came from and the places looked in (user.reg of the prefix, our
+// file).
 DataDirectorySetting FindDataDirectorySetting(const SettingsLocations& where);
 
 }  // namespace qb::platform

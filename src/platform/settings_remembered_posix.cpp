@@ -8,7 +8,8 @@ namespace qb::platform {
 namespace {
 
 std::string OurSettingsFile() {
-  return LocateSettings(std::getenv("WINEPREFIX"), std::getenv("HOME"), std::getenv("XDG_CONFIG_HOME"))
+  return LocateSettings(std::getenv("WINEPREFIX"), std::getenv("HOME"),
+                        std::getenv("XDG_CONFIG_HOME"))
       .settingsFile;
 }
 
@@ -19,6 +20,8 @@ RememberedFolders ReadRememberedFolders() {
   return file.empty() ? RememberedFolders{} : ReadRememberedFolders(file);
 }
 
-bool RememberFolders(const RememberedFolders& folders) { return RememberFolders(OurSettingsFile(), folders); }
+bool RememberFolders(const RememberedFolders& folders) {
+  return RememberFolders(OurSettingsFile(), folders);
+}
 
 }  // namespace qb::platform

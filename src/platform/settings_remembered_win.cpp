@@ -12,12 +12,15 @@ namespace {
 std::string ReadString(HKEY key, const char* name) {
   const std::wstring wideName = Widen(name);
   DWORD size = 0;
-  if (RegGetValueW(key, nullptr, wideName.c_str(), RRF_RT_REG_SZ, nullptr, nullptr, &size) != ERROR_SUCCESS) return {};
+  if (RegGetValueW(key, nullptr, wideName.c_str(), RRF_RT_REG_SZ, nullptr, nullptr, &size) !=
+      ERROR_SUCCESS)
+    return {};
   // A value that grows between the two calls is asked for again with the larger size.
   for (int attempt = 0; attempt < 4; ++attempt) {
     std::wstring value(size / sizeof(wchar_t) + 1, L'\0');
     DWORD got = static_cast<DWORD>(value.size() * sizeof(wchar_t));
-    const LSTATUS status = RegGetValueW(key, nullptr, wideName.c_str(), RRF_RT_REG_SZ, nullptr, value.data(), &got);
+    const LSTATUS status =
+        RegGetValueW(key, nullptr, wideName.c_str(), RRF_RT_REG_SZ, nullptr, value.data(), &got);
     if (status == ERROR_SUCCESS) {
       value.resize(got / sizeof(wchar_t));
       while (!value.empty() && value.back() == L'\0') value.pop_back();
@@ -31,7 +34,8 @@ std::string ReadString(HKEY key, const char* name) {
 
 bool WriteString(HKEY key, const char* name, const std::string& value) {
   const std::wstring wide = Widen(value);
-  return RegSetValueExW(key, Widen(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(wide.c_str()),
+  return RegSetValueExW(key, Widen(name).c_str(), 0, REG_SZ,
+                        reinterpret_cast<const BYTE*>(wide.c_str()),
                         static_cast<DWORD>((wide.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
 }
 
@@ -39,16 +43,19 @@ bool WriteString(HKEY key, const char* name, const std::string& value) {
 
 RememberedFolders ReadRememberedFolders() {
   HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, Widen(kOwnSettingsKey).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return {};
-  RememberedFolders folders{ReadString(key, kRememberedDataDirectory), ReadString(key, kRememberedExportFolder)};
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, Widen(kOwnSettingsKey).c_str(), 0, KEY_READ, &key) !=
+      ERROR_SUCCESS)
+    return {};
+  RememberedFolders folders{ReadString(key, kRememberedDataDirectory),
+                            ReadString(key, kRememberedExportFolder)};
   RegCloseKey(key);
   return folders;
 }
 
 bool RememberFolders(const RememberedFolders& folders) {
   HKEY key = nullptr;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, Widen(kOwnSettingsKey).c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
-                      nullptr) != ERROR_SUCCESS) {
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, Widen(kOwnSettingsKey).c_str(), 0, nullptr, 0,
+                      KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
     return false;
   }
   const bool ok = WriteString(key, kRememberedDataDirectory, folders.dataDirectory) &&

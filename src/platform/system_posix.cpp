@@ -24,7 +24,12 @@ class SystemClock final : public Clock {
     std::tm tm{};
     const std::time_t secs = tv.tv_sec;
     ::localtime_r(&secs, &tm);
-    return CivilTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
+    return CivilTime{tm.tm_year + 1900,
+                     tm.tm_mon + 1,
+                     tm.tm_mday,
+                     tm.tm_hour,
+                     tm.tm_min,
+                     tm.tm_sec,
                      static_cast<int>(tv.tv_usec / 1000)};
   }
 

@@ -13,8 +13,8 @@ std::string ComputerName() {
   return Narrow(std::wstring_view(buf, size));  // UTF-8, as every name inside the program
 }
 
-std::optional<TimeZoneBias> ZoneFromTimeZoneInformation(long bias, long standardBias, long daylightBias,
-                                                        unsigned long result) {
+std::optional<TimeZoneBias> ZoneFromTimeZoneInformation(long bias, long standardBias,
+                                                        long daylightBias, unsigned long result) {
   TimeZoneBias z;
   switch (result) {
     case TIME_ZONE_ID_STANDARD:

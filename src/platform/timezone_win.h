@@ -8,7 +8,7 @@ namespace qb::platform {
 
 // bias, standardBias and daylightBias as GetTimeZoneInformation fills them in; result is what it
 // returned (TIME_ZONE_ID_UNKNOWN, _STANDARD, _DAYLIGHT or _INVALID). Empty for a failed call.
-std::optional<TimeZoneBias> ZoneFromTimeZoneInformation(long bias, long standardBias, long daylightBias,
-                                                        unsigned long result);
+std::optional<TimeZoneBias> ZoneFromTimeZoneInformation(long bias, long standardBias,
+                                                        long daylightBias, unsigned long result);
 
 }  // namespace qb::platform

@@ -34,8 +34,8 @@ std::optional<FileVersion> ExecutableFileVersion() {
   }
   const auto* info = static_cast<const VS_FIXEDFILEINFO*>(value);
   if (info->dwSignature != 0xFEEF04BD) return std::nullopt;
-  return FileVersion{HIWORD(info->dwFileVersionMS), LOWORD(info->dwFileVersionMS), HIWORD(info->dwFileVersionLS),
-                     LOWORD(info->dwFileVersionLS)};
+  return FileVersion{HIWORD(info->dwFileVersionMS), LOWORD(info->dwFileVersionMS),
+                     HIWORD(info->dwFileVersionLS), LOWORD(info->dwFileVersionLS)};
 }
 
 }  // namespace qb::platform

@@ -12,7 +12,8 @@ namespace qb::platform {
 // All bytes of the file, read to its end; empty when it holds more than maxBytes (then it is not
 // read to its end). Raises FileError when it cannot be opened, InOutError when the system fails
 // a read.
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, std::int64_t maxBytes);
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path,
+                                                       std::int64_t maxBytes);
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const FileRef& file, std::int64_t maxBytes);
 
 }  // namespace qb::platform

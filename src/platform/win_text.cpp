@@ -12,7 +12,9 @@ namespace {
 // 8.3 name of a file in it, so the system's short limit for folders is 12 below MAX_PATH.
 constexpr std::size_t kShortLimit = MAX_PATH - 12;
 
-bool HasPrefix(std::wstring_view path) { return path.starts_with(L"\\\\?\\") || path.starts_with(L"\\\\.\\"); }
+bool HasPrefix(std::wstring_view path) {
+  return path.starts_with(L"\\\\?\\") || path.starts_with(L"\\\\.\\");
+}
 }  // namespace
 
 std::wstring Widen(std::string_view utf8) {
@@ -47,7 +49,8 @@ std::wstring SystemPath(const std::string& utf8Path) {
   // The system makes the path whole at any length; only the calls after it need the prefix.
   std::wstring whole(MAX_PATH, L'\0');
   for (int attempt = 0; attempt < 4; ++attempt) {
-    const DWORD n = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(whole.size()), whole.data(), nullptr);
+    const DWORD n =
+        GetFullPathNameW(wide.c_str(), static_cast<DWORD>(whole.size()), whole.data(), nullptr);
     if (n == 0) return wide;  // left for the call itself to refuse
     if (n < whole.size()) {
       whole.resize(n);

@@ -13,6 +13,7 @@
 #include "reader/image_file.h"
 #include "reader/import_context.h"
 #include "reader/sidecar_files.h"
+#include "reader/store_plan.h"
 #include "reader/version_tag.h"
 
 namespace qb {
@@ -21,7 +22,8 @@ namespace {
 
 constexpr const char* kSection = log_section::kItemRead;
 
-bool LoadInline(LogReporter& log, ByteStream& stream, PayloadSource* payloads, ClipItem& item) {
+bool LoadInline(ImportContext& ctx, ByteStream& stream, PayloadSource* payloads, ClipItem& item) {
+  LogReporter& log = ctx.log;
   std::int32_t length = 0;
   ReadField(stream, length);
   if (length < 0) throw RangeError("Range check error");
@@ -30,8 +32,14 @@ bool LoadInline(LogReporter& log, ByteStream& stream, PayloadSource* payloads, C
   const std::int64_t left = std::max<std::int64_t>(0, stream.Size() - stream.Position());
   const auto held = static_cast<std::size_t>(std::min<std::int64_t>(length, left));
   if (held < static_cast<std::size_t>(length)) {
-    log.Report(LogLevel::Detail, kSection, "Payload Cut Short: " + std::to_string(length) + " bytes announced, " +
-                               std::to_string(held) + " in the file For Item: " + std::to_string(item.itemNumber));
+    log.Report(LogLevel::Detail, kSection,
+               "Payload Cut Short: " + std::to_string(length) + " bytes announced, " +
+                   std::to_string(held) +
+                   " in the file For Item: " + std::to_string(item.itemNumber));
+    ctx.losses.Note("",
+                    "ends " + std::to_string(length - static_cast<std::int64_t>(held)) +
+                        " bytes early; the item keeps the " + std::to_string(held) + " bytes there",
+                    true);
   }
   if (payloads != nullptr && held > kHeldPayloadBytes) {
     // Too large to hold: read where it lies once the item is handed over.
@@ -57,41 +65,47 @@ bool LoadInline(LogReporter& log, ByteStream& stream, PayloadSource* payloads, C
   return true;
 }
 
-void ReportImageLoadError(LogReporter& log, const std::string& path, std::int32_t itemNumber, const std::string& why) {
-  log.Report(LogLevel::Failure, kSection,
-             "Image Load Error: " + platform::PathToAnsi(path) + "For Item: " + std::to_string(itemNumber) + ", " + why);
+void ReportImageLoadError(ImportContext& ctx, const std::string& path, std::int32_t itemNumber,
+                          const std::string& why) {
+  const std::string name = platform::FileNameOf(path);
+  ctx.losses.Note(
+      name, "its image file " + name + " cannot be loaded: " + ctx.services.codePage.ToUtf8(why));
+  ctx.log.Report(LogLevel::Failure, kSection,
+                 "Image Load Error: " + platform::PathToAnsi(path) +
+                     "For Item: " + std::to_string(itemNumber) + ", " + why);
 }
 
 // The image file's bytes that were read, or that are kept open to be read, go to the store's
 // bytes read when the file is loaded, once however many of the clip's items load it.
-bool LoadImage(ImportContext& ctx, std::uint8_t storageType, SidecarFiles& sidecars, ClipItem& item) {
+bool LoadImage(ImportContext& ctx, std::uint8_t storageType, SidecarFiles& sidecars,
+               ClipItem& item) {
   LogReporter& log = ctx.log;
-  const std::string base = "I" + std::to_string(item.itemNumber);
   std::optional<std::string> path;
   std::string named;
-  if (storageType == 1) {
-    named = base + ".bmp";
-    path = sidecars.Find(named);
-  } else {
-    path = sidecars.Find(base + ".emf");
-    named = base + ".wmf";
-    if (!path) path = sidecars.Find(named);
+  for (const std::string& name : ImageFileNames(item.itemNumber, storageType)) {
+    named = name;  // the last one tried names the file that is missing
+    path = sidecars.Find(name);
+    if (path) break;
   }
   if (!path) {
     log.Report(LogLevel::Detail, kSection,
-             "Missing File: " + platform::PathToAnsi(sidecars.PathOf(named)) + "For Item: " +
-                 std::to_string(item.itemNumber));
+               "Missing File: " + platform::PathToAnsi(sidecars.PathOf(named)) +
+                   "For Item: " + std::to_string(item.itemNumber));
+    ctx.losses.Note(named, "its image file " + named + " is missing");
     return false;
   }
+  item.imageFile = *path;
   std::int64_t fileBytes = 0;
   const auto countRead = [&] {
     if (fileBytes > 0 && sidecars.FirstCounted(*path)) ctx.stats.storeBytes += fileBytes;
   };
   try {
     if (storageType == 1) {
-      item.bitmap = std::make_unique<image::Bitmap>(LoadBitmapFromFile(sidecars.RefOf(*path), &fileBytes));
+      item.bitmap =
+          std::make_unique<image::Bitmap>(LoadBitmapFromFile(sidecars.RefOf(*path), &fileBytes));
     } else {
-      item.metafile = std::make_unique<image::Metafile>(LoadMetafileFromFile(sidecars.RefOf(*path), &fileBytes));
+      item.metafile = std::make_unique<image::Metafile>(
+          LoadMetafileFromFile(sidecars.RefOf(*path), &fileBytes));
     }
     countRead();
   } catch (const std::exception& e) {
@@ -100,7 +114,7 @@ bool LoadImage(ImportContext& ctx, std::uint8_t storageType, SidecarFiles& sidec
     countRead();
     item.bitmap.reset();
     item.metafile.reset();
-    ReportImageLoadError(log, *path, item.itemNumber, e.what());
+    ReportImageLoadError(ctx, *path, item.itemNumber, e.what());
     return false;
   }
   return true;
@@ -108,8 +122,8 @@ bool LoadImage(ImportContext& ctx, std::uint8_t storageType, SidecarFiles& sidec
 
 }  // namespace
 
-bool ReadClipItem(ImportContext& ctx, ByteStream& stream, std::int32_t itemNumber, SidecarFiles& sidecars,
-                  ClipItem& item, PayloadSource* payloads) {
+bool ReadClipItem(ImportContext& ctx, ByteStream& stream, std::int32_t itemNumber,
+                  SidecarFiles& sidecars, ClipItem& item, PayloadSource* payloads) {
   item.itemNumber = itemNumber;
   std::string tag;
   ReadShortString(stream, tag);
@@ -131,35 +145,48 @@ bool ReadClipItem(ImportContext& ctx, ByteStream& stream, std::int32_t itemNumbe
 
   switch (storageType) {
     case 0:
-      return LoadInline(ctx.log, stream, payloads, item);
+      return LoadInline(ctx, stream, payloads, item);
     case 1:
     case 2:
       return LoadImage(ctx, storageType, sidecars, item);
     default:
       ctx.log.Report(LogLevel::Detail, kSection,
-               "Bad Format_Type Encountered During Load: " + std::to_string(storageType) + "\r\nFormat Num: " +
-                   std::to_string(item.format) + " Format Name: \"" + item.formatName + "\"\r\nFor Item: " +
-                   std::to_string(item.itemNumber));
+                     "Bad Format_Type Encountered During Load: " + std::to_string(storageType) +
+                         "\r\nFormat Num: " + std::to_string(item.format) + " Format Name: \"" +
+                         item.formatName + "\"\r\nFor Item: " + std::to_string(item.itemNumber));
+      ctx.losses.Note(
+          "",
+          "holds its record with an unknown kind of storage (" + std::to_string(storageType) + ")",
+          true);
       return false;
   }
+}
+
+void ReportConversionError(LogReporter& log, const ClipItem& item, const std::string& file,
+                           const std::string& cause) {
+  log.Report(LogLevel::Failure, kSection,
+             "Conversion Error: " + platform::PathToAnsi(file) +
+                 "For Item: " + std::to_string(item.itemNumber) + ", " + cause);
 }
 
 bool HandOverStoredMetafile(ImportContext& ctx, const ClipItem& item) {
   const std::string path = *StoredMetafilePath(*item.metafile);
   try {
     ctx.sink.ClipItemRead(item);
+  } catch (const ConversionError&) {
+    throw;
   } catch (const InOutError& e) {
-    ReportImageLoadError(ctx.log, path, item.itemNumber, ImageErrorText(e, path));
+    ReportImageLoadError(ctx, path, item.itemNumber, ImageErrorText(e, path));
     return false;
   } catch (const InvalidImageError& e) {
-    ReportImageLoadError(ctx.log, path, item.itemNumber, ImageErrorText(e, path));
+    ReportImageLoadError(ctx, path, item.itemNumber, ImageErrorText(e, path));
     return false;
   }
   try {
     ReadRestOfStoredMetafile(*item.metafile);
   } catch (const std::exception& e) {
     ctx.sink.ClipItemDropped();
-    ReportImageLoadError(ctx.log, path, item.itemNumber, e.what());
+    ReportImageLoadError(ctx, path, item.itemNumber, e.what());
     return false;
   }
   return true;

@@ -19,7 +19,8 @@ class ClipRecordReader {
  public:
   // The clip starts with the values of a new clip: the creator, now, a new ID, the collection's
   // ID and the auxiliary number; reading the record replaces those it holds.
-  ClipRecordReader(ImportContext& ctx, const std::string& creator, const Guid& collId, std::int32_t auxNumber);
+  ClipRecordReader(ImportContext& ctx, const std::string& creator, const Guid& collId,
+                   std::int32_t auxNumber);
   ClipRecordReader(const ClipRecordReader&) = delete;
   ClipRecordReader& operator=(const ClipRecordReader&) = delete;
 
@@ -33,8 +34,12 @@ class ClipRecordReader {
 
  private:
   bool ReadClipData(ByteStream* stream, SidecarFiles& sidecars);
+  // Hands the item that loaded over to the sink. False: it is left out. converted is set false for
+  // an item kept without its data, its conversion having failed (told in the import log).
+  bool HandOver(const ClipItem& item, StreamPayload& payloads, const std::string& recordsFile,
+                bool& converted);
   // False: the item is left out after all (its metafile's file failed to read), with a line.
-  bool HandOver(const ClipItem& item, StreamPayload& payloads);
+  bool HandOverItem(const ClipItem& item, StreamPayload& payloads);
 
   ImportContext& ctx_;
   Clip clip_;

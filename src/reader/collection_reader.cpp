@@ -4,12 +4,12 @@
 #include "log/log_reporter.h"
 #include "log/log_sections.h"
 #include "platform/codepage.h"
-#include "platform/dir_handle.h"
 #include "platform/file_stream.h"
 #include "platform/fs.h"
 #include "reader/clip_record_reader.h"
 #include "reader/import_context.h"
 #include "reader/sidecar_files.h"
+#include "reader/store_plan.h"
 #include "reader/version_tag.h"
 
 namespace qb {
@@ -19,27 +19,17 @@ CollectionReader::CollectionReader(ImportContext& ctx, const Guid& parentId) : c
   coll_.parentId = parentId;
 }
 
-void CollectionReader::LoadFromFile(const std::string& path, const std::string& directory) {
-  if (!platform::FileExists(path)) return;
-  platform::FileStream stream(path);
+void CollectionReader::LoadFromFile(SidecarFiles& files, const std::string& path) {
+  const std::string name = path.substr(files.Directory().size());
+  if (!files.Exists(name)) return;
+  platform::FileStream stream(files.RefOf(path));
   ctx_.AppendLine("Importing " + platform::FileNameOf(path));
-  ctx_.log.Report(LogLevel::Detail, log_section::kCollectionFile, "FileName: " + platform::PathToAnsi(path));
-  ReadCollection(stream, directory);
+  ctx_.log.Report(LogLevel::Detail, log_section::kCollectionFile,
+                  "FileName: " + platform::PathToAnsi(path));
+  ReadCollection(stream, files);
 }
 
-void CollectionReader::LoadFromFile(const std::string& path, const std::string& directory,
-                                    const platform::DirHandle& handle, const platform::DirRoot* root) {
-  const std::string name = path.substr(directory.size());
-  if (!handle.FileExists(name)) return;
-  platform::FileStream stream(platform::FileRef{&handle, name, path});
-  ctx_.AppendLine("Importing " + platform::FileNameOf(path));
-  ctx_.log.Report(LogLevel::Detail, log_section::kCollectionFile, "FileName: " + platform::PathToAnsi(path));
-  SidecarFiles sidecars(directory, handle, root, &ctx_.log);
-  ReadCollection(stream, sidecars);
-}
-
-std::int32_t CollectionReader::ReadHeader(ByteStream& s) {
-  Collection& c = coll_;
+std::int32_t ReadCollectionHeader(ByteStream& s, Collection& c) {
   std::string tag;
   ReadShortString(s, tag);
   const std::int32_t v = RecordVersion(tag, false);
@@ -67,10 +57,17 @@ std::int32_t CollectionReader::ReadHeader(ByteStream& s) {
 
   // The derived values; the arithmetic wraps as 32-bit two's complement.
   switch (c.lmType) {
-    case 0: c.retentionLimit = retention0; break;
-    case 1: c.retentionLimit = retention1; break;
-    case 2: c.retentionLimit = 250; break;
-    default: break;
+    case 0:
+      c.retentionLimit = retention0;
+      break;
+    case 1:
+      c.retentionLimit = retention1;
+      break;
+    case 2:
+      c.retentionLimit = 250;
+      break;
+    default:
+      break;
   }
   if (v >= 500) {
     c.ilIndex = static_cast<std::int32_t>(static_cast<std::uint32_t>(c.ilIndex) - 2u);
@@ -79,7 +76,8 @@ std::int32_t CollectionReader::ReadHeader(ByteStream& s) {
   }
   if (v >= 504) {
     c.sortColumn = static_cast<std::int32_t>(static_cast<std::uint32_t>(c.sortColumn) + 1u);
-    if (c.sortAscending == 0) c.sortColumn = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(c.sortColumn));
+    if (c.sortAscending == 0)
+      c.sortColumn = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(c.sortColumn));
   } else {
     c.sortColumn = -2;
     c.sortAscending = 0;
@@ -88,17 +86,15 @@ std::int32_t CollectionReader::ReadHeader(ByteStream& s) {
   return clipCount;
 }
 
-void CollectionReader::ReadCollection(ByteStream& stream, const std::string& directory) {
-  SidecarFiles sidecars(directory, ctx_.dataRoot, &ctx_.log);
-  ReadCollection(stream, sidecars);
-}
-
 void CollectionReader::ReadCollection(ByteStream& stream, SidecarFiles& sidecars) {
   const std::int64_t headerStart = stream.Position();
-  const std::int32_t clipCount = ReadHeader(stream);
+  const std::int32_t clipCount = ReadCollectionHeader(stream, coll_);
   ctx_.stats.storeBytes += stream.Position() - headerStart;
   ctx_.AppendLine("Collection [" + coll_.title + "] has " + std::to_string(clipCount) + " clips");
   ctx_.sink.CollectionRead(coll_);
+  ctx_.losses.SetCollectionTitle(ctx_.services.codePage.ToUtf8(coll_.title));
+  const std::string fileName = platform::FileNameOf(sidecars.PathOf(kCollectionFileName));
+  ++ctx_.stats.collections;  // its element is in the export, whatever becomes of its clips
   const auto auxNumber = static_cast<std::int32_t>(static_cast<std::uint32_t>(clipCount) * 100u);
   for (std::int32_t i = 0; i < clipCount; ++i) {
     ctx_.BetweenClips();
@@ -107,8 +103,12 @@ void CollectionReader::ReadCollection(ByteStream& stream, SidecarFiles& sidecars
       // One line tells how many, so the summary's pointer to the import log is never empty.
       ctx_.counters.clipsSkipped += clipCount - i;
       ctx_.log.Report(LogLevel::Failure, log_section::kCollectionFile,
-                      "Error: [" + coll_.title + "] the file ends after " + std::to_string(i) + " of " +
-                          std::to_string(clipCount) + " clips; " + std::to_string(clipCount - i) + " skipped");
+                      "Error: [" + coll_.title + "] the file ends after " + std::to_string(i) +
+                          " of " + std::to_string(clipCount) + " clips; " +
+                          std::to_string(clipCount - i) + " skipped");
+      ctx_.losses.CollectionFileLost(fileName, "the collection file ends after " +
+                                                   std::to_string(i) + " of " +
+                                                   std::to_string(clipCount) + " clips");
       break;
     }
     const std::int64_t before = stream.Position();
@@ -122,7 +122,17 @@ void CollectionReader::ReadCollection(ByteStream& stream, SidecarFiles& sidecars
       ++loadedClipCount_;
     } else {
       ++ctx_.counters.clipsSkipped;
+      ctx_.losses.ClipLost(ctx_.services.codePage.ToUtf8(clip.Result().title),
+                           ctx_.losses.TakeNote(fileName, "none of its items could be read"));
     }
+  }
+  // Read as the file stood when opened: one that changed size since (clips added, or its end cut
+  // off) was not read to its end.
+  if (const auto change = stream.SizeChange()) {
+    ctx_.log.Report(LogLevel::Failure, log_section::kCollectionFile, "Error: " + *change);
+    ++ctx_.counters.collectionsUnread;
+    ctx_.losses.CollectionFileLost(fileName, "the collection file changed while it was read: " +
+                                                 ctx_.services.codePage.ToUtf8(*change));
   }
 }
 

@@ -8,9 +8,8 @@
 #include "platform/codepage.h"
 #include "reader/collection_reader.h"
 #include "reader/import_context.h"
-#include "reader/run_aborted.h"
+#include "reader/open_folders.h"
 #include "reader/sidecar_files.h"
-#include "reader/store_size.h"
 
 namespace qb {
 
@@ -30,101 +29,148 @@ std::vector<std::string> ListSubdirectories(const std::string& directory) {
   return SubdirectoryNames(platform::ListDirectory(directory));
 }
 
-namespace {
-// The collection file of a directory, whatever its letter case; the exact name wins.
-std::string CollectionFileIn(const std::string& dir, const platform::DirHandle& handle,
-                             const platform::DirRoot* root, LogReporter& log) {
-  SidecarFiles files(dir, handle, root, &log);
-  const auto found = files.Find("_COLL.QB4");
-  return found ? *found : std::string();
-}
-}  // namespace
-
-bool DirectoryWalk::LoadFromDirectory(const Guid& parentId, const std::string& directory) {
-  std::string whyNot;
-  const auto handle = platform::DirHandle::Open(directory, &whyNot);
-  if (handle) return LoadFromHandle(parentId, directory, *handle);
-  ctx_.log.Report(LogLevel::Trace, log_section::kWalk, platform::PathToAnsi(directory));
-  ctx_.log.Report(LogLevel::Failure, log_section::kWalk, "Cannot Open Directory: " + platform::PathToAnsi(directory) + ", " + whyNot);
-  ctx_.log.Report(LogLevel::Detail, log_section::kWalk, platform::PathToAnsi(directory));
-  return false;
+void DirectoryWalk::BeginLevel(const PlannedFolder& folder, const std::string& path) {
+  ctx_.log.Report(LogLevel::Trace, log_section::kWalk, platform::PathToAnsi(path));
+  if (!folder.listed) {
+    ctx_.log.Report(
+        LogLevel::Failure, log_section::kWalk,
+        "Cannot List Directory: " + platform::PathToAnsi(path) + ", " + folder.whyNotListed);
+  }
 }
 
-std::optional<platform::DirHandle> DirectoryWalk::Enter(const platform::DirHandle& parent, const std::string& name,
-                                                        const std::string& path) {
+bool DirectoryWalk::Step(const StorePlan& plan, std::vector<Level>& levels, std::string& path,
+                         OpenFolders& open) {
+  Level& top = levels.back();
+  const PlannedFolder& folder = plan.folders[top.folder];
+  if (top.next == folder.steps.size()) return false;
+  const PlannedStep& step = folder.steps[top.next++];
+  std::string collDir = path + step.name + platform::kPathSeparator;
   std::string whyNot;
-  auto child = parent.OpenChild(name, &whyNot);
+  switch (step.kind) {
+    case PlannedStep::Kind::CannotOpen:
+      ctx_.log.Report(
+          LogLevel::Failure, log_section::kWalk,
+          "Cannot Open Directory: " + platform::PathToAnsi(collDir) + ", " + step.whyNot);
+      return true;
+    case PlannedStep::Kind::AlreadyOnPath:
+      return true;
+    case PlannedStep::Kind::LeadsOut:
+      ctx_.log.Report(LogLevel::Detail, log_section::kWalk,
+                      "Outside Data Directory: " + platform::PathToAnsi(collDir));
+      return true;
+    case PlannedStep::Kind::Entered:
+      break;
+  }
+  // The folder was opened while the store was planned: one that fails now is gone since.
+  const platform::DirHandle* here = open.Deepest(&whyNot);
+  auto child = here != nullptr ? here->OpenChild(step.name, &whyNot) : std::nullopt;
   if (!child) {
-    ctx_.log.Report(LogLevel::Failure, log_section::kWalk, "Cannot Open Directory: " + platform::PathToAnsi(path) + ", " + whyNot);
-    return std::nullopt;
+    ctx_.log.Report(LogLevel::Failure, log_section::kWalk,
+                    "Cannot Open Directory: " + platform::PathToAnsi(collDir) + ", " + whyNot);
+    return true;
   }
-  // A directory already on the path (a link back up the tree) is not entered again.
-  const auto childId = child->Identity();
-  if (childId && std::find(path_.begin(), path_.end(), *childId) != path_.end()) return std::nullopt;
-  // Only a link can lead out of the store; its target is resolved only then.
-  if (root_ && parent.IsLink(name) && !parent.LeadsInto(name, *root_)) {
-    ctx_.log.Report(LogLevel::Detail, log_section::kWalk, "Outside Data Directory: " + platform::PathToAnsi(path));
-    return std::nullopt;
+  const PlannedFolder& planned = plan.folders[step.folder];
+  const platform::DirRoot* root = root_ ? &*root_ : nullptr;
+  SidecarFiles files(collDir, *child, planned, root, &ctx_.log);
+  const auto collFile = files.Find(kCollectionFileName);
+  if (!collFile) return true;
+  ++ctx_.counters.collectionFiles;
+  CollectionReader coll(ctx_, top.id);
+  ctx_.losses.BeginCollection(plan.RelativeFolder(step.folder), "");
+  // The folder's name is a path, UTF-8 already: only the words around it are in the store's code
+  // page.
+  ctx_.progress.AppendLine(ctx_.services.codePage.ToUtf8("Loading collection [") + step.name + "]");
+  const std::size_t depth = levels.size();
+  try {
+    coll.LoadFromFile(files, *collFile);
+    top.found = true;
+    ctx_.AppendLine("  Loaded [" + std::to_string(coll.LoadedClipCount()) + "] clips");
+    // Its own folders next, with its ID as their parent.
+    open.Push(step.folder, std::move(*child));
+    levels.push_back(Level{step.folder, coll.Result().id, collDir.size()});
+    path = std::move(collDir);
+    BeginLevel(planned, path);
+  } catch (const std::exception& e) {
+    while (levels.size() > depth) levels.pop_back();
+    while (open.Depth() > depth) open.Pop();
+    path.resize(levels.back().pathLength);
+    ++ctx_.counters.collectionsUnread;
+    ctx_.losses.CollectionFileLost(
+        platform::FileNameOf(*collFile),
+        std::string("the collection file could not be read to its end: ") + e.what());
+    ctx_.AppendLine(std::string("Error: [") + e.what() + "]");
+    ctx_.log.Report(LogLevel::Failure, log_section::kCollectionFile,
+                    "Error: " + platform::PathToAnsi(*collFile) + ", " + e.what());
   }
-  return child;
+  return true;
 }
 
-bool DirectoryWalk::LoadFromHandle(const Guid& parentId, const std::string& directory,
-                                   const platform::DirHandle& handle) {
-  bool found = false;
-  ctx_.log.Report(LogLevel::Trace, log_section::kWalk, platform::PathToAnsi(directory));
-  const auto identity = handle.Identity();
-  if (identity) path_.push_back(*identity);
-  std::vector<platform::DirEntry> entries;
-  std::string whyNot;
-  if (!handle.List(entries, &whyNot)) {
-    ctx_.log.Report(LogLevel::Failure, log_section::kWalk, "Cannot List Directory: " + platform::PathToAnsi(directory) + ", " + whyNot);
+void DirectoryWalk::Walk(const StorePlan& plan, const std::string& directory) {
+  std::string whyNot = plan.whyNotOpened;
+  auto handle = plan.opened ? platform::DirHandle::Open(directory, &whyNot) : std::nullopt;
+  if (!handle) {
+    ctx_.log.Report(LogLevel::Trace, log_section::kWalk, platform::PathToAnsi(directory));
+    ctx_.log.Report(LogLevel::Failure, log_section::kWalk,
+                    "Cannot Open Directory: " + platform::PathToAnsi(directory) + ", " + whyNot);
+    ctx_.log.Report(LogLevel::Detail, log_section::kWalk, platform::PathToAnsi(directory));
+    return;
   }
-  const platform::DirRoot* root = root_ ? &*root_ : nullptr;
-  for (const std::string& name : SubdirectoryNames(std::move(entries))) {
-    const std::string collDir = directory + name + platform::kPathSeparator;
-    const auto child = Enter(handle, name, collDir);
-    if (!child) continue;
-    const std::string collFile = CollectionFileIn(collDir, *child, root, ctx_.log);
-    if (collFile.empty()) continue;
-    ++ctx_.counters.collectionFiles;
-    CollectionReader coll(ctx_, parentId);
-    // The folder's name is a path, UTF-8 already: only the words around it are in the store's code page.
-    ctx_.progress.AppendLine(ctx_.services.codePage.ToUtf8("Loading collection [") + name + "]");
+  // Depth first without recursion, so no depth of the store exhausts the stack.
+  OpenFolders open(plan.folders, std::move(*handle));
+  std::vector<Level> levels{Level{0, kNullGuid, directory.size()}};
+  std::string path = directory;
+  BeginLevel(plan.folders[0], path);
+  while (!levels.empty()) {
     try {
-      coll.LoadFromFile(collFile, collDir, *child, root);
-      ++ctx_.stats.collections;
-      found = true;
-      ctx_.AppendLine("  Loaded [" + std::to_string(coll.LoadedClipCount()) + "] clips");
-      if (LoadFromHandle(coll.Result().id, collDir, *child)) {
-        ctx_.log.Report(LogLevel::Detail, log_section::kWalkFoundChildren, "");
-      }
-    } catch (const RunAborted&) {
-      throw;
+      if (Step(plan, levels, path, open)) continue;
     } catch (const std::exception& e) {
+      // An error outside the guard of a collection leaves its level, and is the error of the
+      // collection whose folders these are; in the data directory it ends the walk.
+      if (levels.size() == 1) throw;
+      ctx_.log.Report(LogLevel::Failure, log_section::kWalk,
+                      "Error: " + platform::PathToAnsi(path) + ", " + e.what());
+      levels.pop_back();
+      open.Pop();
+      path.resize(levels.back().pathLength);
       ++ctx_.counters.collectionsUnread;
+      ctx_.losses.CollectionFileLost(
+          "", std::string("the collection's folders could not be read to their end: ") + e.what());
       ctx_.AppendLine(std::string("Error: [") + e.what() + "]");
+      continue;
     }
+    ctx_.log.Report(LogLevel::Detail, log_section::kWalk, platform::PathToAnsi(path));
+    const bool found = levels.back().found;
+    levels.pop_back();
+    open.Pop();
+    if (levels.empty()) break;
+    path.resize(levels.back().pathLength);
+    if (found) ctx_.log.Report(LogLevel::Detail, log_section::kWalkFoundChildren, "");
   }
-  if (identity) path_.pop_back();
-  ctx_.log.Report(LogLevel::Detail, log_section::kWalk, platform::PathToAnsi(directory));
-  return found;
 }
 
 void DirectoryWalk::ImportFromDirectory(const std::string& directory) {
   ctx_.counters = RunCounters{};
-  path_.clear();
-  ctx_.dataRoot = platform::CanonicalPath(directory);
-  if (!ctx_.dataRoot.empty() && !platform::EndsWithSeparator(ctx_.dataRoot)) ctx_.dataRoot += platform::kPathSeparator;
+  ctx_.losses = LossReport{};
   root_ = platform::RootOf(directory);
-  ctx_.stats.totalBytes = StoreBytes(directory, root_ ? &*root_ : nullptr);
+  const StorePlan plan = PlanStore(directory, root_ ? &*root_ : nullptr);
+  ctx_.stats.totalBytes = plan.Bytes();
   ctx_.progress.WalkProgress(ctx_.stats);
-  LoadFromDirectory(kNullGuid, directory);
-  ctx_.AppendLine("Results: [" + std::to_string(ctx_.counters.clipsLoaded) + "] clips loaded successfully, [" +
-                  std::to_string(ctx_.counters.clipsSkipped) + "] clips skipped due to errors.");
+  try {
+    Walk(plan, directory);
+  } catch (const std::exception& e) {
+    // An error outside every collection (memory running out while the data directory is listed)
+    // ends the walk, told in the import log as the collections' errors are.
+    ctx_.log.Report(LogLevel::Failure, log_section::kWalk,
+                    "Error: " + platform::PathToAnsi(directory) + ", " + e.what());
+    throw;
+  }
+  ctx_.AppendLine("Results: [" + std::to_string(ctx_.counters.clipsLoaded) +
+                  "] clips loaded successfully, [" + std::to_string(ctx_.counters.clipsSkipped) +
+                  "] clips skipped due to errors.");
   const CivilTime t = ctx_.services.clock.Now();
   char stamp[64];
-  std::snprintf(stamp, sizeof stamp, "%d/%d/%04d %d:%02d:%02d", t.month, t.day, t.year, t.hour, t.minute, t.second);
+  std::snprintf(stamp, sizeof stamp, "%d/%d/%04d %d:%02d:%02d", t.month, t.day, t.year, t.hour,
+                t.minute, t.second);
   ctx_.AppendLine(std::string("End of Import at ") + stamp);
 }
 

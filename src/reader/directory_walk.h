@@ -1,5 +1,7 @@
-// The walk of a data directory: collection directories depth first, each linked to its parent.
+// The walk of a data directory: collection directories depth first, each linked to its parent,
+// as the store's plan lists them.
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,31 +9,39 @@
 #include "common/guid.h"
 #include "platform/dir_handle.h"
 #include "platform/fs.h"
+#include "reader/store_plan.h"
 
 namespace qb {
 
 struct ImportContext;
+class OpenFolders;
 
 class DirectoryWalk {
  public:
   explicit DirectoryWalk(ImportContext& ctx) : ctx_(ctx) {}
 
-  // Resets the counters, walks the data directory and appends the two summary lines.
+  // Resets the counters, plans the store, reads each collection the plan holds in the plan's
+  // order (a collection whose reading fails ends its branch) and appends the two summary lines.
   void ImportFromDirectory(const std::string& directory);
-  // Loads each collection in the subdirectories of the directory and walks into those that
-  // loaded; true when at least one loaded without an error.
-  bool LoadFromDirectory(const Guid& parentId, const std::string& directory);
 
  private:
-  // One level, walked through the handle of the directory (named by the path in lines).
-  bool LoadFromHandle(const Guid& parentId, const std::string& directory, const platform::DirHandle& handle);
-  // The subdirectory of that name, when the walk may enter it; a line says why it may not.
-  std::optional<platform::DirHandle> Enter(const platform::DirHandle& parent, const std::string& name,
-                                           const std::string& path);
+  // A folder being walked: its collection's ID (the parent of those below it), the length of its
+  // path, its next step, and whether a collection below it loaded without an error.
+  struct Level {
+    std::size_t folder;
+    Guid id;
+    std::size_t pathLength;
+    std::size_t next = 0;
+    bool found = false;
+  };
+  void Walk(const StorePlan& plan, const std::string& directory);
+  void BeginLevel(const PlannedFolder& folder, const std::string& path);
+  // Takes the deepest level's next step; false when it has none left.
+  bool Step(const StorePlan& plan, std::vector<Level>& levels, std::string& path,
+            OpenFolders& open);
 
   ImportContext& ctx_;
-  std::optional<platform::DirRoot> root_;      // the data directory: nothing outside it is read
-  std::vector<platform::DirIdentity> path_;  // the directories from the data directory down
+  std::optional<platform::DirRoot> root_;  // the data directory: nothing outside it is read
 };
 
 // The names of the subdirectories of a directory whose names hold no ".", sorted without ASCII

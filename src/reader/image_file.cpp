@@ -15,8 +15,8 @@ namespace qb {
 namespace {
 
 std::string TooLarge(const std::string& path) {
-  return "The image file \"" + platform::PathToAnsi(path) + "\" is larger than " + std::to_string(kMaxImageFileBytes) +
-         " bytes.";
+  return "The image file \"" + platform::PathToAnsi(path) + "\" is larger than " +
+         std::to_string(kMaxImageFileBytes) + " bytes.";
 }
 
 InvalidImageError NamingFile(const InvalidImageError& e, const std::string& path) {
@@ -24,7 +24,8 @@ InvalidImageError NamingFile(const InvalidImageError& e, const std::string& path
 }
 
 std::vector<std::uint8_t> ReadImageFile(const platform::FileRef& file) {
-  std::optional<std::vector<std::uint8_t>> bytes = platform::ReadWholeFile(file, kMaxImageFileBytes);
+  std::optional<std::vector<std::uint8_t>> bytes =
+      platform::ReadWholeFile(file, kMaxImageFileBytes);
   if (!bytes) throw InvalidImageError(TooLarge(file.path));
   return std::move(*bytes);
 }
@@ -47,7 +48,8 @@ auto LoadNamingFile(const platform::FileRef& file, std::int64_t* fileBytes, Load
 
 // The image file opened, when it is large enough to stay open: its bytes are read from it later.
 // Null for a smaller one, which is read whole.
-std::shared_ptr<ImageFileBytes> OpenWhenLarge(const platform::FileRef& file, std::int64_t fromBytes) {
+std::shared_ptr<ImageFileBytes> OpenWhenLarge(const platform::FileRef& file,
+                                              std::int64_t fromBytes) {
   auto open = std::make_shared<ImageFileBytes>(file);
   if (open->StatedSize() > kMaxImageFileBytes) throw InvalidImageError(TooLarge(file.path));
   if (open->StatedSize() < fromBytes) return nullptr;
@@ -56,8 +58,8 @@ std::shared_ptr<ImageFileBytes> OpenWhenLarge(const platform::FileRef& file, std
 
 // A file kept open: all of it is taken once it loads; what was read of it when it does not.
 template <typename Load>
-auto LoadKeptOpen(std::shared_ptr<ImageFileBytes> open, const platform::FileRef& file, std::int64_t* fileBytes,
-                  Load load) {
+auto LoadKeptOpen(std::shared_ptr<ImageFileBytes> open, const platform::FileRef& file,
+                  std::int64_t* fileBytes, Load load) {
   const std::shared_ptr<const ImageFileBytes> read = open;
   try {
     auto image = load(std::move(open));
@@ -90,9 +92,10 @@ image::Metafile LoadMetafileFromFile(const std::string& path) {
 
 image::Bitmap LoadBitmapFromFile(const platform::FileRef& file, std::int64_t* fileBytes) {
   if (auto open = OpenWhenLarge(file, kStoredRowsFileBytes)) {
-    return LoadKeptOpen(std::move(open), file, fileBytes, [](std::shared_ptr<ImageFileBytes> bytes) {
-      return image::LoadBitmapFromFileBytes(std::move(bytes));
-    });
+    return LoadKeptOpen(std::move(open), file, fileBytes,
+                        [](std::shared_ptr<ImageFileBytes> bytes) {
+                          return image::LoadBitmapFromFileBytes(std::move(bytes));
+                        });
   }
   return LoadNamingFile(file, fileBytes, [](const std::vector<std::uint8_t>& bytes) {
     return image::LoadBitmapFromMemory(bytes.data(), bytes.size());
@@ -101,12 +104,14 @@ image::Bitmap LoadBitmapFromFile(const platform::FileRef& file, std::int64_t* fi
 
 image::Metafile LoadMetafileFromFile(const platform::FileRef& file, std::int64_t* fileBytes) {
   if (auto open = OpenWhenLarge(file, kStoredMetafileFileBytes)) {
-    return LoadKeptOpen(std::move(open), file, fileBytes, [](std::shared_ptr<ImageFileBytes> bytes) {
-      return image::LoadMetafileFromFileBytes(std::move(bytes));
-    });
+    return LoadKeptOpen(std::move(open), file, fileBytes,
+                        [](std::shared_ptr<ImageFileBytes> bytes) {
+                          return image::LoadMetafileFromFileBytes(std::move(bytes));
+                        });
   }
-  return LoadNamingFile(file, fileBytes,
-                        [](std::vector<std::uint8_t> bytes) { return image::LoadMetafile(std::move(bytes)); });
+  return LoadNamingFile(file, fileBytes, [](std::vector<std::uint8_t> bytes) {
+    return image::LoadMetafile(std::move(bytes));
+  });
 }
 
 const std::string* StoredMetafilePath(const image::Metafile& metafile) {
@@ -130,7 +135,8 @@ void ReadRestOfStoredMetafile(const image::Metafile& metafile) {
 }
 
 std::string ImageErrorText(const std::exception& error, const std::string& path) {
-  if (const auto* invalid = dynamic_cast<const InvalidImageError*>(&error)) return NamingFile(*invalid, path).what();
+  if (const auto* invalid = dynamic_cast<const InvalidImageError*>(&error))
+    return NamingFile(*invalid, path).what();
   return error.what();
 }
 

@@ -31,7 +31,8 @@ image::Metafile LoadMetafileFromFile(const std::string& path);
 // or fails to read, how far it was read. It is left alone for a file that could not be opened, was
 // refused for its size or failed to read whole.
 image::Bitmap LoadBitmapFromFile(const platform::FileRef& file, std::int64_t* fileBytes = nullptr);
-image::Metafile LoadMetafileFromFile(const platform::FileRef& file, std::int64_t* fileBytes = nullptr);
+image::Metafile LoadMetafileFromFile(const platform::FileRef& file,
+                                     std::int64_t* fileBytes = nullptr);
 
 // The path of the file a metafile's bytes stay in; null for a metafile that holds its bytes.
 const std::string* StoredMetafilePath(const image::Metafile& metafile);

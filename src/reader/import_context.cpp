@@ -5,7 +5,8 @@
 namespace qb {
 
 void ImportContext::BetweenClips() {
-  if (abortRequested != nullptr && abortRequested->load(std::memory_order_relaxed)) throw RunAborted();
+  if (abortRequested != nullptr && abortRequested->load(std::memory_order_relaxed))
+    throw RunAborted();
   progress.WalkProgress(stats);
 }
 

@@ -11,6 +11,7 @@
 #include "model/import_sink.h"
 #include "platform/codepage.h"
 #include "platform/system.h"
+#include "reader/loss_report.h"
 #include "reader/walk_progress_log.h"
 
 namespace qb {
@@ -39,14 +40,14 @@ struct ImportContext {
   LogReporter& log;
   ReaderServices services;
   const std::atomic<bool>* abortRequested = nullptr;
-  // The data directory, links resolved, with its separator: nothing outside it is read. Empty:
-  // no such limit (tests that read streams of their own).
-  std::string dataRoot = {};
 
   RunCounters counters;
   WalkStats stats;
+  LossReport losses;  // each loss the counters count, in words
 
-  void AppendLine(const std::string& ansiText) { progress.AppendLine(services.codePage.ToUtf8(ansiText)); }
+  void AppendLine(const std::string& ansiText) {
+    progress.AppendLine(services.codePage.ToUtf8(ansiText));
+  }
   // Between clips: stop when asked to, and let the progress log show the figures.
   void BetweenClips();
 };

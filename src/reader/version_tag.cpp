@@ -9,9 +9,12 @@ namespace qb {
 namespace {
 int DigitValue(char c, int base) {
   int v = -1;
-  if (c >= '0' && c <= '9') v = c - '0';
-  else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
-  else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
+  if (c >= '0' && c <= '9')
+    v = c - '0';
+  else if (c >= 'a' && c <= 'f')
+    v = c - 'a' + 10;
+  else if (c >= 'A' && c <= 'F')
+    v = c - 'A' + 10;
   return v < base ? v : -1;
 }
 }  // namespace
@@ -59,7 +62,8 @@ std::int32_t ClipDataVersion(std::string_view tag) {
   if (i < digits.size() && (digits[i] == '-' || digits[i] == '+')) negative = digits[i++] == '-';
   std::int32_t value = 0;
   const std::size_t first = i;
-  for (; i < digits.size() && digits[i] >= '0' && digits[i] <= '9'; ++i) value = value * 10 + (digits[i] - '0');
+  for (; i < digits.size() && digits[i] >= '0' && digits[i] <= '9'; ++i)
+    value = value * 10 + (digits[i] - '0');
   if (i == first || i != digits.size()) {
     throw ConvertError("'" + std::string(digits) + "' is not a valid integer value");
   }

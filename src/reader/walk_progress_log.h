@@ -9,11 +9,11 @@ namespace qb {
 // Figures of the walk so far, for a log that shows progress while the store is read.
 struct WalkStats {
   std::int64_t collections = 0;
-  std::int64_t clips = 0;       // clip records met (loaded or skipped)
+  std::int64_t clips = 0;  // clip records met (loaded or skipped)
   // Bytes of collection files, clip data files and image files read; an image file kept open to
   // be read later counts whole when it is opened.
   std::int64_t storeBytes = 0;
-  std::int64_t totalBytes = 0;  // the same files' sizes, found before the walk (see StoreBytes)
+  std::int64_t totalBytes = 0;  // the same files' sizes, found before the walk (StorePlan::Bytes)
 };
 
 class WalkProgressLog : public ProgressLog {

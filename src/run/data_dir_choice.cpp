@@ -2,9 +2,13 @@
 
 namespace qb {
 
-DataDirChoice ChosenDataDirectory(std::string path) { return DataDirChoice{std::move(path), true, {}}; }
+DataDirChoice ChosenDataDirectory(std::string path) {
+  return DataDirChoice{std::move(path), true, {}};
+}
 
-DataDirChoice SavedDataDirectory() { return SavedDataDirectory(platform::FindDataDirectorySetting()); }
+DataDirChoice SavedDataDirectory() {
+  return SavedDataDirectory(platform::FindDataDirectorySetting());
+}
 
 DataDirChoice SavedDataDirectory(platform::DataDirectorySetting setting) {
   DataDirChoice choice;

@@ -9,7 +9,7 @@ namespace qb {
 
 struct DataDirChoice {
   std::string path;
-  bool chosen = true;                     // given, typed or picked by the user
+  bool chosen = true;                      // given, typed or picked by the user
   platform::DataDirectorySetting setting;  // where the saved default came from, when not chosen
 };
 

@@ -10,17 +10,19 @@ ExportDefaults MakeExportDefaults(const std::string& documentsDir, const std::st
                                   const CivilTime& now) {
   const std::string docs = documentsDir.empty() ? std::string("C:") : documentsDir;
   const std::string exportFolder = docs + platform::kPathSeparator + "Quillbox_Export";
-  return ExportDefaultsIn(platform::DirectoryExists(exportFolder) ? exportFolder : docs, computerName, now);
+  return ExportDefaultsIn(platform::DirectoryExists(exportFolder) ? exportFolder : docs,
+                          computerName, now);
 }
 
-ExportDefaults ExportDefaultsIn(const std::string& folder, const std::string& computerName, const CivilTime& now) {
+ExportDefaults ExportDefaultsIn(const std::string& folder, const std::string& computerName,
+                                const CivilTime& now) {
   ExportDefaults d;
   d.initialFolder = folder;
   char stamp[32];
-  std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d_%02d%02d", now.year, now.month, now.day, now.hour,
-                now.minute);
-  d.fileName = d.initialFolder + platform::kPathSeparator + "Quillbox_5-7-Convert_" + computerName + "_" +
-               stamp + ".XML";
+  std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d_%02d%02d", now.year, now.month, now.day,
+                now.hour, now.minute);
+  d.fileName = d.initialFolder + platform::kPathSeparator + "Quillbox_5-7-Convert_" + computerName +
+               "_" + stamp + ".XML";
   return d;
 }
 

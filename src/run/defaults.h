@@ -7,8 +7,9 @@
 namespace qb {
 
 // The five clipboard format names registered at start-up, in order.
-inline constexpr const char* kStartupFormatNames[] = {
-    "Rich Text Format", "HTML Format", "UniformResourceLocator", "Clipboard Viewer Ignore", "Quillbox Ping"};
+inline constexpr const char* kStartupFormatNames[] = {"Rich Text Format", "HTML Format",
+                                                      "UniformResourceLocator",
+                                                      "Clipboard Viewer Ignore", "Quillbox Ping"};
 
 struct ExportDefaults {
   std::string initialFolder;  // the save dialog's initial folder
@@ -22,7 +23,8 @@ ExportDefaults MakeExportDefaults(const std::string& documentsDir, const std::st
 
 // The same name in a folder chosen otherwise (the window's remembered export folder), which is
 // also the save dialog's initial folder.
-ExportDefaults ExportDefaultsIn(const std::string& folder, const std::string& computerName, const CivilTime& now);
+ExportDefaults ExportDefaultsIn(const std::string& folder, const std::string& computerName,
+                                const CivilTime& now);
 
 // The path itself when nothing is there yet, else the first free one of "<name>_2<.ext>",
 // "<name>_3<.ext>", ..., so a default name never replaces an earlier export.

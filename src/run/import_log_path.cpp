@@ -5,8 +5,8 @@
 
 namespace qb {
 
-std::string ImportLogFolder(bool besideProgram, const std::string& programDir, bool programDirWritable,
-                            const std::string& stateDir) {
+std::string ImportLogFolder(bool besideProgram, const std::string& programDir,
+                            bool programDirWritable, const std::string& stateDir) {
   std::string dir = besideProgram && programDirWritable ? programDir : stateDir;
   if (!platform::EndsWithSeparator(dir)) dir += platform::kPathSeparator;
   return dir;
@@ -15,11 +15,13 @@ std::string ImportLogFolder(bool besideProgram, const std::string& programDir, b
 std::string ImportLogPlace() {
   const std::string programDir = platform::ExecutableDir();
   const bool writable = platform::kFilesBesideProgram && platform::IsWritableDir(programDir);
-  return ImportLogFolder(platform::kFilesBesideProgram, programDir, writable, platform::UserStateDir()) + kLogFileName;
+  return ImportLogFolder(platform::kFilesBesideProgram, programDir, writable,
+                         platform::UserStateDir()) +
+         kLogFileName;
 }
 
 std::string DefaultImportLogPath() {
-  const std::string path = ImportLogPlace();
+  std::string path = ImportLogPlace();
   platform::MakeDirectories(platform::FolderOf(path));
   return path;
 }

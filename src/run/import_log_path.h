@@ -6,8 +6,8 @@ namespace qb {
 
 // The folder of the import log: the program's folder where the system keeps a program's files
 // beside it (besideProgram) and that folder can be written, else the user's state folder.
-std::string ImportLogFolder(bool besideProgram, const std::string& programDir, bool programDirWritable,
-                            const std::string& stateDir);
+std::string ImportLogFolder(bool besideProgram, const std::string& programDir,
+                            bool programDirWritable, const std::string& stateDir);
 
 // "importlog.txt" in that folder for this system: on Windows beside the program when its folder
 // can be written, else in %LOCALAPPDATA%\qb5to7\; elsewhere always in the state folder

@@ -1,14 +1,13 @@
-// The figures a run's progress is shown with: the phase, how far it is, the share done, the rate
-// and the time left.
+// The figures a run's progress is shown with: the phase, how far it is, the share done, the bytes
+// and the rate.
 #pragma once
 #include <cstdint>
-#include <optional>
-#include <string>
 
 namespace qb {
 
 enum class RunPhase {
-  Reading,  // the store is read: done and total are bytes of its collection, clip data and image files
+  Reading,  // the store is read: done and total are bytes of its collection, clip data and image
+            // files
   Writing,  // the export file is written: done and total are its nodes
   Done,     // the file is synced and in place
 };
@@ -18,6 +17,10 @@ struct ProgressValues {
   std::int64_t done = 0;
   std::int64_t total = 0;
   int percent = 0;  // 0 to 100; 100 only once the phase is Done
+  // Bytes of the store read while reading; of the export file written while writing.
+  std::int64_t bytes = 0;
+  // Done per second since the phase began; 0 while too little is known (see RatePerSecond).
+  double rate = 0;
 };
 
 // The highest share shown before the export file is in place.
@@ -33,14 +36,8 @@ int ReadingPercent(std::int64_t bytesRead, std::int64_t totalBytes);
 int RoundedNodePercent(std::int64_t nodesWritten, std::int64_t totalNodes);
 int WritingPercent(std::int64_t nodesWritten, std::int64_t totalNodes);
 
-// The time left at the rate so far (done in elapsedSeconds); none while too little is known.
-std::optional<double> SecondsLeft(std::int64_t done, std::int64_t total, double elapsedSeconds);
-
-// "7 s", "2 min 05 s", "1 h 02 min".
-std::string DurationText(double seconds);
-
-// The rate so far in the phase's unit: "8.1 MB/s" while reading, "1234 nodes/s" while writing;
-// empty while too little is known.
-std::string RateText(RunPhase phase, std::int64_t done, double elapsedSeconds);
+// done in elapsedSeconds, per second; 0 before half a second, when a rate says more about the
+// start-up than about the run.
+double RatePerSecond(std::int64_t done, double elapsedSeconds);
 
 }  // namespace qb

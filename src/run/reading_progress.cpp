@@ -3,13 +3,10 @@
 namespace qb {
 
 void ReadingProgress::WalkProgress(const WalkStats& stats) {
-  const int percent = ReadingPercent(stats.storeBytes, stats.totalBytes);
-  if (percent != shown_) {
-    shown_ = percent;
-    shell_.SetProgress(percent);
-  }
-  shell_.ShowProgress(ProgressValues{RunPhase::Reading, stats.storeBytes, stats.totalBytes, percent});
-  shell_.WalkProgress(stats);
+  const double elapsed = std::chrono::duration<double>(now_() - start_).count();
+  events_.Progress(ProgressValues{RunPhase::Reading, stats.storeBytes, stats.totalBytes,
+                                  ReadingPercent(stats.storeBytes, stats.totalBytes),
+                                  stats.storeBytes, RatePerSecond(stats.storeBytes, elapsed)});
 }
 
 }  // namespace qb

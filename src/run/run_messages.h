@@ -13,9 +13,11 @@ std::string ExportFolderMissingMessage(const std::string& exportFile);
 
 // The data directory is missing, is no folder, or none was given and none is saved; suggestion:
 // the folder the user probably meant (see SuggestDataDirectory).
-std::string DataDirectoryMessage(const DataDirChoice& dataDir, const std::optional<std::string>& suggestion);
+std::string DataDirectoryMessage(const DataDirChoice& dataDir,
+                                 const std::optional<std::string>& suggestion);
 
 // The walk found no collection file, so no export file was written.
-std::string NoCollectionsMessage(const std::string& dataDirectory, const std::optional<std::string>& suggestion);
+std::string NoCollectionsMessage(const std::string& dataDirectory,
+                                 const std::optional<std::string>& suggestion);
 
 }  // namespace qb

@@ -6,7 +6,7 @@
 
 #include "platform/fs.h"
 #include "reader/directory_walk.h"
-#include "reader/sidecar_files.h"
+#include "reader/store_census.h"
 
 namespace qb {
 
@@ -17,7 +17,8 @@ constexpr int kLevelsBelow = 3;
 constexpr int kMostFoldersLookedAt = 2000;
 
 std::string Join(const std::string& folder, const std::string& name) {
-  return platform::EndsWithSeparator(folder) ? folder + name : folder + platform::kPathSeparator + name;
+  return platform::EndsWithSeparator(folder) ? folder + name
+                                             : folder + platform::kPathSeparator + name;
 }
 
 std::string WithoutSeparator(std::string path) {
@@ -32,14 +33,24 @@ std::string ParentOf(const std::string& path) {
   return parent == path ? std::string() : parent;
 }
 
-bool HoldsCollectionFile(const std::string& folder) {
-  for (const auto& e : platform::ListDirectory(folder)) {
-    if (!e.isDirectory && AsciiUpper(e.name) == "_COLL.QB4") return true;
-  }
-  return false;
+}  // namespace
+
+bool IsCollectionFolder(const std::string& folder) {
+  const std::string name = platform::FileNameOf(WithoutSeparator(folder));
+  return name.find('.') == std::string::npos && HoldsCollectionFile(folder);
 }
 
-}  // namespace
+std::string StoreRootOf(const std::string& folder) {
+  std::string top = WithoutSeparator(folder);
+  // A collection folder's parent reads it as one of its collections, up to the folder that is
+  // none itself.
+  while (IsCollectionFolder(top)) {
+    const std::string parent = ParentOf(top);
+    if (parent.empty()) break;
+    top = WithoutSeparator(parent);
+  }
+  return top;
+}
 
 bool HoldsCollections(const std::string& folder) {
   for (const std::string& name : ListSubdirectories(folder)) {
@@ -53,13 +64,15 @@ std::optional<std::string> SuggestDataDirectory(const std::string& path) {
   if (kind == platform::PathKind::RegularFile) {
     const std::string folder = ParentOf(path);
     if (folder.empty()) return std::nullopt;
-    if (HoldsCollections(folder)) return folder;
+    if (IsCollectionFolder(folder) || HoldsCollections(folder)) return StoreRootOf(folder);
     const std::string parent = ParentOf(folder);
-    if (!parent.empty() && HoldsCollections(parent)) return parent;
+    if (!parent.empty() && HoldsCollections(parent)) return StoreRootOf(parent);
     return std::nullopt;
   }
   if (kind != platform::PathKind::Directory) return std::nullopt;
   const std::string start = WithoutSeparator(path);
+  // A collection folder of its own: the whole store it belongs to.
+  if (IsCollectionFolder(start)) return StoreRootOf(start);
   // Breadth first, so the nearest folder is named; siblings in the walk's order.
   std::deque<std::pair<std::string, int>> queue{{start, 0}};
   int looked = 0;
@@ -67,12 +80,13 @@ std::optional<std::string> SuggestDataDirectory(const std::string& path) {
     auto [folder, level] = queue.front();
     queue.pop_front();
     ++looked;
-    if (level > 0 && HoldsCollections(folder)) return folder;
+    if (level > 0 && HoldsCollections(folder)) return StoreRootOf(folder);
     if (level == kLevelsBelow) continue;
-    for (const std::string& name : ListSubdirectories(folder)) queue.emplace_back(Join(folder, name), level + 1);
+    for (const std::string& name : ListSubdirectories(folder))
+      queue.emplace_back(Join(folder, name), level + 1);
   }
   const std::string parent = ParentOf(start);
-  if (!parent.empty() && HoldsCollections(parent)) return parent;
+  if (!parent.empty() && HoldsCollections(parent)) return StoreRootOf(parent);
   return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #include "winapp/about_box.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/win_text.h"
@@ -28,38 +29,44 @@ struct AboutState {
   HICON icon = nullptr;
   bool ownsIcon = false;  // the program's own, not the system's shared one
   HWND link = nullptr;
+  RECT panel{};  // in pixels of the box's DPI
 };
 
-// The design, at 96 DPI: the client area and the panel.
+// The design, at 96 DPI: the client area and the panel. Texts taller than their room in the
+// design (a larger font, another DPI) push what is below them down, and the box grows.
 constexpr int kClientWidth = 298;
 constexpr int kClientHeight = 213;
 constexpr RECT kPanel{8, 8, 8 + 281, 8 + 161};
 
-HWND AddControl(HWND box, const AboutState& s, const wchar_t* kind, const std::string& text, DWORD style, int id,
-                int x, int y, int width, int height, HFONT font) {
-  const HWND control = CreateWindowExW(0, kind, platform::Widen(text).c_str(), WS_CHILD | WS_VISIBLE | style,
-                                       Scaled(x, s.dpi), Scaled(y, s.dpi), Scaled(width, s.dpi),
-                                       Scaled(height, s.dpi), box, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                       GetModuleHandleW(nullptr), nullptr);
+// Made at physical pixels of the box's DPI.
+HWND AddControl(HWND box, const wchar_t* kind, const std::string& text, DWORD style, int id,
+                const RECT& r, HFONT font) {
+  const HWND control = CreateWindowExW(
+      0, kind, platform::Widen(text).c_str(), WS_CHILD | WS_VISIBLE | style, r.left, r.top,
+      r.right - r.left, r.bottom - r.top, box, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+      GetModuleHandleW(nullptr), nullptr);
   SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   return control;
 }
 
-// The width of the text in the font, in pixels of the 96-DPI design.
-int TextWidth(HWND box, HFONT font, const std::string& text, int dpi) {
+// The size of the text in the font, wrapped at its words to the width (0: one line), in pixels.
+SIZE TextSize(HWND box, HFONT font, const std::string& text, int width = 0) {
   const HDC dc = GetDC(box);
   const HGDIOBJ old = SelectObject(dc, font);
   const std::wstring wide = platform::Widen(text);
-  SIZE size{};
-  GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+  RECT r{0, 0, width > 0 ? width : 1, 0};
+  DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &r,
+            DT_CALCRECT | DT_NOPREFIX | (width > 0 ? DT_WORDBREAK : DT_SINGLELINE));
   SelectObject(dc, old);
   ReleaseDC(box, dc);
-  return MulDiv(size.cx, USER_DEFAULT_SCREEN_DPI, dpi) + 2;
+  return SIZE{r.right - r.left, r.bottom - r.top};
 }
 
 void FormShow(HWND box, const AboutState& s) {
   const platform::FileVersion& v = s.settings.version;
-  SetDlgItemTextW(box, kAboutVersionId, platform::Widen(window::VersionLabel(v.major, v.minor, v.release, v.build)).c_str());
+  SetDlgItemTextW(
+      box, kAboutVersionId,
+      platform::Widen(window::VersionLabel(v.major, v.minor, v.release, v.build)).c_str());
 }
 
 void BuildBox(HWND box, AboutState& s) {
@@ -67,45 +74,80 @@ void BuildBox(HWND box, AboutState& s) {
   s.font = MakeUiFont(s.dpi);
   s.linkFont = MakeUiFont(s.dpi, 16, true);
   SetWindowTextW(box, platform::Widen(window::kAboutCaption).c_str());
+  const auto px = [&s](int length) { return Scaled(length, s.dpi); };
 
-  const int px = kPanel.left;
-  const int py = kPanel.top;
-  const int iconSize = Scaled(64, s.dpi);
-  const HWND icon = AddControl(box, s, L"STATIC", "", SS_ICON | SS_REALSIZECONTROL, kAboutIconId, px + 8, py + 8, 64,
-                               64, s.font);
-  s.icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, iconSize, iconSize, 0));
+  const int left = px(kPanel.left);
+  const int top = px(kPanel.top);
+  const int iconSize = px(64);
+  const HWND icon = AddControl(
+      box, L"STATIC", "", SS_ICON | SS_REALSIZECONTROL, kAboutIconId,
+      RECT{left + px(8), top + px(8), left + px(8) + iconSize, top + px(8) + iconSize}, s.font);
+  s.icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                         iconSize, iconSize, 0));
   s.ownsIcon = s.icon != nullptr;
   if (s.icon == nullptr) {
-    s.icon = static_cast<HICON>(LoadImageW(nullptr, IDI_APPLICATION, IMAGE_ICON, iconSize, iconSize, LR_SHARED));
+    s.icon = static_cast<HICON>(
+        LoadImageW(nullptr, IDI_APPLICATION, IMAGE_ICON, iconSize, iconSize, LR_SHARED));
   }
   SendMessageW(icon, STM_SETICON, reinterpret_cast<WPARAM>(s.icon), 0);
-  SetWindowPos(icon, nullptr, Scaled(px + 8, s.dpi), Scaled(py + 8, s.dpi), iconSize, iconSize, SWP_NOZORDER);
+  SetWindowPos(icon, nullptr, left + px(8), top + px(8), iconSize, iconSize, SWP_NOZORDER);
 
-  AddControl(box, s, L"STATIC", window::kProductName, SS_LEFT | SS_NOPREFIX, kAboutProductId, px + 88, py + 16,
-             281 - 88 - 4, 16, s.font);
-  AddControl(box, s, L"STATIC", window::kVersionDesignText, SS_LEFT | SS_NOPREFIX, kAboutVersionId, px + 88, py + 40,
-             281 - 88 - 4, 16, s.font);
-  AddControl(box, s, L"STATIC", window::kCopyright, SS_LEFT | SS_NOPREFIX, kAboutCopyrightId, px + 8, py + 80, 265, 16,
-             s.font);
-  const std::string memo = std::string(window::kAboutMemoLines[0]) + "\r\n" + window::kAboutMemoLines[1];
-  AddControl(box, s, L"EDIT", memo, ES_MULTILINE | ES_READONLY, kAboutMemoId, px + 8, py + 96, 265, 33, s.font);
-  s.link = AddControl(box, s, L"STATIC", window::kMakerAddressCaption, SS_LEFT | SS_NOPREFIX | SS_NOTIFY, kAboutLinkId,
-                      px + 8, py + 130, TextWidth(box, s.linkFont, window::kMakerAddressCaption, s.dpi), 20,
-                      s.linkFont);
-  const HWND ok = AddControl(box, s, L"BUTTON", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, 111, 180, 75, 25, s.font);
+  // Each text at its place of the design or below the one above it, as tall as its lines.
+  int bottom = 0;
+  const auto text = [&](const char* content, int id, int x, int y, int width, HFONT font,
+                        DWORD style, int least = 0) {
+    RECT r{left + px(x), std::max(top + px(y), bottom), left + px(x + width), 0};
+    r.bottom =
+        r.top +
+        std::max(px(least), static_cast<int>(TextSize(box, font, content, r.right - r.left).cy));
+    bottom = r.bottom;
+    return AddControl(box, L"STATIC", content, style | SS_NOPREFIX, id, r, font);
+  };
+  text(window::kProductName, kAboutProductId, 88, 16, 281 - 88 - 4, s.font, SS_LEFT);
+  text(window::kVersionDesignText, kAboutVersionId, 88, 40, 281 - 88 - 4, s.font, SS_LEFT);
+  bottom = std::max(bottom, top + px(72));  // below the icon
+  text(window::kCopyright, kAboutCopyrightId, 8, 80, 265, s.font, SS_LEFT);
+  // The paragraph in a borderless box, wrapped to its width less a few pixels for the box's own
+  // breaking of lines.
+  RECT memo{left + px(8), std::max(top + px(96), bottom), left + px(8 + 265), 0};
+  memo.bottom =
+      memo.top +
+      std::max(px(33),
+               static_cast<int>(
+                   TextSize(box, s.font, window::kAboutMemo, memo.right - memo.left - px(6)).cy));
+  const HWND memoBox = AddControl(box, L"EDIT", window::kAboutMemo, ES_MULTILINE | ES_READONLY,
+                                  kAboutMemoId, memo, s.font);
+  SendMessageW(memoBox, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+  bottom = memo.bottom + px(1);
+  const SIZE link = TextSize(box, s.linkFont, window::kMakerAddressCaption);
+  const RECT linkRect{
+      left + px(8), std::max(top + px(130), bottom), left + px(8) + link.cx + 2,
+      std::max(top + px(130), bottom) + std::max(px(20), static_cast<int>(link.cy))};
+  s.link = AddControl(box, L"STATIC", window::kMakerAddressCaption,
+                      SS_LEFT | SS_NOPREFIX | SS_NOTIFY, kAboutLinkId, linkRect, s.linkFont);
+
+  s.panel =
+      RECT{left, top, px(kPanel.right), std::max<LONG>(px(kPanel.bottom), linkRect.bottom + px(8))};
+  const int grown = s.panel.bottom - px(kPanel.bottom);
+  const HWND ok =
+      AddControl(box, L"BUTTON", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK,
+                 RECT{px(111), px(180) + grown, px(111 + 75), px(180 + 25) + grown}, s.font);
 
   // The client area of the design at this DPI, centred in the work area of the owner's monitor.
   const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(box, GWL_STYLE));
   const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrW(box, GWL_EXSTYLE));
-  const SIZE outer = OuterSize({Scaled(kClientWidth, s.dpi), Scaled(kClientHeight, s.dpi)}, style, exStyle, s.dpi);
+  const SIZE outer =
+      OuterSize({px(kClientWidth), px(kClientHeight) + grown}, style, exStyle, s.dpi);
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;
-  GetMonitorInfoW(MonitorFromWindow(GetWindow(box, GW_OWNER) != nullptr ? GetWindow(box, GW_OWNER) : box,
-                                    MONITOR_DEFAULTTOPRIMARY),
-                  &monitor);
+  GetMonitorInfoW(
+      MonitorFromWindow(GetWindow(box, GW_OWNER) != nullptr ? GetWindow(box, GW_OWNER) : box,
+                        MONITOR_DEFAULTTOPRIMARY),
+      &monitor);
   const RECT& work = monitor.rcWork;
   SetWindowPos(box, nullptr, work.left + (work.right - work.left - outer.cx) / 2,
-               work.top + (work.bottom - work.top - outer.cy) / 2, outer.cx, outer.cy, SWP_NOZORDER);
+               work.top + (work.bottom - work.top - outer.cy) / 2, outer.cx, outer.cy,
+               SWP_NOZORDER);
   SetFocus(ok);
 }
 
@@ -126,8 +168,7 @@ INT_PTR CALLBACK AboutProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PAINT: {
       PAINTSTRUCT paint;
       const HDC dc = BeginPaint(box, &paint);
-      RECT panel{Scaled(kPanel.left, s->dpi), Scaled(kPanel.top, s->dpi), Scaled(kPanel.right, s->dpi),
-                 Scaled(kPanel.bottom, s->dpi)};
+      RECT panel = s->panel;
       DrawEdge(dc, &panel, EDGE_ETCHED, BF_RECT);  // a lowered outer and a raised inner bevel
       EndPaint(box, &paint);
       return TRUE;
@@ -177,7 +218,8 @@ void ShowAboutBox(HWND owner, const AboutBoxSettings& settings) {
   dialog.head.cx = 200;
   dialog.head.cy = 140;
   AboutState state{settings};
-  DialogBoxIndirectParamW(GetModuleHandleW(nullptr), &dialog.head, owner, &AboutProc, reinterpret_cast<LPARAM>(&state));
+  DialogBoxIndirectParamW(GetModuleHandleW(nullptr), &dialog.head, owner, &AboutProc,
+                          reinterpret_cast<LPARAM>(&state));
 }
 
 }  // namespace qb::winapp

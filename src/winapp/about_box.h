@@ -23,7 +23,7 @@ enum AboutControl : int {
 struct AboutBoxSettings {
   platform::FileVersion version;
   std::function<void(const std::string& address)> openUrl;  // the link was clicked
-  std::function<void(HWND box)> onShown;                     // once its controls are set (tests)
+  std::function<void(HWND box)> onShown;                    // once its controls are set (tests)
 };
 
 // Shows the box modally over the owner and returns when it is closed.

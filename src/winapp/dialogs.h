@@ -28,13 +28,15 @@ class Dialogs {
   // drive root keeps its one), or nothing when cancelled. Throws when the picker cannot be shown.
   virtual std::optional<std::string> SelectFolder(HWND owner, const std::string& start) = 0;
   // The save dialog: the chosen file, or nothing when cancelled.
-  virtual std::optional<std::string> SaveFile(HWND owner, const window::SaveFileRequest& request) = 0;
+  virtual std::optional<std::string> SaveFile(HWND owner,
+                                              const window::SaveFileRequest& request) = 0;
 
   // The about box, modal.
   virtual void About(HWND owner, const platform::FileVersion& version) = 0;
 
-  // The folder in the file manager; the address in the browser.
-  virtual void OpenFolder(HWND owner, const std::string& folder) = 0;
+  // The folder in the file manager with `file` selected (empty: none); false when it could not be
+  // opened. The address in the browser.
+  virtual bool OpenFolder(HWND owner, const std::string& folder, const std::string& file) = 0;
   virtual void OpenUrl(HWND owner, const std::string& address) = 0;
 };
 
@@ -49,7 +51,7 @@ class SystemDialogs final : public Dialogs {
   std::optional<std::string> SelectFolder(HWND owner, const std::string& start) override;
   std::optional<std::string> SaveFile(HWND owner, const window::SaveFileRequest& request) override;
   void About(HWND owner, const platform::FileVersion& version) override;
-  void OpenFolder(HWND owner, const std::string& folder) override;
+  bool OpenFolder(HWND owner, const std::string& folder, const std::string& file) override;
   void OpenUrl(HWND owner, const std::string& address) override;
 };
 

@@ -34,7 +34,8 @@ void StartIn(IFileDialog& dialog, const std::string& folder) {
   if (folder.empty() || !platform::DirectoryExists(folder)) return;
   ComPtr<IShellItem> item;
   const std::wstring wide = WithoutTrailingSeparator(platform::Widen(folder));
-  if (SUCCEEDED(SHCreateItemFromParsingName(wide.c_str(), nullptr, IID_PPV_ARGS(&item)))) dialog.SetFolder(item.Get());
+  if (SUCCEEDED(SHCreateItemFromParsingName(wide.c_str(), nullptr, IID_PPV_ARGS(&item))))
+    dialog.SetFolder(item.Get());
 }
 
 // Shows the dialog: the chosen path, or nothing when the user cancelled it.
@@ -67,10 +68,13 @@ std::wstring FilterPatterns(const std::string& filter) {
 
 std::optional<std::string> SystemDialogs::SelectFolder(HWND owner, const std::string& start) {
   ComPtr<IFileOpenDialog> dialog;
-  Check(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&dialog)), "folder picker");
+  Check(
+      CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&dialog)),
+      "folder picker");
   FILEOPENDIALOGOPTIONS options = 0;
   Check(dialog->GetOptions(&options), "GetOptions");
-  Check(dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST | FOS_FORCESHOWHIDDEN),
+  Check(dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST |
+                           FOS_FORCESHOWHIDDEN),
         "SetOptions");
   dialog->SetTitle(platform::Widen(window::kFolderPickerTitle).c_str());
   StartIn(*dialog.Get(), start);
@@ -79,9 +83,12 @@ std::optional<std::string> SystemDialogs::SelectFolder(HWND owner, const std::st
   return platform::Narrow(WithoutTrailingSeparator(*chosen));
 }
 
-std::optional<std::string> SystemDialogs::SaveFile(HWND owner, const window::SaveFileRequest& request) {
+std::optional<std::string> SystemDialogs::SaveFile(HWND owner,
+                                                   const window::SaveFileRequest& request) {
   ComPtr<IFileSaveDialog> dialog;
-  Check(CoCreateInstance(CLSID_FileSaveDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&dialog)), "save dialog");
+  Check(
+      CoCreateInstance(CLSID_FileSaveDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&dialog)),
+      "save dialog");
   FILEOPENDIALOGOPTIONS options = 0;
   Check(dialog->GetOptions(&options), "GetOptions");
   Check(dialog->SetOptions(options | FOS_OVERWRITEPROMPT | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST |
@@ -95,8 +102,10 @@ std::optional<std::string> SystemDialogs::SaveFile(HWND owner, const window::Sav
   dialog->SetFileTypes(1, types);
   dialog->SetDefaultExtension(platform::Widen(request.defaultSuffix).c_str());
   // The folder of the name it starts with where that exists, else the initial folder.
-  const std::string nameFolder = request.fileName.empty() ? std::string() : platform::FolderOf(request.fileName);
-  StartIn(*dialog.Get(), platform::DirectoryExists(nameFolder) ? nameFolder : request.initialFolder);
+  const std::string nameFolder =
+      request.fileName.empty() ? std::string() : platform::FolderOf(request.fileName);
+  StartIn(*dialog.Get(),
+          platform::DirectoryExists(nameFolder) ? nameFolder : request.initialFolder);
   if (!request.fileName.empty()) {
     const std::wstring whole = platform::Widen(request.fileName);
     const std::size_t slash = whole.find_last_of(L"\\/");

@@ -31,7 +31,8 @@ bool IsButton(int id) { return id >= kBrowseDataDirId && id <= kAboutId && id !=
 
 }  // namespace
 
-MainWindow::MainWindow(WindowServices& services) : services_(services), model_(*this, services.model) {
+MainWindow::MainWindow(WindowServices& services)
+    : services_(services), model_(*this, services.model) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
@@ -41,22 +42,29 @@ MainWindow::MainWindow(WindowServices& services) : services_(services), model_(*
     kind.cbSize = sizeof kind;
     kind.lpfnWndProc = &MainWindow::Procedure;
     kind.hInstance = instance;
-    kind.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+    kind.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                               GetSystemMetrics(SM_CXICON),
                                                GetSystemMetrics(SM_CYICON), LR_SHARED));
     kind.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
-                                                 GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+                                                 GetSystemMetrics(SM_CXSMICON),
+                                                 GetSystemMetrics(SM_CYSMICON), LR_SHARED));
     kind.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     kind.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
     kind.lpszClassName = kWindowClass;
     RegisterClassExW(&kind);
   }
-  CreateWindowExW(WS_EX_ACCEPTFILES | WS_EX_CONTROLPARENT, kWindowClass, Widen(window::kWindowCaption).c_str(),
-                  WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, window::kDesignWidth,
-                  window::kDesignHeight, nullptr, nullptr, instance, this);
-  if (window_ == nullptr) throw std::runtime_error("The window cannot be made (error " + std::to_string(GetLastError()) + ").");
+  CreateWindowExW(WS_EX_ACCEPTFILES | WS_EX_CONTROLPARENT, kWindowClass,
+                  Widen(window::kWindowCaption).c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                  CW_USEDEFAULT, CW_USEDEFAULT, window::kDesignWidth, window::kDesignHeight,
+                  nullptr, nullptr, instance, this);
+  if (window_ == nullptr)
+    throw std::runtime_error("The window cannot be made (error " + std::to_string(GetLastError()) +
+                             ").");
   CreateControls();
   ApplyDpi(WindowDpi(window_));
   model_.StartUp();
+  // The help text is read from its first line; the run's lines then scroll the box to its end.
+  SendMessageW(Control(kLogBoxId), WM_VSCROLL, SB_TOP, 0);
 }
 
 MainWindow::~MainWindow() {
@@ -97,14 +105,25 @@ LRESULT MainWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       LayOutControls();
       return 0;
+    case WM_ACTIVATE:
+      // The control that had the focus gets it back when the window is active again; at first
+      // that is the import path box, where a typed letter goes into the path.
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        const HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(window, focus)) focus_ = focus;
+      } else {
+        RestoreFocus();
+      }
+      return 0;
     case WM_GETMINMAXINFO:
       MinimumSize(*reinterpret_cast<MINMAXINFO*>(lParam));
       return 0;
     case WM_DPICHANGED: {
       ApplyDpi(HIWORD(wParam));
       const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
-      SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                   suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+      SetWindowPos(window, nullptr, suggested->left, suggested->top,
+                   suggested->right - suggested->left, suggested->bottom - suggested->top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
       return 0;
     }
     case WM_CTLCOLORSTATIC:
@@ -121,7 +140,8 @@ LRESULT MainWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
       const HDC dc = BeginPaint(window, &paint);
       RECT client;
       GetClientRect(window, &client);
-      RECT panel{0, client.bottom - MulDiv(41, dpi_, USER_DEFAULT_SCREEN_DPI), client.right, client.bottom};
+      RECT panel{0, client.bottom - MulDiv(41, dpi_, USER_DEFAULT_SCREEN_DPI), client.right,
+                 client.bottom};
       DrawEdge(dc, &panel, BDR_SUNKENINNER, BF_RECT);  // the button panel's lowered bevel
       EndPaint(window, &paint);
       return 0;
@@ -145,22 +165,36 @@ LRESULT MainWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void MainWindow::Command(int id, int code) {
   if (id == kDataDirBoxId) {
-    if (code == EN_CHANGE && !settingText_) model_.EditDataDirectory(TextOf(Control(kDataDirBoxId)));
+    if (code == EN_CHANGE && !settingText_)
+      model_.EditDataDirectory(TextOf(Control(kDataDirBoxId)));
     return;
   }
   if (!IsButton(id) || code != BN_CLICKED) return;
   switch (id) {
-    case kBrowseDataDirId: model_.BrowseDataDirectory(); break;
-    case kBrowseExportId: model_.BrowseExportFile(); break;
+    case kBrowseDataDirId:
+      model_.BrowseDataDirectory();
+      break;
+    case kBrowseExportId:
+      model_.BrowseExportFile();
+      break;
     case kGoId:
       model_.Go();
       if (endAfterRun_ && !model_.RunInProgress() && window_ != nullptr) DestroyWindow(window_);
       break;
-    case kCancelId: model_.Cancel(); break;
-    case kDoneId: model_.Done(); break;
-    case kOpenExportDirId: model_.OpenExportDirectory(); break;
-    case kAboutId: model_.ShowAbout(); break;
-    default: break;
+    case kCancelId:
+      model_.Cancel();
+      break;
+    case kDoneId:
+      model_.Done();
+      break;
+    case kOpenExportDirId:
+      model_.OpenExportDirectory();
+      break;
+    case kAboutId:
+      model_.ShowAbout();
+      break;
+    default:
+      break;
   }
 }
 
@@ -169,20 +203,40 @@ void MainWindow::Click(ControlId id) {
   if (button != nullptr && IsWindowEnabled(button)) SendMessageW(button, BM_CLICK, 0, 0);
 }
 
+void MainWindow::RestoreFocus() {
+  HWND focus = focus_ != nullptr && IsWindow(focus_) ? focus_ : Control(kDataDirBoxId);
+  // A control disabled meanwhile (Go during a run) leaves the keys to the window itself.
+  if (!IsWindowEnabled(focus) || !IsWindowVisible(focus)) focus = window_;
+  SetFocus(focus);
+}
+
 bool MainWindow::HandleKey(MSG& message) {
-  if (window_ == nullptr || (message.hwnd != window_ && !IsChild(window_, message.hwnd))) return false;
+  if (window_ == nullptr || (message.hwnd != window_ && !IsChild(window_, message.hwnd)))
+    return false;
+  const bool keyDown = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
   if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
-    // Enter presses the button that has the focus, else the default button Go.
+    // Enter presses the button that has the focus, else the default button Go, whose command
+    // is given without moving the focus to it (so Escape during the run still reaches Cancel).
     const HWND focus = GetFocus();
     const int focused = focus != nullptr && GetParent(focus) == window_ ? GetDlgCtrlID(focus) : 0;
     if (focused == kLogBoxId) return false;
-    Click(IsButton(focused) && IsWindowEnabled(focus) ? static_cast<ControlId>(focused) : kGoId);
+    if (IsButton(focused) && IsWindowEnabled(focus)) {
+      Click(static_cast<ControlId>(focused));
+    } else if (IsWindowEnabled(Control(kGoId))) {
+      Command(kGoId, BN_CLICKED);
+    }
     return true;
   }
-  if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) {
+  // Escape from any control, and also when no control has the focus (the system then sends the
+  // keys to the window as system keys).
+  if (keyDown && message.wParam == VK_ESCAPE) {
     Click(kCancelId);
     return true;
   }
+  // A letter without Alt goes to the control that has the focus, never to a button's accelerator;
+  // one that reaches the window as a system character without Alt is dropped.
+  if (message.message == WM_CHAR) return false;
+  if (message.message == WM_SYSCHAR && (message.lParam & (1 << 29)) == 0) return true;
   return IsDialogMessageW(window_, &message) != 0;
 }
 
@@ -202,13 +256,20 @@ void MainWindow::Dropped(HDROP drop) {
 
 HWND MainWindow::ButtonOf(window::Button button) const {
   switch (button) {
-    case window::Button::BrowseDataDir: return Control(kBrowseDataDirId);
-    case window::Button::BrowseExport: return Control(kBrowseExportId);
-    case window::Button::Go: return Control(kGoId);
-    case window::Button::Cancel: return Control(kCancelId);
-    case window::Button::Done: return Control(kDoneId);
-    case window::Button::OpenExportDir: return Control(kOpenExportDirId);
-    case window::Button::About: return Control(kAboutId);
+    case window::Button::BrowseDataDir:
+      return Control(kBrowseDataDirId);
+    case window::Button::BrowseExport:
+      return Control(kBrowseExportId);
+    case window::Button::Go:
+      return Control(kGoId);
+    case window::Button::Cancel:
+      return Control(kCancelId);
+    case window::Button::Done:
+      return Control(kDoneId);
+    case window::Button::OpenExportDir:
+      return Control(kOpenExportDirId);
+    case window::Button::About:
+      return Control(kAboutId);
   }
   return Control(kGoId);
 }
@@ -225,11 +286,10 @@ void MainWindow::EndWindow() {
 
 namespace {
 
-// One line shows the end of a long path, where its name is.
+// One line shows a long path from its start, its drive and first folders.
 void ShowPath(HWND box, const std::string& path) {
-  const std::wstring text = Widen(path);
-  SetWindowTextW(box, text.c_str());
-  SendMessageW(box, EM_SETSEL, text.size(), text.size());
+  SetWindowTextW(box, Widen(path).c_str());
+  SendMessageW(box, EM_SETSEL, 0, 0);
   SendMessageW(box, EM_SCROLLCARET, 0, 0);
 }
 
@@ -267,17 +327,22 @@ void MainWindow::AppendLogLine(const std::string& line) {
 void MainWindow::ReplaceLastLogLine(const std::string& line) {
   const HWND box = Control(kLogBoxId);
   const std::wstring text = Widen(line);
-  SendMessageW(box, EM_SETSEL, static_cast<WPARAM>(lastLineStart_), static_cast<LPARAM>(GetWindowTextLengthW(box)));
+  SendMessageW(box, EM_SETSEL, static_cast<WPARAM>(lastLineStart_),
+               static_cast<LPARAM>(GetWindowTextLengthW(box)));
   SendMessageW(box, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-void MainWindow::SetProgress(int position) { SendMessageW(Control(kProgressBarId), PBM_SETPOS, static_cast<WPARAM>(position), 0); }
+void MainWindow::SetProgress(int position) {
+  SendMessageW(Control(kProgressBarId), PBM_SETPOS, static_cast<WPARAM>(position), 0);
+}
 
 int MainWindow::Progress() const {
   return static_cast<int>(SendMessageW(Control(kProgressBarId), PBM_GETPOS, 0, 0));
 }
 
-void MainWindow::RepaintProgress() { RedrawWindow(Control(kProgressBarId), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }
+void MainWindow::RepaintProgress() {
+  RedrawWindow(Control(kProgressBarId), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
 
 void MainWindow::ProcessPendingEvents() { PumpPendingMessages(*this); }
 
@@ -285,6 +350,8 @@ void MainWindow::EnableButton(window::Button button, bool enabled) {
   const HWND b = ButtonOf(button);
   if (button == window::Button::Go) {
     if (!enabled) goHadFocus_ = GetFocus() == b;
+    // Disabled with the focus, Go would leave the keys to no control: the window takes them.
+    if (!enabled && goHadFocus_) SetFocus(window_);
     EnableWindow(b, enabled ? TRUE : FALSE);
     if (enabled && goHadFocus_ && IsWindowVisible(window_)) SetFocus(b);
     if (enabled) goHadFocus_ = false;
@@ -293,7 +360,9 @@ void MainWindow::EnableButton(window::Button button, bool enabled) {
   EnableWindow(b, enabled ? TRUE : FALSE);
 }
 
-void MainWindow::ShowButton(window::Button button, bool visible) { ShowWindow(ButtonOf(button), visible ? SW_SHOW : SW_HIDE); }
+void MainWindow::ShowButton(window::Button button, bool visible) {
+  ShowWindow(ButtonOf(button), visible ? SW_SHOW : SW_HIDE);
+}
 
 void MainWindow::Warn(const std::string& text) { services_.dialogs.Warning(window_, text); }
 
@@ -301,10 +370,13 @@ void MainWindow::Inform(const std::string& text) { services_.dialogs.Message(win
 
 void MainWindow::ShowError(const std::string& text) { services_.dialogs.Error(window_, text); }
 
-bool MainWindow::Ask(const std::string& question) { return services_.dialogs.Question(window_, question); }
+bool MainWindow::Ask(const std::string& question) {
+  return services_.dialogs.Question(window_, question);
+}
 
 // The modern picker has no headline above its folders: its title says what is chosen.
-std::optional<std::string> MainWindow::PickFolder(const std::string& start, const std::string& /*headline*/) {
+std::optional<std::string> MainWindow::PickFolder(const std::string& start,
+                                                  const std::string& /*headline*/) {
   return services_.dialogs.SelectFolder(window_, start);
 }
 
@@ -312,7 +384,9 @@ std::optional<std::string> MainWindow::PickSaveFile(const window::SaveFileReques
   return services_.dialogs.SaveFile(window_, request);
 }
 
-void MainWindow::OpenFolder(const std::string& folder) { services_.dialogs.OpenFolder(window_, folder); }
+bool MainWindow::OpenFolder(const std::string& folder, const std::string& file) {
+  return services_.dialogs.OpenFolder(window_, folder, file);
+}
 
 void MainWindow::ShowAbout() { services_.dialogs.About(window_, services_.version); }
 

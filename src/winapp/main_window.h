@@ -15,7 +15,8 @@
 
 namespace qb::winapp {
 
-// The controls' identifiers (GetDlgItem finds them), in the order the Tab key visits those it stops at.
+// The controls' identifiers (GetDlgItem finds them), in the order the Tab key visits those it stops
+// at.
 enum ControlId : int {
   kDataDirBoxId = 100,
   kBrowseDataDirId,
@@ -61,7 +62,8 @@ class MainWindow final : private window::WindowView {
   window::WindowModel& Model() { return model_; }
 
   // A message of the loop before it is dispatched: Enter, Escape, Tab and the accelerators of
-  // the window's controls. True when it was handled here.
+  // the window's controls (Alt and a letter; a bare letter goes to the focused control). True
+  // when it was handled here.
   bool HandleKey(MSG& message);
 
  private:
@@ -79,6 +81,8 @@ class MainWindow final : private window::WindowView {
   void Click(ControlId id);
   void Dropped(HDROP drop);
   HWND ButtonOf(window::Button button) const;
+  // The focus back where it was when the window was last active, at first the import path box.
+  void RestoreFocus();
   // Hides the window; it is destroyed at once, or when the run in progress has returned.
   void EndWindow();
 
@@ -98,9 +102,10 @@ class MainWindow final : private window::WindowView {
   void Inform(const std::string& text) override;
   void ShowError(const std::string& text) override;
   bool Ask(const std::string& question) override;
-  std::optional<std::string> PickFolder(const std::string& start, const std::string& headline) override;
+  std::optional<std::string> PickFolder(const std::string& start,
+                                        const std::string& headline) override;
   std::optional<std::string> PickSaveFile(const window::SaveFileRequest& request) override;
-  void OpenFolder(const std::string& folder) override;
+  bool OpenFolder(const std::string& folder, const std::string& file) override;
   void ShowAbout() override;
   void Close() override;
 
@@ -113,6 +118,7 @@ class MainWindow final : private window::WindowView {
   window::Rect placedClient_;  // the client area it was placed with; empty: not yet shown
   bool settingText_ = false;   // the import path box is being set, not typed into
   bool goHadFocus_ = false;    // Go gets the focus back after a run it started with the focus
+  HWND focus_ = nullptr;       // the control to focus when the window is active again
   bool endAfterRun_ = false;   // closed during a run: destroyed when the run has returned
   int lastLineStart_ = 0;      // where the log box's last line begins, in UTF-16 units
 };

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/win_text.h"
+#include "winapp/centred_edit.h"
 #include "winapp/dpi.h"
 #include "winapp/main_window.h"
 #include "winapp/window_layout.h"
@@ -35,7 +36,8 @@ const ControlSpec kControls[] = {
     {kBrowseExportId, 0, L"BUTTON", window::kBrowseExportText, BS_PUSHBUTTON | WS_TABSTOP},
     {kLogLabelId, 0, L"STATIC", window::kLogLabel, SS_LEFTNOWORDWRAP | SS_NOPREFIX},
     // Skipped by the Tab key; it wraps its lines.
-    {kLogBoxId, WS_EX_CLIENTEDGE, L"EDIT", "", ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL},
+    {kLogBoxId, WS_EX_CLIENTEDGE, L"EDIT", "",
+     ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL},
     {kProgressBarId, 0, PROGRESS_CLASSW, "", PBS_SMOOTH},
     {kGoId, 0, L"BUTTON", window::kGoText, BS_DEFPUSHBUTTON | WS_TABSTOP},
     {kCancelId, 0, L"BUTTON", window::kCancelText, BS_PUSHBUTTON | WS_TABSTOP},
@@ -53,9 +55,11 @@ void Place(HWND control, const window::Rect& r) {
 void MainWindow::CreateControls() {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   for (const ControlSpec& spec : kControls) {
-    CreateWindowExW(spec.exStyle, spec.kind, platform::Widen(spec.text).c_str(), WS_CHILD | WS_VISIBLE | spec.style, 0,
-                    0, 0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance, nullptr);
+    CreateWindowExW(spec.exStyle, spec.kind, platform::Widen(spec.text).c_str(),
+                    WS_CHILD | WS_VISIBLE | spec.style, 0, 0, 0, 0, window_,
+                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance, nullptr);
   }
+  for (const ControlId box : {kDataDirBoxId, kExportBoxId}) CentreTextVertically(Control(box));
   SendMessageW(Control(kLogBoxId), EM_SETLIMITTEXT, 0, 0);  // as long as the run's lines need
   const HWND progress = Control(kProgressBarId);
   // Without the visual style the bar takes its own colours.
@@ -111,8 +115,10 @@ void MainWindow::LayOutControls() {
 
 void MainWindow::MinimumSize(MINMAXINFO& info) const {
   const window::Size need = LeastClientSize(dpi_);
-  const window::Size least = placedClient_.width > 0 ? window::MinimumWithin(need, placedClient_) : need;
-  const SIZE outer = OuterSize({least.width, least.height}, static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE)),
+  const window::Size least =
+      placedClient_.width > 0 ? window::MinimumWithin(need, placedClient_) : need;
+  const SIZE outer = OuterSize({least.width, least.height},
+                               static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE)),
                                static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE)), dpi_);
   info.ptMinTrackSize = POINT{outer.cx, outer.cy};
 }
@@ -130,8 +136,10 @@ void MainWindow::Show(int showCommand) {
   const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE));
   const SIZE frame = OuterSize({0, 0}, style, exStyle, dpi_);
   placedClient_ = window::Rect{outer.x, outer.y, outer.width - frame.cx, outer.height - frame.cy};
-  SetWindowPos(window_, nullptr, outer.x, outer.y, outer.width, outer.height, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(window_, nullptr, outer.x, outer.y, outer.width, outer.height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
   ShowWindow(window_, showCommand);
+  if (GetActiveWindow() == window_) RestoreFocus();  // the import path box
   UpdateWindow(window_);
 }
 

@@ -2,6 +2,7 @@
 // in file_dialogs.cpp.
 #include <windows.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include "platform/win_text.h"
 #include "winapp/about_box.h"
@@ -13,23 +14,42 @@ namespace qb::winapp {
 namespace {
 
 int Box(HWND owner, const std::string& text, const char* title, UINT type) {
-  return MessageBoxW(owner, platform::Widen(text).c_str(), platform::Widen(title).c_str(), type | MB_SETFOREGROUND);
+  return MessageBoxW(owner, platform::Widen(text).c_str(), platform::Widen(title).c_str(),
+                     type | MB_SETFOREGROUND);
 }
 
-void Open(HWND owner, const std::string& target) {
-  ShellExecuteW(owner, L"open", platform::Widen(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+bool Open(HWND owner, const std::string& target) {
+  const auto result = reinterpret_cast<INT_PTR>(ShellExecuteW(
+      owner, L"open", platform::Widen(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+  return result > 32;  // the shell's codes of failure are 32 and below
+}
+
+// The Explorer's window of the file's folder with the file selected (COM is initialized).
+bool OpenAndSelect(const std::string& file) {
+  PIDLIST_ABSOLUTE item = ILCreateFromPathW(platform::Widen(file).c_str());
+  if (item == nullptr) return false;
+  const HRESULT hr = SHOpenFolderAndSelectItems(item, 0, nullptr, 0);
+  ILFree(item);
+  return SUCCEEDED(hr);
 }
 
 }  // namespace
 
-void SystemDialogs::Warning(HWND owner, const std::string& text) { Box(owner, text, "Warning", MB_OK | MB_ICONWARNING); }
+void SystemDialogs::Warning(HWND owner, const std::string& text) {
+  Box(owner, text, "Warning", MB_OK | MB_ICONWARNING);
+}
 
-void SystemDialogs::Message(HWND owner, const std::string& text) { Box(owner, text, window::kApplicationTitle, MB_OK); }
+void SystemDialogs::Message(HWND owner, const std::string& text) {
+  Box(owner, text, window::kApplicationTitle, MB_OK);
+}
 
-void SystemDialogs::Error(HWND owner, const std::string& text) { Box(owner, text, "Error", MB_OK | MB_ICONERROR); }
+void SystemDialogs::Error(HWND owner, const std::string& text) {
+  Box(owner, text, "Error", MB_OK | MB_ICONERROR);
+}
 
 bool SystemDialogs::Question(HWND owner, const std::string& text) {
-  return Box(owner, text, window::kApplicationTitle, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+  return Box(owner, text, window::kApplicationTitle, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) ==
+         IDYES;
 }
 
 void SystemDialogs::About(HWND owner, const platform::FileVersion& version) {
@@ -39,8 +59,12 @@ void SystemDialogs::About(HWND owner, const platform::FileVersion& version) {
   ShowAboutBox(owner, settings);
 }
 
-void SystemDialogs::OpenFolder(HWND owner, const std::string& folder) { Open(owner, folder); }
+// Where selecting fails (the file gone, a shell without it), the folder alone.
+bool SystemDialogs::OpenFolder(HWND owner, const std::string& folder, const std::string& file) {
+  if (!file.empty() && OpenAndSelect(file)) return true;
+  return Open(owner, folder);
+}
 
-void SystemDialogs::OpenUrl(HWND owner, const std::string& address) { Open(owner, address); }
+void SystemDialogs::OpenUrl(HWND owner, const std::string& address) { (void)Open(owner, address); }
 
 }  // namespace qb::winapp

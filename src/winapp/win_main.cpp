@@ -16,14 +16,30 @@
 #include "run/import_log_path.h"
 #include "winapp/dialogs.h"
 #include "winapp/main_window.h"
+#include "window/program_arguments.h"
 #include "window/system_services.h"
 
 namespace {
 
 // The version of the program's version resource, else the one it was built as.
 qb::platform::FileVersion ProgramVersion() {
-  return qb::platform::ExecutableFileVersion().value_or(
-      qb::platform::FileVersion{qb::kVersionMajor, qb::kVersionMinor, qb::kVersionPatch, qb::kVersionTweak});
+  return qb::platform::ExecutableFileVersion().value_or(qb::platform::FileVersion{
+      qb::kVersionMajor, qb::kVersionMinor, qb::kVersionPatch, qb::kVersionTweak});
+}
+
+// --help and --version are told in a message box, and no window opens: whether one was asked.
+bool TellsWithoutWindow(const std::vector<std::string>& arguments,
+                        qb::winapp::SystemDialogs& dialogs) {
+  const qb::window::ProgramRequest request = qb::window::RequestOf(arguments);
+  if (request == qb::window::ProgramRequest::Help) {
+    dialogs.Message(nullptr, qb::window::ProgramHelpText());
+  } else if (request == qb::window::ProgramRequest::Version) {
+    const qb::platform::FileVersion v = ProgramVersion();
+    dialogs.Message(nullptr, qb::window::ProgramVersionText(
+                                 std::to_string(v.major) + "." + std::to_string(v.minor) + "." +
+                                 std::to_string(v.release) + "." + std::to_string(v.build)));
+  }
+  return request != qb::window::ProgramRequest::Window;
 }
 
 }  // namespace
@@ -41,8 +57,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     char* none[] = {nullptr};
     qb::platform::Utf8Arguments utf8(0, none);  // read from the wide command line
     const std::vector<std::string> arguments(utf8.Values(), utf8.Values() + utf8.Count());
-    qb::winapp::WindowServices services{qb::window::SystemModelServices(*clock, *guids, codePage, formats, arguments),
-                                        dialogs, ProgramVersion(), [] { PostQuitMessage(0); }};
+    if (TellsWithoutWindow(arguments, dialogs)) {
+      if (SUCCEEDED(com)) CoUninitialize();
+      return 0;
+    }
+    qb::winapp::WindowServices services{
+        qb::window::SystemModelServices(*clock, *guids, codePage, formats, arguments), dialogs,
+        ProgramVersion(), [] { PostQuitMessage(0); }};
     qb::winapp::MainWindow window(services);
     window.Show(showCommand);
     status = qb::winapp::RunMessageLoop(window);

@@ -39,15 +39,18 @@ ControlRects LayOut(int clientWidth, int clientHeight, int dpi, int labelWidth) 
   const int boxWidth = std::max(0, browseLeft - s(kBrowseGap) - boxLeft);
   r.dataDirLabel = {s(8), s(8), labelColumn, s(15)};
   r.dataDirBox = {boxLeft, s(8), boxWidth, s(kBoxHeight)};
-  r.browseDataDir = {browseLeft, s(8 + kBoxHeight - kBrowseHeight), s(kBrowseWidth), s(kBrowseHeight)};
+  r.browseDataDir = {browseLeft, s(8 + kBoxHeight - kBrowseHeight), s(kBrowseWidth),
+                     s(kBrowseHeight)};
   r.exportLabel = {s(8), s(56), labelColumn, s(15)};
   r.exportBox = {boxLeft, s(56), boxWidth, s(kBoxHeight)};
-  r.browseExport = {browseLeft, s(56 + kBoxHeight - kBrowseHeight), s(kBrowseWidth), s(kBrowseHeight)};
+  r.browseExport = {browseLeft, s(56 + kBoxHeight - kBrowseHeight), s(kBrowseWidth),
+                    s(kBrowseHeight)};
   r.logLabel = {s(8), s(89), labelColumn, s(15)};
 
   const int panelTop = h - s(kPanelHeight);
   const int progressTop = panelTop - s(kProgressHeight);
-  r.logBox = {s(6), s(kLogTop), std::max(0, w - s(6) - s(11)), std::max(0, progressTop - s(kLogBottomGap) - s(kLogTop))};
+  r.logBox = {s(6), s(kLogTop), std::max(0, w - s(6) - s(11)),
+              std::max(0, progressTop - s(kLogBottomGap) - s(kLogTop))};
   r.progressBar = {0, progressTop, w, s(kProgressHeight)};
   r.buttonPanel = {0, panelTop, w, s(kPanelHeight)};
   const int buttonTop = panelTop + s(kButtonTop);
@@ -55,8 +58,8 @@ ControlRects LayOut(int clientWidth, int clientHeight, int dpi, int labelWidth) 
   r.cancel = {s(92), buttonTop, s(75), s(kButtonHeight)};
   r.done = {s(172), buttonTop, s(75), s(kButtonHeight)};
   r.openExportDir = {s(272), buttonTop, s(161), s(kButtonHeight)};
-  r.about = {std::max(s(kOpenRight + kAboutRightMargin), w - s(kAboutRightMargin) - s(kAboutWidth)), buttonTop,
-             s(kAboutWidth), s(kButtonHeight)};
+  r.about = {std::max(s(kOpenRight + kAboutRightMargin), w - s(kAboutRightMargin) - s(kAboutWidth)),
+             buttonTop, s(kAboutWidth), s(kButtonHeight)};
   return r;
 }
 

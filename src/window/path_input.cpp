@@ -10,7 +10,8 @@ std::string CleanTypedPath(const std::string& text) {
   for (const char c : text) {
     if (c != '\r' && c != '\n') path += c;
   }
-  if (path.size() >= 2 && path.front() == '"' && path.back() == '"') path = path.substr(1, path.size() - 2);
+  if (path.size() >= 2 && path.front() == '"' && path.back() == '"')
+    path = path.substr(1, path.size() - 2);
   return path;
 }
 

@@ -14,12 +14,14 @@ Rect PlaceWindow(const Rect& available, int designWidth, int designHeight) {
 }
 
 Rect ClientArea(const Rect& outer, const FrameMargins& frame) {
-  return Rect{outer.x + frame.left, outer.y + frame.top, std::max(0, outer.width - frame.left - frame.right),
+  return Rect{outer.x + frame.left, outer.y + frame.top,
+              std::max(0, outer.width - frame.left - frame.right),
               std::max(0, outer.height - frame.top - frame.bottom)};
 }
 
 Size MinimumWithin(const Size& controlsNeed, const Rect& client) {
-  return Size{std::min(controlsNeed.width, client.width), std::min(controlsNeed.height, client.height)};
+  return Size{std::min(controlsNeed.width, client.width),
+              std::min(controlsNeed.height, client.height)};
 }
 
 }  // namespace qb::window

@@ -27,7 +27,8 @@ inline constexpr int kDesignHeight = 412;
 
 // The outer rectangle of the window: the design size, each side cut to the available area, and
 // centred in it.
-Rect PlaceWindow(const Rect& available, int designWidth = kDesignWidth, int designHeight = kDesignHeight);
+Rect PlaceWindow(const Rect& available, int designWidth = kDesignWidth,
+                 int designHeight = kDesignHeight);
 
 // The client area inside an outer rectangle.
 Rect ClientArea(const Rect& outer, const FrameMargins& frame);

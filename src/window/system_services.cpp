@@ -9,20 +9,23 @@
 
 namespace qb::window {
 
-ModelServices SystemModelServices(Clock& clock, GuidSource& guids, const platform::AnsiCodePage& codePage,
-                                  platform::ClipboardFormats& formats, const std::vector<std::string>& arguments) {
-  return ModelServices{clock,
-                       guids,
-                       codePage,
-                       formats,
-                       DefaultImportLogPath(),
-                       [] { return platform::FindDataDirectorySetting(); },
-                       [] { return platform::DocumentsDir(); },
-                       platform::ComputerName(),
-                       FolderArgument(arguments),
-                       [] { return platform::ReadRememberedFolders(); },
-                       [](const platform::RememberedFolders& f) { return platform::RememberFolders(f); },
-                       {}};
+ModelServices SystemModelServices(Clock& clock, GuidSource& guids,
+                                  const platform::AnsiCodePage& codePage,
+                                  platform::ClipboardFormats& formats,
+                                  const std::vector<std::string>& arguments) {
+  return ModelServices{
+      clock,
+      guids,
+      codePage,
+      formats,
+      DefaultImportLogPath(),
+      [] { return platform::FindDataDirectorySetting(); },
+      [] { return platform::DocumentsDir(); },
+      platform::ComputerName(),
+      FolderArgument(arguments),
+      [] { return platform::ReadRememberedFolders(); },
+      [](const platform::RememberedFolders& f) { return platform::RememberFolders(f); },
+      {}};
 }
 
 }  // namespace qb::window

@@ -10,7 +10,9 @@
 namespace qb::window {
 
 // arguments: the program's arguments as UTF-8, its own name first. The references are kept.
-ModelServices SystemModelServices(Clock& clock, GuidSource& guids, const platform::AnsiCodePage& codePage,
-                                  platform::ClipboardFormats& formats, const std::vector<std::string>& arguments);
+ModelServices SystemModelServices(Clock& clock, GuidSource& guids,
+                                  const platform::AnsiCodePage& codePage,
+                                  platform::ClipboardFormats& formats,
+                                  const std::vector<std::string>& arguments);
 
 }  // namespace qb::window

@@ -6,7 +6,7 @@ namespace qb::window {
 
 std::string VersionLabel(int major, int minor, int release, int build) {
   char text[64];
-  std::snprintf(text, sizeof text, "v%d.%d.%2.2d Build %3d", major, minor, release, build);
+  std::snprintf(text, sizeof text, "Version %d.%d.%d.%d", major, minor, release, build);
   return text;
 }
 

@@ -4,10 +4,9 @@
 #include <memory>
 
 #include "log/import_log.h"
-#include "log/log_reporter.h"
-#include "log/log_sections.h"
 #include "platform/fs.h"
 #include "run/defaults.h"
+#include "run/program_start.h"
 #include "run/run_summary.h"
 #include "window/path_input.h"
 #include "window/window_lines.h"
@@ -22,21 +21,26 @@ void WindowModel::StartUp() {
   std::vector<std::string> help;
   for (const char* paragraph : kHelpParagraphs) help.emplace_back(paragraph);
   view_.SetLog(help);
-  for (const Button b : {Button::BrowseDataDir, Button::BrowseExport, Button::Go, Button::Cancel, Button::About}) {
+  for (const Button b :
+       {Button::BrowseDataDir, Button::BrowseExport, Button::Go, Button::Cancel, Button::About}) {
     view_.EnableButton(b, true);
   }
   view_.EnableButton(Button::Done, false);
   view_.ShowButton(Button::OpenExportDir, false);
 
   shell_.SetProgress(0);
-  shell_.RepaintProgress();
 
-  for (const char* name : kStartupFormatNames) services_.formats.Register(name);
-
-  InstallAppLog(std::make_unique<ImportLog>(kLogMask, services_.logFileName, services_.clock,
-                                          [this](const std::string& message) { view_.Inform(message); }));
-  ImportLogReporter startUpLog([this](const std::string& text) { view_.ShowError(text); });
-  startUpLog.Report(LogLevel::Session, log_section::kStartUp, "Starting Up ");
+  ProgramStart start =
+      StartProgram(StartUpSteps{services_.clock,
+                                services_.formats,
+                                services_.computerName,
+                                services_.documentsDir ? services_.documentsDir() : std::string(),
+                                services_.logFileName,
+                                {},
+                                [this](const ImportLog&) { view_.Inform(kCannotOpenLog); },
+                                [this](const std::string& text) { view_.ShowError(text); }});
+  log_ = std::move(start.log);
+  documentsDefaults_ = start.exportDefaults;
   TellImportLogPlace();
 
   const platform::RememberedFolders remembered =
@@ -63,21 +67,19 @@ void WindowModel::ChooseDataDirectory(const platform::RememberedFolders& remembe
 
 // Below the help text, so a user who looks for the details of a run knows where they are.
 void WindowModel::TellImportLogPlace() {
-  const ImportLog* log = AppLog();
-  view_.AppendLogLine(ImportLogPlaceLine(services_.logFileName, log != nullptr && log->IsOpen()));
+  view_.AppendLogLine(ImportLogPlaceLine(log_->LogFileName(), log_->IsOpen()));
   view_.AppendLogLine("");
 }
 
 // The default name in the remembered export folder while it exists, else in the Documents
 // folder's export folder or the Documents folder itself.
 void WindowModel::ChooseExportFile(const platform::RememberedFolders& remembered) {
-  const CivilTime now = services_.clock.Now();
   ExportDefaults defaults;
   if (!remembered.exportFolder.empty() && platform::DirectoryExists(remembered.exportFolder)) {
-    defaults = ExportDefaultsIn(remembered.exportFolder, services_.computerName, now);
+    defaults =
+        ExportDefaultsIn(remembered.exportFolder, services_.computerName, services_.clock.Now());
   } else {
-    const std::string documents = services_.documentsDir ? services_.documentsDir() : std::string();
-    defaults = MakeExportDefaults(documents, services_.computerName, now);
+    defaults = documentsDefaults_;
   }
   saveDialogFolder_ = defaults.initialFolder;
   defaultExportFile_ = defaults.fileName;
@@ -93,15 +95,22 @@ void WindowModel::KeepDefaultExportFree() {
   view_.ShowExportFile(exportFile_);
 }
 
+void WindowModel::PathChanged() {
+  ++pathChanges_;
+  KeepDefaultExportFree();
+}
+
 // The data directory the user gave: typed, picked, dropped or named as the argument.
 void WindowModel::SetDataDirectory(const std::string& path) {
   dataDir_ = ChosenDataDirectory(path);
   view_.ShowDataDirectory(dataDir_.path);
+  PathChanged();
 }
 
 void WindowModel::BrowseDataDirectory() {
   try {
-    if (const std::optional<std::string> folder = view_.PickFolder(dataDir_.path, kDataDirHeadline)) {
+    if (const std::optional<std::string> folder =
+            view_.PickFolder(dataDir_.path, kDataDirHeadline)) {
       SetDataDirectory(*folder + platform::kPathSeparator);  // a drive root gets its second one
     }
   } catch (...) {
@@ -110,8 +119,9 @@ void WindowModel::BrowseDataDirectory() {
 }
 
 void WindowModel::BrowseExportFile() {
-  const SaveFileRequest request{kSaveDialogTitle, kSaveDialogSuffix, kSaveDialogFilter, saveDialogFolder_,
-                                exportFile_};
+  PathChanged();  // the dialog starts from the next free name, not the file just written
+  const SaveFileRequest request{kSaveDialogTitle, kSaveDialogSuffix, kSaveDialogFilter,
+                                saveDialogFolder_, exportFile_};
   if (const std::optional<std::string> chosen = view_.PickSaveFile(request)) {
     exportFile_ = *chosen;
     defaultExportFile_.clear();  // a name the user chose is replaced when it exists
@@ -123,6 +133,7 @@ void WindowModel::EditDataDirectory(const std::string& text) {
   const std::string path = CleanTypedPath(text);
   dataDir_ = ChosenDataDirectory(path);
   if (path != text) view_.ShowDataDirectory(path);
+  PathChanged();
 }
 
 bool WindowModel::AcceptsDrop(const std::vector<std::string>& paths) const {
@@ -139,17 +150,28 @@ void WindowModel::Go() {
   view_.EnableButton(Button::Go, false);
   state_.abortRequested = false;
   lastOutcome_.reset();
+  writtenExport_.clear();
   shell_.BeginRun();
   // Another program may have written the default name since it was shown.
   KeepDefaultExportFree();
   // The run's own copies: the user may browse while the store is read.
   const RunPaths paths{dataDir_, exportFile_};
   const std::string& exportFile = paths.exportFile;
-  RunServices run{shell_, services_.clock, services_.guids, services_.codePage, services_.formats,
-                  services_.computerName, 0};
+  const int pathChangesBefore = pathChanges_;
+  RunServices run{shell_,
+                  services_.clock,
+                  services_.guids,
+                  services_.codePage,
+                  services_.formats,
+                  services_.computerName,
+                  0,
+                  log_.get()};
   try {
     lastOutcome_ = RunConversion(run, state_, paths);
-    if (lastOutcome_ == RunOutcome::Written) TellSummary();
+    if (lastOutcome_ == RunOutcome::Written) {
+      writtenExport_ = exportFile;
+      TellSummary();
+    }
   } catch (const RunAborted&) {
     // The user agreed to stop it during the save: nothing was written, and the window is closing.
   } catch (const std::exception& e) {
@@ -159,10 +181,15 @@ void WindowModel::Go() {
   }
   running_ = false;
   view_.EnableButton(Button::Go, true);
-  KeepDefaultExportFree();  // the next run's default never replaces this one's file
+  // The box keeps the file just written, so the user looks for the right one; a path changed
+  // during the run, or the next Go, moves a default name on, so no run replaces this one's file.
+  if (lastOutcome_ != RunOutcome::Written || pathChanges_ != pathChangesBefore) {
+    KeepDefaultExportFree();
+  }
   if (lastOutcome_ == RunOutcome::Written && services_.remember) {
     // Settings that cannot be kept cost only the next start-up's convenience: nothing is said.
-    services_.remember(platform::RememberedFolders{paths.dataDir.path, platform::FolderOf(exportFile)});
+    services_.remember(
+        platform::RememberedFolders{paths.dataDir.path, platform::FolderOf(exportFile)});
   }
 }
 
@@ -197,8 +224,15 @@ void WindowModel::CloseView() {
 
 void WindowModel::ShowAbout() { view_.ShowAbout(); }
 
+// The folder of the file the last run wrote, with the file selected while it is there; after a
+// run that wrote none, the folder of the export file.
 void WindowModel::OpenExportDirectory() {
-  view_.OpenFolder(platform::FolderOf(exportFile_) + platform::kPathSeparator);
+  const std::string& file = writtenExport_.empty() ? exportFile_ : writtenExport_;
+  const std::string folder = platform::FolderOf(file) + platform::kPathSeparator;
+  const bool select = !writtenExport_.empty() && platform::FileExists(writtenExport_);
+  if (!view_.OpenFolder(folder, select ? writtenExport_ : std::string())) {
+    view_.Warn(kCannotOpenFolder + ("\"" + folder + "\"."));
+  }
 }
 
 }  // namespace qb::window

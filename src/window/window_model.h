@@ -1,16 +1,19 @@
 // The main window's behaviour, toolkit-free: the start-up defaults, what each button does and
-// when, which buttons are enabled or shown, the texts, the questions, and the conversion run
-// through the window's RunShell. A view (Qt, Win32, a test) shows what it is told through
-// WindowView and hands the user's input to the commands below.
+// when, which buttons are enabled or shown, the texts, the questions, and the conversion run,
+// whose events the window's WindowShell shows. A view (Qt, Win32, a test) shows what it is told
+// through WindowView and hands the user's input to the commands below.
 #pragma once
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "log/import_log.h"
 #include "platform/settings.h"
 #include "platform/settings_remembered.h"
 #include "run/data_dir_choice.h"
+#include "run/defaults.h"
 #include "run/run.h"
 #include "window/window_shell.h"
 #include "window/window_view.h"
@@ -23,10 +26,10 @@ struct ModelServices {
   GuidSource& guids;
   const platform::AnsiCodePage& codePage;
   platform::ClipboardFormats& formats;
-  std::string logFileName;                         // where the import log is kept
+  std::string logFileName;  // where the import log is kept (opened at start-up)
   // The old program's saved data directory and where it was found (none: nothing saved).
   std::function<platform::DataDirectorySetting()> findDataDirectory;
-  std::function<std::string()> documentsDir;       // empty when it cannot be had
+  std::function<std::string()> documentsDir;  // empty when it cannot be had
   std::string computerName;
   std::string folderArgument;  // the folder the program was started with; empty: none
   // Our own settings: what was remembered, and keeping the folders of a written export (none:
@@ -52,6 +55,8 @@ class WindowModel {
   void Cancel();  // the Cancel button and the Escape key
   void Done();
   void ShowAbout();
+  // The export's folder in the file manager, the export selected where the system can; a warning
+  // when no file manager opens it.
   void OpenExportDirectory();
   void EditDataDirectory(const std::string& text);
   bool AcceptsDrop(const std::vector<std::string>& paths) const;
@@ -60,8 +65,10 @@ class WindowModel {
   bool CloseRequested();
 
   const std::string& DataDirectory() const { return dataDir_.path; }
-  // The file the next run writes: the default name made free ("_2", "_3", ...) so that no
-  // earlier export is replaced, or the name chosen in the save dialog, which is replaced.
+  // The file the Export File box shows: the default name made free ("_2", "_3", ...) so that no
+  // earlier export is replaced, or the name chosen in the save dialog, which is replaced. After a
+  // run that wrote it, the file just written, until a path changes or the next run starts (each
+  // moves a default name on to the next free one).
   const std::string& ExportFile() const { return exportFile_; }
   bool ExportFileIsDefault() const { return !defaultExportFile_.empty(); }
   const std::string& SaveDialogInitialFolder() const { return saveDialogFolder_; }
@@ -78,6 +85,8 @@ class WindowModel {
   void SetDataDirectory(const std::string& path);
   // A default export name moves on to the first free one (shown when it changed).
   void KeepDefaultExportFree();
+  // The user changed a path: a default name moves on from a file just written.
+  void PathChanged();
   // The line after the help text that says where the import log is.
   void TellImportLogPlace();
   // The run's last line: what it exported and lost.
@@ -90,12 +99,16 @@ class WindowModel {
   WindowView& view_;
   ModelServices& services_;
   WindowShell shell_;
-  DataDirChoice dataDir_;  // with where it came from, as a run names it when it is missing
-  std::string exportFile_;        // the save dialog's file name
+  std::unique_ptr<ImportLog> log_;
+  ExportDefaults documentsDefaults_;  // the default export name in the Documents folder
+  DataDirChoice dataDir_;          // with where it came from, as a run names it when it is missing
+  std::string exportFile_;         // the save dialog's file name
   std::string defaultExportFile_;  // the default name before it is made free; empty: chosen
-  std::string saveDialogFolder_;  // the save dialog's initial folder
+  std::string saveDialogFolder_;   // the save dialog's initial folder
+  std::string writtenExport_;      // the file the last run wrote; empty: it wrote none
   RunState state_;
   std::optional<RunOutcome> lastOutcome_;
+  int pathChanges_ = 0;  // counted, so a run knows whether one was made while it ran
   bool running_ = false;
   bool closing_ = false;
 };

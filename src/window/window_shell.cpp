@@ -4,19 +4,14 @@
 
 namespace qb::window {
 
-std::chrono::milliseconds SteadyNow() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
-}
-
 WindowShell::WindowShell(WindowView& view, MonotonicNow now)
     : view_(view), now_(now ? std::move(now) : MonotonicNow(&SteadyNow)) {}
 
 void WindowShell::BeginRun() {
   lastEvents_.reset();
   phase_.reset();
+  SetProgress(0);  // the last run's full bar goes as the next one starts
 }
-
-void WindowShell::ShowWarning(const std::string& text) { view_.Warn(text); }
 
 void WindowShell::AppendLine(const std::string& line) {
   view_.AppendLogLine(line);
@@ -28,36 +23,40 @@ void WindowShell::ReplaceLastLine(const std::string& line) {
   Breathe();
 }
 
-void WindowShell::SetProgress(int position) { view_.SetProgress(std::clamp(position, 0, 100)); }
+void WindowShell::Progress(const ProgressValues& values) {
+  view_.SetProgress(std::clamp(values.percent, 0, 100));
+  if (phase_ != values.phase) {
+    phase_ = values.phase;
+    view_.RepaintProgress();
+  }
+  Breathe();
+}
 
-void WindowShell::ShowProgress(const ProgressValues& values) {
-  SetProgress(values.percent);
-  if (phase_ == values.phase) return;
-  phase_ = values.phase;
+void WindowShell::Warning(const std::string& text) { view_.Warn(text); }
+
+void WindowShell::Ended(const RunEnd& end) {
+  if (end.Finished()) {
+    view_.EnableButton(Button::Done, true);
+    // A written export keeps the bar full until the next run; a cancelled run clears it.
+    if (end.outcome != RunOutcome::Written) SetProgress(0);
+    view_.ShowButton(Button::OpenExportDir, true);
+  } else if (end.outcome == RunOutcome::NoCollections) {
+    view_.SetProgress(0);
+  }
+}
+
+void WindowShell::SetProgress(int position) {
+  view_.SetProgress(std::clamp(position, 0, 100));
   view_.RepaintProgress();
 }
 
 int WindowShell::Progress() const { return view_.Progress(); }
 
-void WindowShell::RepaintProgress() { view_.RepaintProgress(); }
-
-void WindowShell::ProcessPendingEvents() {
+void WindowShell::Breathe() {
+  const std::chrono::milliseconds now = now_();
+  if (lastEvents_ && now - *lastEvents_ < kBreathMs) return;
   view_.ProcessPendingEvents();
   lastEvents_ = now_();
-}
-
-void WindowShell::EnableDone() { view_.EnableButton(Button::Done, true); }
-
-void WindowShell::ShowOpenExportDir() { view_.ShowButton(Button::OpenExportDir, true); }
-
-void WindowShell::WalkProgress(const WalkStats& stats) {
-  (void)stats;
-  Breathe();
-}
-
-void WindowShell::Breathe() {
-  if (lastEvents_ && now_() - *lastEvents_ < kBreathMs) return;
-  ProcessPendingEvents();
 }
 
 }  // namespace qb::window

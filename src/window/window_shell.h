@@ -1,49 +1,44 @@
-// The window's side of a conversion run: what the run asks of the window (RunShell),
-// carried out through the view. While the store is read it lets the view handle pending input and
-// painting, at most once per kBreathMs, so the window stays responsive without slowing the walk.
-// The progress bar follows the run's figures: the share of the store's bytes while it is read,
-// of the nodes while the file is written, and 100 only once the file is in place.
+// The window's side of a conversion run: the run's events carried out through the view. The
+// progress bar follows the run's figures (the share of the store's bytes while it is read, of the
+// nodes while the file is written, 100 only once the file is in place), each new phase painted at
+// once; after a written export it stays full until the next run begins. Lines go to the log box;
+// the end enables Done and shows Open Export Directory. On every event it lets the view handle
+// pending input and painting, at most once per kBreathMs, so the window stays responsive without
+// slowing the run.
 #pragma once
 #include <chrono>
-#include <functional>
 #include <optional>
 
-#include "run/run_shell.h"
+#include "common/monotonic.h"
+#include "run/run_events.h"
 #include "window/window_view.h"
 
 namespace qb::window {
 
-// A monotonic "now" in milliseconds; replaceable in tests.
-using MonotonicNow = std::function<std::chrono::milliseconds()>;
+using qb::MonotonicNow;
+using qb::SteadyNow;
 
-// The steady clock of the system.
-std::chrono::milliseconds SteadyNow();
-
-class WindowShell final : public RunShell {
+class WindowShell final : public RunEvents {
  public:
-  // Pending events are let through at most this often while the store is read.
+  // Pending events are let through at most this often during a run.
   static constexpr std::chrono::milliseconds kBreathMs{100};
 
   WindowShell(WindowView& view, MonotonicNow now);
 
-  // Called as a run starts: the first line or clip of the run lets pending events through, so a
-  // click made before it takes effect at once.
+  // Called as a run starts: the bar goes back to 0, and the first event of the run lets pending
+  // events through, so a click made before it takes effect at once.
   void BeginRun();
 
-  void ShowWarning(const std::string& text) override;
   void AppendLine(const std::string& line) override;
   void ReplaceLastLine(const std::string& line) override;
-  // A value outside 0 to 100 is shown, and read back, as the nearer end.
-  void SetProgress(int position) override;
-  // The bar at the figures' share; painted at once when a phase begins, so the start of the
-  // writing and the file in place show without waiting for the next breath.
-  void ShowProgress(const ProgressValues& values) override;
-  int Progress() const override;
-  void RepaintProgress() override;
-  void ProcessPendingEvents() override;
-  void EnableDone() override;
-  void ShowOpenExportDir() override;
-  void WalkProgress(const WalkStats& stats) override;
+  void Progress(const ProgressValues& values) override;
+  void Warning(const std::string& text) override;
+  void Ended(const RunEnd& end) override;
+
+  // The bar outside a run (start-up): a value outside 0 to 100 is shown, and read back, as the
+  // nearer end; painted at once.
+  void SetProgress(int position);
+  int Progress() const;
 
  private:
   // Lets pending input and painting through when kBreathMs have passed since the last time.

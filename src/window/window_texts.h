@@ -5,8 +5,10 @@
 
 namespace qb::window {
 
-inline constexpr const char* kApplicationTitle = "Quillbox Data Conversion";
-inline constexpr const char* kWindowCaption = "Quillbox 5 -> 7 Import Utility";
+// The program's one name: the window's caption, the dialogs' titles and the about box's product
+// name (the desktop entry, the Start menu and the installer carry it too).
+inline constexpr const char* kApplicationTitle = "Quillbox 5 -> 7 Import Utility";
+inline constexpr const char* kWindowCaption = kApplicationTitle;
 
 inline constexpr const char* kDataDirLabel = "Import Path:";
 inline constexpr const char* kExportFileLabel = "Export File:";
@@ -25,15 +27,19 @@ inline constexpr const char* kHelpParagraphs[] = {
     "Use this program to convert Quillbox 5 databases into an XML format that can be imported into "
     "Quillbox 7.1 or later.",
     "",
-    "Use the browse button to find your old database directory (the one that contains the short-term, "
+    "Use the browse button to find your old database directory (the one that contains the "
+    "short-term, "
     "long-term, etc.. folders).",
     "",
-    "Then click GO, and it will create an XML file, and open the directory where the XML file is located.",
+    "Then click GO: it writes the XML file named under Export File, and the log below tells what "
+    "was converted. Open Export Directory then shows the folder that holds the file.",
     "",
-    "Now you can use the XML Import function (under the File menu) of Quillbox 7.1 (or later) to merge the "
+    "Now you can use the XML Import function (under the File menu) of Quillbox 7.1 (or later) to "
+    "merge the "
     "data into your Quillbox 7 database.",
     "",
-    "Note that this program will not actually insert the data into Quillbox7. But it puts it into a format "
+    "Note that this program will not actually insert the data into Quillbox7. But it puts it into "
+    "a format "
     "that Quillbox7 can easily import.",
     "",
 };
@@ -50,18 +56,25 @@ inline constexpr const char* kSaveDialogFilter = "XML files (*.xml *.XML)";
 inline constexpr const char* kStopRunQuestion =
     "The conversion is still running.  Stop it and close the window?  No export file is written.";
 
+// Open Export Directory found no file manager to open the folder with (the folder is added).
+inline constexpr const char* kCannotOpenFolder =
+    "The export folder could not be opened: no file manager took it.  The export is in ";
+
 inline constexpr const char* kUnknownRunError = "The conversion stopped on an unknown error.";
 
 // The about box.
 inline constexpr const char* kAboutCaption = "About";
-inline constexpr const char* kProductName = "Quillbox 5 -> 7 Data Conversion";
+inline constexpr const char* kProductName = kApplicationTitle;
 inline constexpr const char* kVersionDesignText = "Version 0.0";
-inline constexpr const char* kCopyright = "\u00A9 Brackwell Software. All rights reserved.";
-inline constexpr const char* kAboutMemoLines[] = {
-    "Use this program to convert Quillbox 5 data files into an ",
-    " XML format that can be imported into  Quillbox 7.1",
-};
+// The program's own authors and its licence (LICENSE).
+inline constexpr const char* kCopyright = "\u00A9 2026 The qb5to7 developers. MIT License.";
+// One paragraph, wrapped to the box's width.
+inline constexpr const char* kAboutMemo =
+    "Use this program to convert Quillbox 5 data files into an XML format that can be imported "
+    "into Quillbox 7.1 or later.";
+// The page of Quillbox, the program the export goes into.
 inline constexpr const char* kMakerAddress = "https://www.brackwell.example/";
+// The page of Quillbox, the program the export goes into.
 inline constexpr const char* kMakerAddressCaption = "www.brackwell.example";
 
 }  // namespace qb::window

@@ -54,13 +54,15 @@ class WindowView {
 
   // The folder picker, starting at `start`: the chosen folder without a trailing separator, or
   // nothing when it was cancelled. It may throw; the model takes care of that.
-  virtual std::optional<std::string> PickFolder(const std::string& start, const std::string& headline) = 0;
+  virtual std::optional<std::string> PickFolder(const std::string& start,
+                                                const std::string& headline) = 0;
   // The save dialog: the chosen file, or nothing when it was cancelled.
   virtual std::optional<std::string> PickSaveFile(const SaveFileRequest& request) = 0;
 
-  // The folder in the desktop's file manager; the about box, modal; the window closed (the view
-  // asks the model before a close the user makes, not before this one).
-  virtual void OpenFolder(const std::string& folder) = 0;
+  // The folder in the desktop's file manager, with `file` in it selected where the system can
+  // (empty: none); false when the folder could not be opened. The about box, modal; the window
+  // closed (the view asks the model before a close the user makes, not before this one).
+  virtual bool OpenFolder(const std::string& folder, const std::string& file) = 0;
   virtual void ShowAbout() = 0;
   virtual void Close() = 0;
 };

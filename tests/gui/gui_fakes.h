@@ -41,6 +41,7 @@ class FakeDialogs final : public UserDialogs {
   };
 
   QStringList warnings, messages, errors, questions, openedFolders, openedUrls;
+  bool folderOpens = true;  // false: the desktop has no opener (no xdg-open)
   std::vector<FolderQuestion> folderQuestions;
   std::vector<SaveFileRequest> saveRequests;
   int modalShown = 0;
@@ -48,9 +49,8 @@ class FakeDialogs final : public UserDialogs {
   // The answers; by default every dialog is cancelled and every question answered No.
   std::function<bool(const QString&)> answerQuestion = [](const QString&) { return false; };
   std::function<std::optional<QString>()> answerFolder = [] { return std::nullopt; };
-  std::function<std::optional<QString>(const SaveFileRequest&)> answerSave = [](const SaveFileRequest&) {
-    return std::nullopt;
-  };
+  std::function<std::optional<QString>(const SaveFileRequest&)> answerSave =
+      [](const SaveFileRequest&) { return std::nullopt; };
   std::function<void(QDialog&)> onModal = [](QDialog&) {};
 
   void Warning(QWidget*, const QString& text) override { warnings << text; }
@@ -75,7 +75,10 @@ class FakeDialogs final : public UserDialogs {
     ++modalShown;
     onModal(dialog);
   }
-  void OpenFolder(const QString& folder) override { openedFolders << folder; }
+  bool OpenFolder(const QString& folder) override {
+    openedFolders << folder;
+    return folderOpens;
+  }
   void OpenUrl(const QString& address) override { openedUrls << address; }
 };
 
@@ -92,20 +95,21 @@ struct TestHome {
   platform::AnsiCodePage codePage{"WINDOWS-1252"};
   platform::ClipboardFormats formats;
   FakeDialogs dialogs;
-  WindowServices services{
-      window::ModelServices{clock,
-                            guids,
-                            codePage,
-                            formats,
-                            home / "importlog.txt",
-                            [] { return platform::FindDataDirectorySetting(); },
-                            [] { return platform::DocumentsDir(); },
-                            "OFFICE",
-                            "",
-                            [] { return platform::ReadRememberedFolders(); },
-                            [](const platform::RememberedFolders& f) { return platform::RememberFolders(f); },
-                            {}},
-      dialogs, FileVersion{1, 0, 2, 4}};
+  WindowServices services{window::ModelServices{clock,
+                                                guids,
+                                                codePage,
+                                                formats,
+                                                home / "importlog.txt",
+                                                [] { return platform::FindDataDirectorySetting(); },
+                                                [] { return platform::DocumentsDir(); },
+                                                "OFFICE",
+                                                "",
+                                                [] { return platform::ReadRememberedFolders(); },
+                                                [](const platform::RememberedFolders& f) {
+                                                  return platform::RememberFolders(f);
+                                                },
+                                                {}},
+                          dialogs, FileVersion{1, 0, 2, 4}};
 
   TestHome() {
     qputenv("HOME", QByteArray::fromStdString(home / "user"));

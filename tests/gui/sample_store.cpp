@@ -27,9 +27,11 @@ fixtures::CollSpec Collection(const std::string& title, const std::vector<std::s
 
 SampleStore WriteSampleStore(const std::string& dataDir) {
   const std::vector<std::pair<std::string, fixtures::CollSpec>> colls = {
-      {"short-term/", Collection("Short-term", {"Meeting moved to 3 pm", "https://example.org/agenda",
-                                                "Call the printer service"})},
-      {"long-term/", Collection("Long-term", {"Account number 0042-7", "Shipping address: 12 Mill Lane"})},
+      {"short-term/",
+       Collection("Short-term", {"Meeting moved to 3 pm", "https://example.org/agenda",
+                                 "Call the printer service"})},
+      {"long-term/",
+       Collection("Long-term", {"Account number 0042-7", "Shipping address: 12 Mill Lane"})},
       {"long-term/recipes/", Collection("Recipes", {"Pancakes: 2 eggs, 250 g flour, 500 ml milk"})},
   };
   SampleStore store;

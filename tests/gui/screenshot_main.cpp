@@ -30,19 +30,30 @@ int main(int argc, char** argv) {
   qb::platform::MakeDirectories(documents + "/Quillbox_Export");
   qb::gui::testing::WriteSampleStore(store);
 
-  qb::FixedClock clock{qb::CivilTime{2025, 6, 14, 10, 30, 0, 0}, qb::TimeZoneBias{-60, 0, -60, qb::TimeZoneBias::State::Standard}};
+  qb::FixedClock clock{qb::CivilTime{2025, 6, 14, 10, 30, 0, 0},
+                       qb::TimeZoneBias{-60, 0, -60, qb::TimeZoneBias::State::Standard}};
   const std::unique_ptr<qb::GuidSource> guids = qb::MakeRandomGuidSource();
   const qb::platform::AnsiCodePage codePage{"WINDOWS-1252"};
   qb::platform::ClipboardFormats formats;
   qb::gui::QtUserDialogs dialogs;
   qb::gui::WindowServices services{
-      qb::window::ModelServices{clock, *guids, codePage, formats, work + "importlog.txt",
-                                [store] {
-                                  using qb::platform::SettingSource;
-                                  return qb::platform::DataDirectorySetting{store, SettingSource::SettingsFile,
-                                                                            "settings.reg", {"settings.reg"}};
-                                },
-                                [documents] { return documents; }, "OFFICE", "", {}, {}, {}},
+      qb::window::ModelServices{
+          clock,
+          *guids,
+          codePage,
+          formats,
+          work + "importlog.txt",
+          [store] {
+            using qb::platform::SettingSource;
+            return qb::platform::DataDirectorySetting{
+                store, SettingSource::SettingsFile, "settings.reg", {"settings.reg"}};
+          },
+          [documents]() -> const std::string& { return documents; },  // copied by each caller
+          "OFFICE",
+          "",
+          {},
+          {},
+          {}},
       dialogs, qb::gui::ProgramFileVersion()};
   qb::gui::MainWindow window(services);
   window.show();

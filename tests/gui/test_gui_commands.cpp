@@ -1,22 +1,24 @@
 // The window's commands, its keys and accelerators, typing and dropping a path, and the about
 // box; the real folder picker and save dialog.
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QFileSystemModel>
-#include <QMimeData>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QAbstractTextDocumentLayout>
 #include <QTimer>
 #include <QtTest>
 #include <filesystem>
+#include <utility>
 
 #include "app/folder_picker.h"
 #include "common/version.h"
 #include "gui_fakes.h"
+#include "window/window_texts.h"
 
 using namespace qb;
 using namespace qb::gui;
@@ -26,7 +28,7 @@ namespace {
 
 // Runs `act` on the next modal dialog once it is up.
 void WhenModal(std::function<void(QWidget&)> act) {
-  QTimer::singleShot(0, [act] {
+  QTimer::singleShot(0, [act = std::move(act)] {
     QWidget* modal = nullptr;
     QTRY_VERIFY((modal = QApplication::activeModalWidget()) != nullptr);
     act(*modal);
@@ -45,9 +47,12 @@ class CommandsTest : public QObject {
     QTest::addColumn<int>("answer");  // 0 cancel, 1 a folder, 2 an error while browsing
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("expected");  // "" keeps the start folder
-    QTest::newRow("chosen") << 1 << "/srv/Quillbox Data" << "/srv/Quillbox Data/";
-    QTest::newRow("chosen_with_separator_gets_one_more") << 1 << "/srv/data/" << "/srv/data//";
-    QTest::newRow("root") << 1 << "/" << "//";
+    QTest::newRow("chosen") << 1 << "/srv/Quillbox Data"
+                            << "/srv/Quillbox Data/";
+    QTest::newRow("chosen_with_separator_gets_one_more") << 1 << "/srv/data/"
+                                                         << "/srv/data//";
+    QTest::newRow("root") << 1 << "/"
+                          << "//";
     QTest::newRow("cancelled") << 0 << QString() << QString();
     QTest::newRow("error_swallowed") << 2 << QString() << QString();
   }
@@ -59,8 +64,8 @@ class CommandsTest : public QObject {
     TestHome t;
     const std::string start = t.home.Dir();  // an existing folder, shown at start-up
     t.services.model.findDataDirectory = [start] {
-      return platform::DataDirectorySetting{start, platform::SettingSource::SettingsFile, "settings.reg",
-                                            {"settings.reg"}};
+      return platform::DataDirectorySetting{
+          start, platform::SettingSource::SettingsFile, "settings.reg", {"settings.reg"}};
     };
     t.dialogs.answerFolder = [&]() -> std::optional<QString> {
       if (answer == 2) throw std::runtime_error("the picker failed");
@@ -72,7 +77,8 @@ class CommandsTest : public QObject {
 
     QCOMPARE(t.dialogs.folderQuestions.size(), std::size_t{1});
     QCOMPARE(t.dialogs.folderQuestions[0].start, Q(start));
-    QCOMPARE(t.dialogs.folderQuestions[0].headline, QStringLiteral("Select Version 5 Data Directory"));
+    QCOMPARE(t.dialogs.folderQuestions[0].headline,
+             QStringLiteral("Select Version 5 Data Directory"));
     QVERIFY(t.dialogs.folderQuestions[0].newStyle);
     const QString now = expected.isEmpty() ? Q(start) : expected;
     QCOMPARE(Q(w.DataDirectory()), now);
@@ -111,6 +117,12 @@ class CommandsTest : public QObject {
     MainWindow w(t.services);
     w.OpenExportDirectory();
     QCOMPARE(t.dialogs.openedFolders, QStringList{Q(t.Documents() + "/")});
+    QVERIFY(t.dialogs.warnings.isEmpty());
+    // Without an opener (no xdg-open) the window says so instead of doing nothing.
+    t.dialogs.folderOpens = false;
+    w.OpenExportDirectory();
+    QCOMPARE(t.dialogs.warnings, QStringList{Q(std::string(window::kCannotOpenFolder) + "\"" +
+                                               t.Documents() + "/\".")});
   }
 
   void cancelAndDoneClose() {
@@ -155,8 +167,9 @@ class CommandsTest : public QObject {
     QTest::keyClick(target, static_cast<Qt::Key>(key));
     if (pressed == "go") {
       QCOMPARE(t.dialogs.warnings,
-               QStringList{QString::fromStdString("The export folder \"" + t.home / "gone" +
-                                                  "\" does not exist.  Select another path, then try again.")});
+               QStringList{QString::fromStdString(
+                   "The export folder \"" + t.home / "gone" +
+                   "\" does not exist.  Select another path, then try again.")});
       QVERIFY(w.isVisible());
     } else {
       QVERIFY(t.dialogs.warnings.isEmpty());
@@ -220,9 +233,12 @@ class CommandsTest : public QObject {
   void typedDataDirectory_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("used");
-    QTest::newRow("plain") << "/srv/clips/" << "/srv/clips/";
-    QTest::newRow("quoted") << "\"/srv/my clips\"" << "/srv/my clips";
-    QTest::newRow("trailing_blank_kept") << "/srv/clips " << "/srv/clips ";
+    QTest::newRow("plain") << "/srv/clips/"
+                           << "/srv/clips/";
+    QTest::newRow("quoted") << "\"/srv/my clips\""
+                            << "/srv/my clips";
+    QTest::newRow("trailing_blank_kept") << "/srv/clips "
+                                         << "/srv/clips ";
   }
 
   void typedDataDirectory() {
@@ -315,8 +331,10 @@ class CommandsTest : public QObject {
     QString label, caption;
     QSize size;
     bool okIsDefault = false;
-    QString memo, link;
+    QString memo, link, product, copyright;
     t.dialogs.onModal = [&](QDialog& box) {
+      product = Child<QLabel>(box, "ProductName")->text();
+      copyright = Child<QLabel>(box, "Copyright")->text();
       box.show();
       caption = box.windowTitle();
       size = box.size();
@@ -343,8 +361,12 @@ class CommandsTest : public QObject {
         QVERIFY2(panel->rect().contains(Child<QWidget>(box, name)->geometry()), name);
       }
       auto* memoBox = Child<QPlainTextEdit>(box, "Memo1");
-      // The plain-text layout counts lines: two, none of them wrapped.
-      QCOMPARE(memoBox->document()->documentLayout()->documentSize().height(), 2.0);
+      // The paragraph is wrapped, and all its lines fit the box.
+      const QFontMetrics metrics(memoBox->font());
+      QVERIFY(metrics
+                  .boundingRect(QRect(0, 0, memoBox->width() - 8, 10000), Qt::TextWordWrap,
+                                memoBox->toPlainText())
+                  .height() <= memoBox->height());
       Child<QPushButton>(box, "OKButton")->click();
       QVERIFY(!box.isVisible());
     };
@@ -357,10 +379,12 @@ class CommandsTest : public QObject {
     QCOMPARE(t.dialogs.modalShown, 1);
     QCOMPARE(caption, QStringLiteral("About"));
     QCOMPARE(size, QSize(298, 213));
-    QCOMPARE(label, QStringLiteral("v1.0.02 Build   4"));
+    QCOMPARE(label, QStringLiteral("Version 1.0.2.4"));
     QVERIFY(okIsDefault);
-    QCOMPARE(memo, QStringLiteral("Use this program to convert Quillbox 5 data files into an \n"
-                                  " XML format that can be imported into  Quillbox 7.1"));
+    QCOMPARE(memo, QStringLiteral("Use this program to convert Quillbox 5 data files into an XML "
+                                  "format that can be imported into Quillbox 7.1 or later."));
+    QCOMPARE(product, QStringLiteral("Quillbox 5 -> 7 Import Utility"));
+    QCOMPARE(copyright, QStringLiteral("\u00A9 2026 The qb5to7 developers. MIT License."));
     QVERIFY(link.contains(QStringLiteral("href=\"https://www.brackwell.example/\"")));
     QVERIFY(link.contains(QStringLiteral(">www.brackwell.example<")));
     QVERIFY(!link.contains(QStringLiteral("color")));
@@ -373,10 +397,9 @@ class CommandsTest : public QObject {
     QTest::addColumn<int>("release");
     QTest::addColumn<int>("build");
     QTest::addColumn<QString>("label");
-    QTest::newRow("1.0.2.4") << 1 << 0 << 2 << 4 << "v1.0.02 Build   4";
-    QTest::newRow("0.0.0.0") << 0 << 0 << 0 << 0 << "v0.0.00 Build   0";
-    QTest::newRow("wide") << 7 << 12 << 345 << 6789 << "v7.12.345 Build 6789";
-    QTest::newRow("two_digits") << 5 << 1 << 10 << 42 << "v5.1.10 Build  42";
+    QTest::newRow("1.0.2.4") << 1 << 0 << 2 << 4 << "Version 1.0.2.4";
+    QTest::newRow("0.0.0.0") << 0 << 0 << 0 << 0 << "Version 0.0.0.0";
+    QTest::newRow("wide") << 7 << 12 << 345 << 6789 << "Version 7.12.345.6789";
   }
 
   void versionLabel() {
@@ -391,7 +414,8 @@ class CommandsTest : public QObject {
     QCOMPARE(shown->text(), QStringLiteral("Version 0.0"));  // set when the box is shown
     box.show();
     QCOMPARE(shown->text(), label);
-    QCOMPARE(QString::fromStdString(FormatVersionLabel(FileVersion{major, minor, release, build})), label);
+    QCOMPARE(QString::fromStdString(FormatVersionLabel(FileVersion{major, minor, release, build})),
+             label);
   }
 
   void programVersionIsTheProjects() {
@@ -444,11 +468,13 @@ class CommandsTest : public QObject {
     });
     QtUserDialogs dialogs;
     const std::optional<QString> file = dialogs.SaveFile(
-        nullptr, SaveFileRequest{"Quillbox XML Export", "xml", "XML files (*.xml *.XML)", Q(dir.Dir()), QString()});
+        nullptr, SaveFileRequest{"Quillbox XML Export", "xml", "XML files (*.xml *.XML)",
+                                 Q(dir.Dir()), QString()});
     QCOMPARE(title, QStringLiteral("Quillbox XML Export"));
     QVERIFY(file.has_value());
     QCOMPARE(QFileInfo(*file).fileName(), QStringLiteral("Picked.xml"));
-    QCOMPARE(QDir(QFileInfo(*file).absolutePath()).canonicalPath(), QDir(Q(dir.Dir())).canonicalPath());
+    QCOMPARE(QDir(QFileInfo(*file).absolutePath()).canonicalPath(),
+             QDir(Q(dir.Dir())).canonicalPath());
   }
 };
 

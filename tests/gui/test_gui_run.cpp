@@ -55,7 +55,9 @@ struct RunSetup {
   RunSetup() {
     sample = WriteSampleStore(store + "/");
     t.dialogs.answerFolder = [this]() -> std::optional<QString> { return Q(store); };
-    t.dialogs.answerSave = [this](const SaveFileRequest&) -> std::optional<QString> { return Q(exportFile); };
+    t.dialogs.answerSave = [this](const SaveFileRequest&) -> std::optional<QString> {
+      return Q(exportFile);
+    };
   }
   void Choose(MainWindow& w) {
     Child<QPushButton>(w, "cmdBrowseBackup")->click();
@@ -91,8 +93,8 @@ class RunTest : public QObject {
     QTimer::singleShot(0, &w, [&] {
       goEnabledDuringRun = go->isEnabled();
       inProgress = w.RunInProgress();
-      go->click();       // disabled: nothing happens
-      w.Go();    // and a second run does not start inside the first
+      go->click();  // disabled: nothing happens
+      w.Go();       // and a second run does not start inside the first
     });
     go->click();
 
@@ -107,15 +109,16 @@ class RunTest : public QObject {
     const QStringList lines = RunLines(w);
     QVERIFY2(lines.size() > 7, qPrintable(lines.join('\n')));
     QCOMPARE(lines.count(QStringLiteral("Writing output file")), 1);
-    QCOMPARE(lines.mid(lines.size() - 7),
-             (QStringList{"Results: [6] clips loaded successfully, [0] clips skipped due to errors.",
-                          "End of Import at 3/3/2007 14:05:00",
-                          QStringLiteral("%1 Clips Processed").arg(ElementsBelowRoot(xml)), "Writing output file",
-                          "0 XML Nodes Remaining", "Operation Completed",
-                          Q("Exported 6 clips in 3 collections to \"" + s.exportFile + "\".")}));
+    QCOMPARE(
+        lines.mid(lines.size() - 7),
+        (QStringList{"Results: [6] clips loaded successfully, [0] clips skipped due to errors.",
+                     "End of Import at 3/3/2007 14:05:00",
+                     QStringLiteral("%1 Clips Processed").arg(ElementsBelowRoot(xml)),
+                     "Writing output file", "0 XML Nodes Remaining", "Operation Completed",
+                     Q("Exported 6 clips in 3 collections to \"" + s.exportFile + "\".")}));
     QVERIFY(lines.contains(QStringLiteral("Saving COLL [Recipes] to XML")));
 
-    QCOMPARE(Child<QProgressBar>(w, "ProgressBar1")->value(), 0);
+    QCOMPARE(Child<QProgressBar>(w, "ProgressBar1")->value(), 100);  // full until the next run
     QVERIFY(Child<QPushButton>(w, "cmdOk")->isEnabled());
     QVERIFY(Child<QPushButton>(w, "cmdOpenExportDir")->isVisible());
     QVERIFY(s.t.dialogs.warnings.isEmpty() && s.t.dialogs.errors.isEmpty());
@@ -144,8 +147,9 @@ class RunTest : public QObject {
     s.Choose(w);
     Child<QPushButton>(w, "cmdGo")->click();
     QCOMPARE(s.t.dialogs.warnings,
-             QStringList{QString::fromStdString("The export folder \"" + s.t.home / "gone" +
-                                                "\" does not exist.  Select another path, then try again.")});
+             QStringList{QString::fromStdString(
+                 "The export folder \"" + s.t.home / "gone" +
+                 "\" does not exist.  Select another path, then try again.")});
     QVERIFY(RunLines(w).isEmpty());
     QVERIFY(!Child<QPushButton>(w, "cmdOk")->isEnabled());
     QVERIFY(Child<QPushButton>(w, "cmdOpenExportDir")->isHidden());
@@ -158,9 +162,11 @@ class RunTest : public QObject {
     MainWindow w(t.services);
     Child<QPushButton>(w, "cmdGo")->click();
     QCOMPARE(t.dialogs.warnings,
-             QStringList{Q("No data directory was given, and none is saved (looked in \"" +
-                           t.home / "user/.wine/user.reg" + "\" and \"" + t.home / "user/.config/qb5to7/settings.reg" +
-                           "\").  Select the folder that holds one folder per collection, then try again.")});
+             QStringList{Q(
+                 "No data directory was given, and none is saved (looked in \"" +
+                 t.home / "user/.wine/user.reg" + "\" and \"" +
+                 t.home / "user/.config/qb5to7/settings.reg" +
+                 "\").  Select the folder that holds one folder per collection, then try again.")});
     QVERIFY(RunLines(w).isEmpty());
     QVERIFY(!Child<QPushButton>(w, "cmdOk")->isEnabled());
     QVERIFY(t.LogText().find(",  4,  TfrmMain.cmdGoClick,User Click \r\n") != std::string::npos);
@@ -182,7 +188,8 @@ class RunTest : public QObject {
     QVERIFY(!w.isVisible());  // Cancel closed the window
     QVERIFY(!std::filesystem::exists(s.exportFile));
     const QStringList lines = RunLines(w);
-    QCOMPARE(lines.mid(lines.size() - 3), (QStringList{"Writing output file", "", "Operation Completed"}));
+    QCOMPARE(lines.mid(lines.size() - 3),
+             (QStringList{"Writing output file", "", "Operation Completed"}));
     QVERIFY(Child<QPushButton>(w, "cmdOk")->isEnabled());
     QVERIFY(!Child<QPushButton>(w, "cmdOpenExportDir")->isHidden());
     QVERIFY(s.t.LogText().find("TfrmMain.cmdGoClick,Operation Completed") != std::string::npos);
@@ -283,7 +290,8 @@ class RunTest : public QObject {
 
   void errorEscapingTheRun() {
     RunSetup s;
-    s.exportFile = s.t.Documents() + "/" + std::string(300, 'x') + ".XML";  // a name too long to create
+    s.exportFile =
+        s.t.Documents() + "/" + std::string(300, 'x') + ".XML";  // a name too long to create
     MainWindow w(s.t.services);
     s.Choose(w);
     Child<QPushButton>(w, "cmdGo")->click();
@@ -308,10 +316,12 @@ class RunTest : public QObject {
     box->clear();
     QTest::keyClicks(box, Q(s.store + "/short-term"));
     Child<QPushButton>(w, "cmdGo")->click();
-    QCOMPARE(s.t.dialogs.warnings,
-             QStringList{Q("No collection files (_COLL.QB4) were found in the folders of the data directory \"" +
-                           s.store + "/short-term\", so no export file was written.  Did you mean \"" + s.store +
-                           "\"?")});
+    QCOMPARE(
+        s.t.dialogs.warnings,
+        QStringList{
+            Q("No collection files (_COLL.QB4) were found in the folders of the data directory \"" +
+              s.store + "/short-term\", so no export file was written.  Did you mean \"" + s.store +
+              "\"?")});
     QVERIFY(!std::filesystem::exists(s.exportFile));
     QVERIFY(!RunLines(w).contains(QStringLiteral("Operation Completed")));
     QVERIFY(!Child<QPushButton>(w, "cmdOk")->isEnabled());
@@ -327,8 +337,8 @@ class RunTest : public QObject {
     QVERIFY(std::filesystem::exists(s.exportFile));
   }
 
-  // The box shows the default name that will be written, made free, and moves on after a run, so
-  // no earlier export is replaced.
+  // The box shows the default name that will be written, made free; after a run it shows the file
+  // written, and the next run moves on, so no earlier export is replaced.
   void defaultNameMovesOnAfterARun() {
     RunSetup s;
     const std::string name = s.t.Documents() + "/Quillbox_5-7-Convert_OFFICE_2007-03-03_1405";
@@ -341,8 +351,11 @@ class RunTest : public QObject {
     QCOMPARE(fixtures::ReadAll(name + ".XML"), std::string("an earlier export"));
     QVERIFY(fixtures::ReadAll(name + "_2.XML").find("<Quillbox_XML") != std::string::npos);
     QCOMPARE(RunLines(w).last(), Q("Exported 6 clips in 3 collections to \"" + name + "_2.XML\"."));
+    QCOMPARE(exportBox->text(), Q(name + "_2.XML"));
+    QCOMPARE(w.ExportFile(), name + "_2.XML");
+    Child<QPushButton>(w, "cmdGo")->click();
+    QVERIFY(fixtures::ReadAll(name + "_3.XML").find("<Quillbox_XML") != std::string::npos);
     QCOMPARE(exportBox->text(), Q(name + "_3.XML"));
-    QCOMPARE(w.ExportFile(), name + "_3.XML");
   }
 
   // The bar, as the window shows it: the share of the store read, then of the nodes written, and
@@ -364,7 +377,8 @@ class RunTest : public QObject {
     });
     Child<QPushButton>(w, "cmdGo")->click();
     QVERIFY(std::filesystem::exists(s.exportFile));
-    const auto firstWriting = std::find_if(seen.begin(), seen.end(), [](const Seen& x) { return x.writing; });
+    const auto firstWriting =
+        std::find_if(seen.begin(), seen.end(), [](const Seen& x) { return x.writing; });
     QVERIFY(firstWriting != seen.begin() && firstWriting != seen.end());
     QVERIFY((firstWriting - 1)->value > 50);  // most of the store read before the writing begins
     QCOMPARE(firstWriting->value, 0);
@@ -373,7 +387,7 @@ class RunTest : public QObject {
       if (!x.fileThere) QVERIFY(x.value < 100);
     }
     QVERIFY(std::any_of(seen.begin(), seen.end(), [](const Seen& x) { return x.value == 100; }));
-    QCOMPARE(bar->value(), 0);  // cleared after the run, as at start-up
+    QCOMPARE(bar->value(), 100);  // kept full after the run, until the next one starts
   }
 
   void walkLetsEventsThroughAtMostEvery100ms() {
@@ -386,10 +400,10 @@ class RunTest : public QObject {
 
     shell.BeginRun();
     post();
-    shell.WalkProgress({});
-    QCOMPARE(handled, 1);  // the first call of a run lets events through
+    shell.Progress(ProgressValues{});
+    QCOMPARE(handled, 1);  // the first event of a run lets events through
     post();
-    shell.WalkProgress({});
+    shell.Progress(ProgressValues{});
     shell.AppendLine("a line");
     QCOMPARE(handled, 1);  // too soon
     QThread::msleep(static_cast<unsigned long>(window::WindowShell::kBreathMs.count()) + 20);

@@ -24,9 +24,10 @@ std::string Replace(QString text, const std::string& home) {
 }
 
 QString RegText(const QString& escapedDirectory) {
-  return QStringLiteral("WINE REGISTRY Version 2\n;; All keys relative to \\\\User\\\\S-1-5-21-1-2-3-1000\n\n"
-                        "[Software\\\\Brackwell\\\\Quillbox5\\\\DataSources\\\\My Clips] 1700000000\n"
-                        "#time=1d9a0b1c2d3e4f5\n\"Directory\"=\"%1\"\n")
+  return QStringLiteral(
+             "WINE REGISTRY Version 2\n;; All keys relative to \\\\User\\\\S-1-5-21-1-2-3-1000\n\n"
+             "[Software\\\\Brackwell\\\\Quillbox5\\\\DataSources\\\\My Clips] 1700000000\n"
+             "#time=1d9a0b1c2d3e4f5\n\"Directory\"=\"%1\"\n")
       .arg(escapedDirectory);
 }
 
@@ -53,18 +54,22 @@ class StartupTest : public QObject {
     QTest::addColumn<bool>("shown");
 
     const QString ours = QStringLiteral(
-        "[Software\\\\Brackwell\\\\Quillbox5\\\\DataSources\\\\My Clips]\n\"Directory\"=\"@/store/\"\n");
+        "[Software\\\\Brackwell\\\\Quillbox5\\\\DataSources\\\\My "
+        "Clips]\n\"Directory\"=\"@/store/\"\n");
     const QString clips = RegText(QStringLiteral("C:\\\\users\\\\me\\\\Clips\\\\"));
     QTest::newRow("wine") << clips << QString() << QStringList{".wine/drive_c/users/Me/Clips"}
                           << "@/.wine/drive_c/users/Me/Clips/" << true;
     QTest::newRow("wine_folder_gone") << clips << QString() << QStringList{".wine/drive_c/users"}
                                       << "@/.wine/drive_c/users/me/Clips/" << false;
-    QTest::newRow("settings_file") << QString() << ours << QStringList{"store"} << "@/store/" << true;
-    QTest::newRow("wine_first") << clips << ours << QStringList{".wine/drive_c/users/Me/Clips", "store"}
+    QTest::newRow("settings_file")
+        << QString() << ours << QStringList{"store"} << "@/store/" << true;
+    QTest::newRow("wine_first") << clips << ours
+                                << QStringList{".wine/drive_c/users/Me/Clips", "store"}
                                 << "@/.wine/drive_c/users/Me/Clips/" << true;
     QTest::newRow("wine_without_the_key")
-        << QStringLiteral("WINE REGISTRY Version 2\n\n[Software\\\\Other] 1\n\"Directory\"=\"C:\\\\\"\n") << ours
-        << QStringList{".wine/drive_c", "store"} << "@/store/" << true;
+        << QStringLiteral(
+               "WINE REGISTRY Version 2\n\n[Software\\\\Other] 1\n\"Directory\"=\"C:\\\\\"\n")
+        << ours << QStringList{".wine/drive_c", "store"} << "@/store/" << true;
     QTest::newRow("kept_without_separator")
         << QString() << QString(ours).replace(QStringLiteral("@/store/"), QStringLiteral("@/store"))
         << QStringList{"store"} << "@/store" << true;
@@ -81,7 +86,8 @@ class StartupTest : public QObject {
     const std::string user = t.home / "user";
     std::filesystem::create_directories(user);
     const std::string home = std::filesystem::canonical(user).string();
-    for (const QString& f : folders) std::filesystem::create_directories(user + "/" + f.toStdString());
+    for (const QString& f : folders)
+      std::filesystem::create_directories(user + "/" + f.toStdString());
     if (!userReg.isEmpty()) fixtures::WriteFile(user + "/.wine/user.reg", Replace(userReg, home));
     if (!settings.isEmpty()) {
       std::filesystem::create_directories(user + "/.config/qb5to7");
@@ -90,28 +96,36 @@ class StartupTest : public QObject {
 
     MainWindow w(t.services);
     QCOMPARE(w.DataDirectory(), Replace(expected, home));
-    QCOMPARE(Child<QLineEdit>(w, "txtQB5Path")->text().toStdString(), shown ? Replace(expected, home) : "");
+    QCOMPARE(Child<QLineEdit>(w, "txtQB5Path")->text().toStdString(),
+             shown ? Replace(expected, home) : "");
     QVERIFY(Child<QPushButton>(w, "cmdGo")->isEnabled());
   }
 
   // The folder argument comes first, then the folders our settings remember while they exist,
   // then the old program's setting.
   void startUpFolders_data() {
-    QTest::addColumn<QString>("argument");   // "" for none
+    QTest::addColumn<QString>("argument");  // "" for none
     QTest::addColumn<QStringList>("folders");
     QTest::addColumn<QString>("dataDirectory");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("exportFile");
 
-    const QString inDocuments = QStringLiteral("@/Documents/Quillbox_5-7-Convert_OFFICE_2007-03-03_1405.XML");
-    const QString inRemembered = QStringLiteral("@/exports/Quillbox_5-7-Convert_OFFICE_2007-03-03_1405.XML");
+    const QString inDocuments =
+        QStringLiteral("@/Documents/Quillbox_5-7-Convert_OFFICE_2007-03-03_1405.XML");
+    const QString inRemembered =
+        QStringLiteral("@/exports/Quillbox_5-7-Convert_OFFICE_2007-03-03_1405.XML");
     const QStringList all{"old", "remembered", "given", "exports"};
-    QTest::newRow("argument") << "@/given" << all << "@/given" << "@/given" << inRemembered;
-    QTest::newRow("argument_missing_is_shown") << "@/nowhere" << all << "@/nowhere" << "@/nowhere" << inRemembered;
-    QTest::newRow("remembered") << "" << all << "@/remembered/" << "@/remembered/" << inRemembered;
-    QTest::newRow("remembered_gone") << "" << QStringList{"old"} << "@/old/" << "@/old/" << inDocuments;
+    QTest::newRow("argument") << "@/given" << all << "@/given"
+                              << "@/given" << inRemembered;
+    QTest::newRow("argument_missing_is_shown") << "@/nowhere" << all << "@/nowhere"
+                                               << "@/nowhere" << inRemembered;
+    QTest::newRow("remembered") << "" << all << "@/remembered/"
+                                << "@/remembered/" << inRemembered;
+    QTest::newRow("remembered_gone") << "" << QStringList{"old"} << "@/old/"
+                                     << "@/old/" << inDocuments;
     QTest::newRow("only_the_export_folder_gone")
-        << "" << QStringList{"old", "remembered"} << "@/remembered/" << "@/remembered/" << inDocuments;
+        << "" << QStringList{"old", "remembered"} << "@/remembered/"
+        << "@/remembered/" << inDocuments;
   }
 
   void startUpFolders() {
@@ -122,14 +136,16 @@ class StartupTest : public QObject {
     QFETCH(QString, exportFile);
     TestHome t;
     const std::string home = t.home / "user";
-    for (const QString& f : folders) std::filesystem::create_directories(home + "/" + f.toStdString());
+    for (const QString& f : folders)
+      std::filesystem::create_directories(home + "/" + f.toStdString());
     std::filesystem::create_directories(home + "/.config/qb5to7");
-    fixtures::WriteFile(home + "/.config/qb5to7/settings.reg",
-                        Replace(QStringLiteral("[Software\\\\Brackwell\\\\Quillbox5\\\\DataSources\\\\My Clips]\n"
-                                               "\"Directory\"=\"@/old/\"\n\n"
-                                               "[Software\\\\qb5to7]\n\"DataDirectory\"=\"@/remembered/\"\n"
-                                               "\"ExportFolder\"=\"@/exports\"\n"),
-                                home));
+    fixtures::WriteFile(
+        home + "/.config/qb5to7/settings.reg",
+        Replace(QStringLiteral("[Software\\\\Brackwell\\\\Quillbox5\\\\DataSources\\\\My Clips]\n"
+                               "\"Directory\"=\"@/old/\"\n\n"
+                               "[Software\\\\qb5to7]\n\"DataDirectory\"=\"@/remembered/\"\n"
+                               "\"ExportFolder\"=\"@/exports\"\n"),
+                home));
     t.services.model.folderArgument = Replace(argument, home);
 
     MainWindow w(t.services);
@@ -146,18 +162,22 @@ class StartupTest : public QObject {
     QTest::addColumn<QString>("initialFolder");
     QTest::addColumn<QString>("fileName");
 
-    QTest::newRow("export_folder") << QStringList{"Documents/Quillbox_Export"} << false << QStringList{}
-                                   << "@/Documents/Quillbox_Export"
-                                   << "@/Documents/Quillbox_Export/Quillbox_5-7-Convert_OFFICE_2007-03-03_1405.XML";
-    QTest::newRow("documents_only") << QStringList{} << false << QStringList{} << "@/Documents"
-                                    << "@/Documents/Quillbox_5-7-Convert_OFFICE_2007-03-03_1405.XML";
+    QTest::newRow("export_folder")
+        << QStringList{"Documents/Quillbox_Export"} << false << QStringList{}
+        << "@/Documents/Quillbox_Export"
+        << "@/Documents/Quillbox_Export/Quillbox_5-7-Convert_OFFICE_2007-03-03_1405.XML";
+    QTest::newRow("documents_only")
+        << QStringList{} << false << QStringList{} << "@/Documents"
+        << "@/Documents/Quillbox_5-7-Convert_OFFICE_2007-03-03_1405.XML";
     QTest::newRow("no_documents") << QStringList{} << true << QStringList{} << "C:"
                                   << "C:/Quillbox_5-7-Convert_OFFICE_2007-03-03_1405.XML";
     // A default name already written is never replaced: the first free suffix is shown.
-    const QString taken = QStringLiteral("Documents/Quillbox_Export/Quillbox_5-7-Convert_OFFICE_2007-03-03_1405");
-    QTest::newRow("default_taken") << QStringList{"Documents/Quillbox_Export"} << false
-                                   << QStringList{taken + ".XML", taken + "_2.XML"} << "@/Documents/Quillbox_Export"
-                                   << "@/Documents/Quillbox_Export/Quillbox_5-7-Convert_OFFICE_2007-03-03_1405_3.XML";
+    const QString taken =
+        QStringLiteral("Documents/Quillbox_Export/Quillbox_5-7-Convert_OFFICE_2007-03-03_1405");
+    QTest::newRow("default_taken")
+        << QStringList{"Documents/Quillbox_Export"} << false
+        << QStringList{taken + ".XML", taken + "_2.XML"} << "@/Documents/Quillbox_Export"
+        << "@/Documents/Quillbox_Export/Quillbox_5-7-Convert_OFFICE_2007-03-03_1405_3.XML";
   }
 
   void exportDefaults() {
@@ -168,8 +188,10 @@ class StartupTest : public QObject {
     QFETCH(QString, fileName);
     TestHome t;
     const std::string home = t.home / "user";
-    for (const QString& f : folders) std::filesystem::create_directories(home + "/" + f.toStdString());
-    for (const QString& f : files) fixtures::WriteFile(home + "/" + f.toStdString(), std::string("earlier"));
+    for (const QString& f : folders)
+      std::filesystem::create_directories(home + "/" + f.toStdString());
+    for (const QString& f : files)
+      fixtures::WriteFile(home + "/" + f.toStdString(), std::string("earlier"));
     if (noDocuments) t.services.model.documentsDir = [] { return std::string(); };
 
     MainWindow w(t.services);
@@ -182,16 +204,26 @@ class StartupTest : public QObject {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QSize>("size");  // empty: not fixed
-    QTest::newRow("lblExport") << "lblExport" << "Import Path:" << QSize();
-    QTest::newRow("cmdBrowseBackup") << "cmdBrowseBackup" << "&Browse ..." << QSize(74, 31);
-    QTest::newRow("Label1") << "Label1" << "Export File:" << QSize();
-    QTest::newRow("cmdBrowseExport") << "cmdBrowseExport" << "Brows&e ..." << QSize(74, 31);
-    QTest::newRow("StaticText1") << "StaticText1" << "Log:" << QSize();
-    QTest::newRow("cmdGo") << "cmdGo" << "&Go" << QSize(81, 25);
-    QTest::newRow("cmdCancel") << "cmdCancel" << "&Cancel" << QSize(75, 25);
-    QTest::newRow("cmdOk") << "cmdOk" << "&Done" << QSize(75, 25);
-    QTest::newRow("cmdOpenExportDir") << "cmdOpenExportDir" << "Open Export Directory" << QSize(161, 25);
-    QTest::newRow("cmdAbout") << "cmdAbout" << "&About" << QSize(75, 25);
+    QTest::newRow("lblExport") << "lblExport"
+                               << "Import Path:" << QSize();
+    QTest::newRow("cmdBrowseBackup") << "cmdBrowseBackup"
+                                     << "&Browse ..." << QSize(74, 31);
+    QTest::newRow("Label1") << "Label1"
+                            << "Export File:" << QSize();
+    QTest::newRow("cmdBrowseExport") << "cmdBrowseExport"
+                                     << "Brows&e ..." << QSize(74, 31);
+    QTest::newRow("StaticText1") << "StaticText1"
+                                 << "Log:" << QSize();
+    QTest::newRow("cmdGo") << "cmdGo"
+                           << "&Go" << QSize(81, 25);
+    QTest::newRow("cmdCancel") << "cmdCancel"
+                               << "&Cancel" << QSize(75, 25);
+    QTest::newRow("cmdOk") << "cmdOk"
+                           << "&Done" << QSize(75, 25);
+    QTest::newRow("cmdOpenExportDir") << "cmdOpenExportDir"
+                                      << "Open Export Directory" << QSize(161, 25);
+    QTest::newRow("cmdAbout") << "cmdAbout"
+                              << "&About" << QSize(75, 25);
   }
 
   void controls() {
@@ -212,7 +244,8 @@ class StartupTest : public QObject {
     TestHome t;
     MainWindow w(t.services);
     QCOMPARE(w.windowTitle(), QStringLiteral("Quillbox 5 -> 7 Import Utility"));
-    QCOMPARE(w.size(), QSize(692, 412));  // its place is chosen when it is shown (test_gui_geometry)
+    QCOMPARE(w.size(),
+             QSize(692, 412));  // its place is chosen when it is shown (test_gui_geometry)
     QVERIFY(!w.windowIcon().isNull());
     auto* go = Child<QPushButton>(w, "cmdGo");
     QVERIFY(go->isEnabled());
@@ -239,20 +272,22 @@ class StartupTest : public QObject {
   void helpText() {
     TestHome t;
     MainWindow w(t.services);
+    // A paragraph longer than a line is joined literals, in parentheses to say so.
     const QStringList expected = {
-        "Use this program to convert Quillbox 5 databases into an XML format that can be imported into Quillbox "
-        "7.1 or later.",
+        ("Use this program to convert Quillbox 5 databases into an XML format that can be "
+         "imported into Quillbox 7.1 or later."),
         "",
-        "Use the browse button to find your old database directory (the one that contains the short-term, "
-        "long-term, etc.. folders).",
+        ("Use the browse button to find your old database directory (the one that contains the "
+         "short-term, long-term, etc.. folders)."),
         "",
-        "Then click GO, and it will create an XML file, and open the directory where the XML file is located.",
+        ("Then click GO: it writes the XML file named under Export File, and the log below tells "
+         "what was converted. Open Export Directory then shows the folder that holds the file."),
         "",
-        "Now you can use the XML Import function (under the File menu) of Quillbox 7.1 (or later) to merge the data "
-        "into your Quillbox 7 database.",
+        ("Now you can use the XML Import function (under the File menu) of Quillbox 7.1 (or "
+         "later) to merge the data into your Quillbox 7 database."),
         "",
-        "Note that this program will not actually insert the data into Quillbox7. But it puts it into a format that "
-        "Quillbox7 can easily import.",
+        ("Note that this program will not actually insert the data into Quillbox7. But it puts "
+         "it into a format that Quillbox7 can easily import."),
         "",
         Q("Each run's details go into the import log \"" + t.home / "importlog.txt" + "\"."),
         "",
@@ -273,12 +308,14 @@ class StartupTest : public QObject {
     TestHome t;
     MainWindow w(t.services);
     const std::string log = t.LogText();
-    QVERIFY(log.find("## Log File In: " + (t.home / "importlog.txt") + "\r\n") != std::string::npos);
+    QVERIFY(log.find("## Log File In: " + (t.home / "importlog.txt") + "\r\n") !=
+            std::string::npos);
     const std::string entry = "03/03/2007 14:05:00:000,  4,  TfrmMain.FormCreate,Starting Up \r\n";
-    QVERIFY2(log.size() > entry.size() && log.substr(log.size() - entry.size()) == entry, log.c_str());
+    QVERIFY2(log.size() > entry.size() && log.substr(log.size() - entry.size()) == entry,
+             log.c_str());
     // The five names were registered first, in their order.
-    const char* names[] = {"Rich Text Format", "HTML Format", "UniformResourceLocator", "Clipboard Viewer Ignore",
-                           "Quillbox Ping", "A Later Name"};
+    const char* names[] = {"Rich Text Format",        "HTML Format",   "UniformResourceLocator",
+                           "Clipboard Viewer Ignore", "Quillbox Ping", "A Later Name"};
     std::uint32_t number = 0xC000;
     for (const char* name : names) QCOMPARE(t.formats.Register(name), number++);
   }
@@ -309,13 +346,16 @@ class StartupTest : public QObject {
       }
       return seen;
     };
-    // Done is disabled and Open Export Directory hidden: Tab passes them by, and the log box always.
-    QCOMPARE(walk(), (QStringList{"txtQB5Path", "cmdBrowseBackup", "txtXMLPath", "cmdBrowseExport", "cmdGo",
-                                  "cmdCancel", "cmdAbout", "txtQB5Path", "cmdBrowseBackup", "txtXMLPath"}));
+    // Done is disabled and Open Export Directory hidden: Tab passes them by, and the log box
+    // always.
+    QCOMPARE(walk(),
+             (QStringList{"txtQB5Path", "cmdBrowseBackup", "txtXMLPath", "cmdBrowseExport", "cmdGo",
+                          "cmdCancel", "cmdAbout", "txtQB5Path", "cmdBrowseBackup", "txtXMLPath"}));
     Child<QPushButton>(w, "cmdOk")->setEnabled(true);
     Child<QPushButton>(w, "cmdOpenExportDir")->setVisible(true);
-    QCOMPARE(walk(), (QStringList{"txtQB5Path", "cmdBrowseBackup", "txtXMLPath", "cmdBrowseExport", "cmdGo",
-                                  "cmdCancel", "cmdOk", "cmdOpenExportDir", "cmdAbout", "txtQB5Path"}));
+    QCOMPARE(walk(),
+             (QStringList{"txtQB5Path", "cmdBrowseBackup", "txtXMLPath", "cmdBrowseExport", "cmdGo",
+                          "cmdCancel", "cmdOk", "cmdOpenExportDir", "cmdAbout", "txtQB5Path"}));
   }
 
   void arrangement() {

@@ -47,8 +47,8 @@ std::vector<std::uint8_t> BuildBmp(const BmpSpec& s) {
   return out;
 }
 
-std::vector<std::uint8_t> StoreRows(const std::vector<std::vector<std::uint32_t>>& topDown, unsigned bpp,
-                                    bool bottomUp) {
+std::vector<std::uint8_t> StoreRows(const std::vector<std::vector<std::uint32_t>>& topDown,
+                                    unsigned bpp, bool bottomUp) {
   std::vector<std::uint8_t> out;
   for (std::size_t r = 0; r < topDown.size(); ++r) {
     const auto& row = topDown[bottomUp ? topDown.size() - 1 - r : r];
@@ -62,7 +62,8 @@ std::vector<std::uint8_t> StoreRows(const std::vector<std::vector<std::uint32_t>
     } else {
       const unsigned width = bpp == 24 ? 1 : bpp / 8;
       for (std::uint32_t v : row) {
-        for (unsigned i = 0; i < width; ++i) bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        for (unsigned i = 0; i < width; ++i)
+          bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
       }
     }
     bytes.resize((bytes.size() + 3) / 4 * 4, 0);
@@ -75,7 +76,7 @@ std::vector<image::RgbQuad> TestPalette(std::size_t n) {
   std::vector<image::RgbQuad> p(n);
   for (std::size_t i = 0; i < n; ++i) {
     p[i] = image::RgbQuad{static_cast<std::uint8_t>(i * 7 + 1), static_cast<std::uint8_t>(255 - i),
-                   static_cast<std::uint8_t>(i * 13 + 5), 0};
+                          static_cast<std::uint8_t>(i * 13 + 5), 0};
   }
   return p;
 }

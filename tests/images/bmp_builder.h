@@ -17,7 +17,7 @@ struct BmpSpec {
   std::uint32_t compression = 0;
   std::uint32_t colorsUsed = 0;
   std::int32_t xDensity = 2835, yDensity = 2835;
-  std::vector<image::RgbQuad> palette;         // written as stored (3 bytes each for a 12-byte header)
+  std::vector<image::RgbQuad> palette;  // written as stored (3 bytes each for a 12-byte header)
   std::vector<std::uint32_t> masks;     // written after a 40-byte header, or into a longer one
   std::vector<std::uint8_t> pixelData;  // as stored in the file
   std::uint32_t gapBeforePixels = 0;    // unused bytes between the colour table and the pixels
@@ -29,8 +29,8 @@ std::vector<std::uint8_t> BuildBmp(const BmpSpec& spec);
 // Stored rows (bottom row first, padded to four bytes) of packed values, from top-down rows of
 // one value per pixel: palette indices for up to 8 bits, whole pixel values for 16 and 32 bits,
 // and B, G, R bytes (three values per pixel) for 24 bits.
-std::vector<std::uint8_t> StoreRows(const std::vector<std::vector<std::uint32_t>>& topDown, unsigned bitsPerPixel,
-                                    bool bottomUp = true);
+std::vector<std::uint8_t> StoreRows(const std::vector<std::vector<std::uint32_t>>& topDown,
+                                    unsigned bitsPerPixel, bool bottomUp = true);
 
 // A palette of n distinct colours.
 std::vector<image::RgbQuad> TestPalette(std::size_t n);

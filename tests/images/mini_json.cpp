@@ -23,7 +23,9 @@ class Parser {
     throw std::runtime_error(std::string("JSON: ") + what + " at " + std::to_string(at_));
   }
   void Space() {
-    while (at_ < t_.size() && (t_[at_] == ' ' || t_[at_] == '\n' || t_[at_] == '\r' || t_[at_] == '\t')) ++at_;
+    while (at_ < t_.size() &&
+           (t_[at_] == ' ' || t_[at_] == '\n' || t_[at_] == '\r' || t_[at_] == '\t'))
+      ++at_;
   }
   bool Take(char c) {
     Space();
@@ -95,13 +97,27 @@ class Parser {
         if (at_ >= t_.size()) Fail("end of text in an escape");
         c = t_[at_++];
         switch (c) {
-          case 'n': s += '\n'; break;
-          case 't': s += '\t'; break;
-          case 'r': s += '\r'; break;
-          case 'b': s += '\b'; break;
-          case 'f': s += '\f'; break;
-          case 'u': s += '?'; at_ += 4; break;  // not needed by the fields read here
-          default: s += c;
+          case 'n':
+            s += '\n';
+            break;
+          case 't':
+            s += '\t';
+            break;
+          case 'r':
+            s += '\r';
+            break;
+          case 'b':
+            s += '\b';
+            break;
+          case 'f':
+            s += '\f';
+            break;
+          case 'u':
+            s += '?';
+            at_ += 4;
+            break;  // not needed by the fields read here
+          default:
+            s += c;
         }
       } else {
         s += c;

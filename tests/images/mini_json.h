@@ -1,4 +1,5 @@
-// A small JSON reader for the corpus's reference files (objects, arrays, strings, numbers, literals).
+// A small JSON reader for the corpus's reference files (objects, arrays, strings, numbers,
+// literals).
 #pragma once
 #include <map>
 #include <memory>

@@ -63,7 +63,8 @@ DecodedPng DecodePng(const std::vector<std::uint8_t>& file) {
   png_colorp plte = nullptr;
   int entries = 0;
   if (png_get_PLTE(png, info, &plte, &entries) != 0) {
-    for (int i = 0; i < entries; ++i) d.palette.push_back({plte[i].red, plte[i].green, plte[i].blue});
+    for (int i = 0; i < entries; ++i)
+      d.palette.push_back({plte[i].red, plte[i].green, plte[i].blue});
   }
   if (d.bitDepth < 8) png_set_packing(png);
   if (d.bitDepth == 16) png_set_strip_16(png);

@@ -28,7 +28,8 @@ std::vector<std::uint8_t> Inflate(const std::vector<std::uint8_t>& data, std::si
   const int rc = inflate(&z, Z_FINISH);
   const std::size_t produced = out.size() - z.avail_out;
   inflateEnd(&z);
-  if (rc != Z_STREAM_END) Invalid(rc == Z_BUF_ERROR ? "too much image data" : "bad image data stream");
+  if (rc != Z_STREAM_END)
+    Invalid(rc == Z_BUF_ERROR ? "too much image data" : "bad image data stream");
   if (produced != expected) Invalid("too little image data");
   return out;
 }
@@ -41,8 +42,8 @@ int Paeth(int a, int b, int c) {
 }
 
 // Undoes the filter of every row in place; gives the rows without their filter bytes.
-std::vector<std::uint8_t> Unfilter(const std::vector<std::uint8_t>& data, std::size_t rowBytes, std::uint32_t height,
-                                   std::size_t bpp) {
+std::vector<std::uint8_t> Unfilter(const std::vector<std::uint8_t>& data, std::size_t rowBytes,
+                                   std::uint32_t height, std::size_t bpp) {
   std::vector<std::uint8_t> rows(rowBytes * height);
   for (std::uint32_t y = 0; y < height; ++y) {
     const std::uint8_t type = data[y * (rowBytes + 1)];
@@ -55,12 +56,22 @@ std::vector<std::uint8_t> Unfilter(const std::vector<std::uint8_t>& data, std::s
       const int c = i >= bpp && up != nullptr ? up[i - bpp] : 0;
       int v = in[i];
       switch (type) {
-        case 0: break;
-        case 1: v += a; break;
-        case 2: v += b; break;
-        case 3: v += (a + b) / 2; break;
-        case 4: v += Paeth(a, b, c); break;
-        default: Invalid("bad filter type " + std::to_string(type));
+        case 0:
+          break;
+        case 1:
+          v += a;
+          break;
+        case 2:
+          v += b;
+          break;
+        case 3:
+          v += (a + b) / 2;
+          break;
+        case 4:
+          v += Paeth(a, b, c);
+          break;
+        default:
+          Invalid("bad filter type " + std::to_string(type));
       }
       out[i] = static_cast<std::uint8_t>(v);
     }
@@ -99,7 +110,8 @@ DecodedPng DecodePng(const std::vector<std::uint8_t>& file) {
       Invalid("IHDR is not the first chunk");
     } else if (type == "PLTE") {
       if (length % 3 != 0) Invalid("bad PLTE");
-      for (std::uint32_t i = 0; i < length; i += 3) d.palette.push_back({body[i], body[i + 1], body[i + 2]});
+      for (std::uint32_t i = 0; i < length; i += 3)
+        d.palette.push_back({body[i], body[i + 1], body[i + 2]});
     } else if (type == "tRNS") {
       d.hasTransparency = true;
     } else if (type == "IDAT") {
@@ -114,7 +126,8 @@ DecodedPng DecodePng(const std::vector<std::uint8_t>& file) {
   int channels = 0;
   if (d.colorType == 3) {
     channels = 1;
-    if (d.bitDepth != 1 && d.bitDepth != 2 && d.bitDepth != 4 && d.bitDepth != 8) Invalid("bad bit depth");
+    if (d.bitDepth != 1 && d.bitDepth != 2 && d.bitDepth != 4 && d.bitDepth != 8)
+      Invalid("bad bit depth");
   } else if (d.colorType == 2) {
     channels = 3;
     if (d.bitDepth != 8 && d.bitDepth != 16) Invalid("bad bit depth");

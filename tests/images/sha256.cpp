@@ -1,6 +1,7 @@
 #include "images/sha256.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdio>
 
 namespace qb::test {
@@ -20,9 +21,9 @@ constexpr std::uint32_t Rotr(std::uint32_t x, int n) { return (x >> n) | (x << (
 
 void Block(std::array<std::uint32_t, 8>& h, const std::uint8_t* p) {
   std::array<std::uint32_t, 64> w{};
-  for (int i = 0; i < 16; ++i) {
-    w[i] = std::uint32_t(p[4 * i]) << 24 | std::uint32_t(p[4 * i + 1]) << 16 | std::uint32_t(p[4 * i + 2]) << 8 |
-           p[4 * i + 3];
+  for (std::size_t i = 0; i < 16; ++i) {
+    w[i] = std::uint32_t(p[4 * i]) << 24 | std::uint32_t(p[4 * i + 1]) << 16 |
+           std::uint32_t(p[4 * i + 2]) << 8 | p[4 * i + 3];
   }
   for (int i = 16; i < 64; ++i) {
     const std::uint32_t s0 = Rotr(w[i - 15], 7) ^ Rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);
@@ -46,7 +47,8 @@ void Block(std::array<std::uint32_t, 8>& h, const std::uint8_t* p) {
 std::string Sha256Hex(const std::vector<std::uint8_t>& bytes) {
   std::array<std::uint32_t, 8> h{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
                                  0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
-  std::vector<std::uint8_t> tail(bytes.end() - static_cast<std::ptrdiff_t>(bytes.size() % 64), bytes.end());
+  std::vector<std::uint8_t> tail(bytes.end() - static_cast<std::ptrdiff_t>(bytes.size() % 64),
+                                 bytes.end());
   const std::uint64_t bits = std::uint64_t{bytes.size()} * 8;
   tail.push_back(0x80);
   while (tail.size() % 64 != 56) tail.push_back(0);

@@ -12,6 +12,7 @@
 #include "images/corpus_index.h"
 #include "images/expect_invalid.h"
 #include "images/mini_json.h"
+#include "images/png_bytes.h"
 #include "images/png_decode.h"
 #include "images/sha256.h"
 
@@ -78,7 +79,8 @@ std::pair<std::string, std::string> ExpectedRgbHash(const test::Json& ref) {
 
 class BmpSuite : public ::testing::TestWithParam<Row> {};
 
-// The index holds one row for each of the 91 BMP files; a missing index fails here, naming its path.
+// The index holds one row for each of the 91 BMP files; a missing index fails here, naming its
+// path.
 TEST(BmpSuiteIndex, IndexIsThere) { EXPECT_EQ(test::CorpusRows("bmpsuite/index.tsv").size(), 91u); }
 
 // An index that is not there is an error naming its path, not an empty list of files.
@@ -87,7 +89,8 @@ TEST(BmpSuiteIndex, MissingIndexIsAnErrorNamingIt) {
     test::CorpusRows("bmpsuite/no-such-index.tsv");
     ADD_FAILURE() << "no error";
   } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find("bmpsuite/no-such-index.tsv"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("bmpsuite/no-such-index.tsv"), std::string::npos)
+        << e.what();
   }
   EXPECT_TRUE(test::CorpusRowsOrNone("bmpsuite/no-such-index.tsv").empty());
 }
@@ -101,7 +104,8 @@ TEST_P(BmpSuite, LoadsToTheReferencePixelsOrIsRefused) {
     ASSERT_EQ(refused, kRefused.end()) << "a valid file is listed as refused";
   }
   if (refused != kRefused.end()) {
-    test::ExpectInvalidImage([&] { LoadBitmapFromMemory(file.data(), file.size()); }, refused->second);
+    test::ExpectInvalidImage([&] { LoadBitmapFromMemory(file.data(), file.size()); },
+                             refused->second);
     return;
   }
   ASSERT_NE(row.at("verdict"), "invalid") << "an invalid file must be listed as refused";
@@ -114,7 +118,7 @@ TEST_P(BmpSuite, LoadsToTheReferencePixelsOrIsRefused) {
   EXPECT_EQ(bitmap.bitsPerPixel, static_cast<std::int32_t>(ref["bits_per_pixel"].number));
   EXPECT_FALSE(bitmap.transparent);
 
-  const test::DecodedPng png = test::DecodePng(BitmapToPng(bitmap, 1));
+  const test::DecodedPng png = test::DecodePng(test::PngBytes(bitmap, 1));
   EXPECT_EQ(png.width, static_cast<std::uint32_t>(bitmap.width));
   EXPECT_EQ(png.height, static_cast<std::uint32_t>(bitmap.height));
   EXPECT_FALSE(png.hasTransparency);
@@ -126,7 +130,8 @@ TEST_P(BmpSuite, LoadsToTheReferencePixelsOrIsRefused) {
     for (std::size_t i = 0; i < png.palette.size(); ++i) {
       std::array<std::uint8_t, 3> want{0, 0, 0};  // padding entries are black
       if (i < stored.size()) {
-        for (std::size_t c = 0; c < 3; ++c) want[c] = static_cast<std::uint8_t>(stored[i].items[c].number);
+        for (std::size_t c = 0; c < 3; ++c)
+          want[c] = static_cast<std::uint8_t>(stored[i].items[c].number);
       }
       EXPECT_EQ(png.palette[i], want) << "palette entry " << i;
     }
@@ -148,10 +153,13 @@ INSTANTIATE_TEST_SUITE_P(Files, BmpSuite,
                          [](const auto& p) { return test::TestNameOf(p.param); });
 
 TEST(Sha256, KnownDigests) {
-  EXPECT_EQ(test::Sha256Hex({}), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
-  EXPECT_EQ(test::Sha256Hex({'a', 'b', 'c'}), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(test::Sha256Hex({}),
+            "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  EXPECT_EQ(test::Sha256Hex({'a', 'b', 'c'}),
+            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
   const std::vector<std::uint8_t> million(1000000, 'a');
-  EXPECT_EQ(test::Sha256Hex(million), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+  EXPECT_EQ(test::Sha256Hex(million),
+            "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
 }
 
 }  // namespace

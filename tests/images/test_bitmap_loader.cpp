@@ -59,13 +59,19 @@ TEST_P(IndexedBitmaps, GiveTheirIndicesTopDown) {
 
 INSTANTIATE_TEST_SUITE_P(
     Depths, IndexedBitmaps,
-    ::testing::Values(IndexedCase{"OneBitNineWide", 1, {{1, 0, 1, 1, 0, 0, 1, 0, 1}, {0, 1, 0, 0, 1, 1, 0, 1, 0}}},
+    ::testing::Values(IndexedCase{"OneBitNineWide",
+                                  1,
+                                  {{1, 0, 1, 1, 0, 0, 1, 0, 1}, {0, 1, 0, 0, 1, 1, 0, 1, 0}}},
                       IndexedCase{"FourBitOddWidth", 4, {{15, 0, 7}, {1, 2, 3}, {8, 9, 10}}},
                       IndexedCase{"EightBit", 8, {{0, 255, 128, 7, 9}, {3, 4, 5, 6, 200}}},
                       // Whole bytes of pixels and a part of one.
-                      IndexedCase{"OneBitTwentyWide", 1, {{1, 1, 0, 1, 0, 0, 0, 1, 0, 1, 1, 1, 1, 1, 1, 0, 1, 0, 0, 1},
-                                                          {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 0}}},
-                      IndexedCase{"FourBitSeventeenWide", 4, {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 5}}}),
+                      IndexedCase{"OneBitTwentyWide",
+                                  1,
+                                  {{1, 1, 0, 1, 0, 0, 0, 1, 0, 1, 1, 1, 1, 1, 1, 0, 1, 0, 0, 1},
+                                   {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 0}}},
+                      IndexedCase{"FourBitSeventeenWide",
+                                  4,
+                                  {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 5}}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(BitmapLoader, TopDownAndBottomUpGiveTheSameRows) {
@@ -117,6 +123,7 @@ TEST(BitmapLoader, TrueColourPixelsComeOutAsRgb) {
     std::vector<std::uint32_t> stored;  // one row of stored pixel values (24 bits: B, G, R bytes)
     std::vector<std::uint8_t> rgb;
   };
+  // clang-format off
   const Case cases[] = {
       {"24-bit", 24, 0, {}, {0x10, 0x20, 0x30, 0xFF, 0x00, 0x80}, {0x30, 0x20, 0x10, 0x80, 0x00, 0xFF}},
       {"32-bit, alpha byte dropped", 32, 0, {}, {0xAA112233, 0x00FFFFFF}, {0x11, 0x22, 0x33, 255, 255, 255}},
@@ -137,6 +144,7 @@ TEST(BitmapLoader, TrueColourPixelsComeOutAsRgb) {
       {"32-bit 10-10-10", 32, 3, {0x3FF00000, 0x000FFC00, 0x000003FF}, {(1023u << 20) | (512u << 10) | 3},
        {255, 128, 0}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     BmpSpec s;
@@ -201,21 +209,40 @@ TEST_P(InvalidBitmaps, RaiseTheInvalidImageError) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, InvalidBitmaps,
     ::testing::Values(
-        InvalidCase{"HeaderSize16", [](BmpSpec& s) { s.headerSize = 16; }, "unsupported header size 16"},
-        InvalidCase{"HeaderSize64", [](BmpSpec& s) { s.headerSize = 64; }, "unsupported header size 64"},
+        InvalidCase{"HeaderSize16", [](BmpSpec& s) { s.headerSize = 16; },
+                    "unsupported header size 16"},
+        InvalidCase{"HeaderSize64", [](BmpSpec& s) { s.headerSize = 64; },
+                    "unsupported header size 64"},
         InvalidCase{"TwoBitsPerPixel", [](BmpSpec& s) { s.bitsPerPixel = 2; }, "bits per pixel 2"},
-        InvalidCase{"SixtyFourBitsPerPixel", [](BmpSpec& s) { s.bitsPerPixel = 64; }, "bits per pixel 64"},
+        InvalidCase{"SixtyFourBitsPerPixel", [](BmpSpec& s) { s.bitsPerPixel = 64; },
+                    "bits per pixel 64"},
         InvalidCase{"EmbeddedJpeg", [](BmpSpec& s) { s.compression = 4; }, "JPEG"},
         InvalidCase{"EmbeddedPng", [](BmpSpec& s) { s.compression = 5; }, "PNG"},
-        InvalidCase{"AlphaBitfields", [](BmpSpec& s) { s.compression = 6; }, "unsupported compression 6"},
+        InvalidCase{"AlphaBitfields", [](BmpSpec& s) { s.compression = 6; },
+                    "unsupported compression 6"},
         InvalidCase{"TwoPlanes", [](BmpSpec& s) { s.planes = 2; }, "planes"},
         InvalidCase{"NegativeWidth", [](BmpSpec& s) { s.width = -4; }, "width"},
         InvalidCase{"ZeroHeight", [](BmpSpec& s) { s.height = 0; }, "height"},
         InvalidCase{"TruncatedPixels", [](BmpSpec& s) { s.pixelData.resize(5); }, "truncated"},
-        InvalidCase{"AbsurdSize", [](BmpSpec& s) { s.width = s.height = 1 << 13; s.width++; }, "too large"},
-        InvalidCase{"AbsurdWidth", [](BmpSpec& s) { s.width = 1 << 16; s.height = 1; }, "too large"},
+        InvalidCase{"AbsurdSize",
+                    [](BmpSpec& s) {
+                      s.width = s.height = 1 << 14;
+                      s.width++;
+                    },
+                    "too large"},
+        InvalidCase{"AbsurdWidth",
+                    [](BmpSpec& s) {
+                      s.width = 1 << 16;
+                      s.height = 1;
+                    },
+                    "too large"},
         InvalidCase{"TooManyColours", [](BmpSpec& s) { s.colorsUsed = 257; }, "257 entries"},
-        InvalidCase{"IndexBeyondTable", [](BmpSpec& s) { s.colorsUsed = 7; s.palette.resize(7); }, "index 7"},
+        InvalidCase{"IndexBeyondTable",
+                    [](BmpSpec& s) {
+                      s.colorsUsed = 7;
+                      s.palette.resize(7);
+                    },
+                    "index 7"},
         // The first index of the row that the table lacks is named.
         InvalidCase{"FirstIndexBeyondTableOf200",
                     [](BmpSpec& s) {
@@ -230,7 +257,8 @@ INSTANTIATE_TEST_SUITE_P(
                       s.width = 10;
                       s.colorsUsed = 1;
                       s.palette.resize(1);
-                      s.pixelData = StoreRows({{0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1}}, 1);
+                      s.pixelData = StoreRows(
+                          {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1}}, 1);
                     },
                     "pixel index 1 is not in the colour table of 1 entries"},
         InvalidCase{"FourBitFirstIndexBeyondTable",
@@ -242,15 +270,29 @@ INSTANTIATE_TEST_SUITE_P(
                       s.pixelData = StoreRows({{0, 4, 9, 12, 3}, {0, 1, 2, 3, 4}}, 4);
                     },
                     "pixel index 9 is not in the colour table of 5 entries"},
-        InvalidCase{"StatedFileSizeTooLarge", [](BmpSpec& s) { s.fileSize = 1u << 30; }, "shorter than"},
-        InvalidCase{"StatedImageSizeTooLarge", [](BmpSpec& s) { s.imageSize = 1u << 30; }, "image size"},
-        InvalidCase{"PixelOffsetInsideHeaders", [](BmpSpec& s) { s.pixelOffset = 20; }, "inside the headers"},
-        InvalidCase{"PixelOffsetBeyondFile", [](BmpSpec& s) { s.pixelOffset = 1u << 20; }, "beyond the end"},
-        InvalidCase{"DensitiesOutOfProportion", [](BmpSpec& s) { s.xDensity = 3; s.yDensity = 30000000; },
+        InvalidCase{"StatedFileSizeTooLarge", [](BmpSpec& s) { s.fileSize = 1u << 30; },
+                    "shorter than"},
+        InvalidCase{"StatedImageSizeTooLarge", [](BmpSpec& s) { s.imageSize = 1u << 30; },
+                    "image size"},
+        InvalidCase{"PixelOffsetInsideHeaders", [](BmpSpec& s) { s.pixelOffset = 20; },
+                    "inside the headers"},
+        InvalidCase{"PixelOffsetBeyondFile", [](BmpSpec& s) { s.pixelOffset = 1u << 20; },
+                    "beyond the end"},
+        InvalidCase{"DensitiesOutOfProportion",
+                    [](BmpSpec& s) {
+                      s.xDensity = 3;
+                      s.yDensity = 30000000;
+                    },
                     "out of proportion"},
-        InvalidCase{"Rle8TopDown", [](BmpSpec& s) { s.compression = 1; s.height = -2; }, "top-down"},
+        InvalidCase{"Rle8TopDown",
+                    [](BmpSpec& s) {
+                      s.compression = 1;
+                      s.height = -2;
+                    },
+                    "top-down"},
         InvalidCase{"Rle4WithEightBits", [](BmpSpec& s) { s.compression = 2; }, "does not fit"},
-        InvalidCase{"BitfieldsWithEightBits", [](BmpSpec& s) { s.compression = 3; }, "colour masks with 8"}),
+        InvalidCase{"BitfieldsWithEightBits", [](BmpSpec& s) { s.compression = 3; },
+                    "colour masks with 8"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(BitmapLoader, FaultyColourMasksAreInvalid) {
@@ -275,8 +317,10 @@ TEST(BitmapLoader, FaultyColourMasksAreInvalid) {
 }
 
 TEST(BitmapLoader, NotABitmapAtAll) {
-  const std::vector<std::uint8_t> cases[] = {{}, {'B', 'M'}, {'B', 'A', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 0, 0, 0}};
-  for (const auto& bytes : cases) EXPECT_THROW(LoadBitmapFromMemory(bytes.data(), bytes.size()), InvalidImageError);
+  const std::vector<std::uint8_t> cases[] = {
+      {}, {'B', 'M'}, {'B', 'A', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 0, 0, 0}};
+  for (const auto& bytes : cases)
+    EXPECT_THROW(LoadBitmapFromMemory(bytes.data(), bytes.size()), InvalidImageError);
 }
 
 }  // namespace

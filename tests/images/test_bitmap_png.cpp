@@ -2,13 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
 #include "common/errors.h"
 #include "image/images.h"
+#include "image/png_content.h"
 #include "image/png_encode.h"
+#include "image/png_paeth.h"
 #include "images/bmp_builder.h"
+#include "images/png_bytes.h"
 #include "images/png_decode.h"
 
 namespace qb::image {
@@ -26,8 +31,9 @@ Bitmap MakeBitmap(int bpp, std::int32_t width, std::int32_t height, std::size_t 
   for (std::int32_t y = 0; y < height; ++y) {
     for (std::int32_t x = 0; x < width; ++x) {
       for (std::size_t c = 0; c < channels; ++c) {
-        const unsigned v = (x / 7 + y / 5) % 3 == 0 ? static_cast<unsigned>(x * 3 + y + c * 50)
-                                                    : static_cast<unsigned>((x * y) >> 3) + static_cast<unsigned>(c);
+        const unsigned v = (x / 7 + y / 5) % 3 == 0
+                               ? static_cast<unsigned>(x * 3 + y + c * 50)
+                               : static_cast<unsigned>((x * y) >> 3) + static_cast<unsigned>(c);
         b.pixels.push_back(static_cast<std::uint8_t>(v % limit));
       }
     }
@@ -59,7 +65,7 @@ TEST_P(PngDepths, HeaderPaletteChunksAndPixels) {
   for (std::int32_t width : {1, 7, 33}) {
     SCOPED_TRACE(width);
     const Bitmap b = MakeBitmap(c.bpp, width, 9);
-    const test::DecodedPng png = test::DecodePng(BitmapToPng(b, 1));
+    const test::DecodedPng png = test::DecodePng(test::PngBytes(b, 1));
     EXPECT_EQ(png.width, static_cast<std::uint32_t>(width));
     EXPECT_EQ(png.height, 9u);
     EXPECT_EQ(png.colorType, c.colorType);
@@ -78,20 +84,23 @@ TEST_P(PngDepths, HeaderPaletteChunksAndPixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, PngDepths,
-                         ::testing::Values(DepthCase{1, 3, 1, 2}, DepthCase{4, 3, 4, 16}, DepthCase{8, 3, 8, 256},
-                                           DepthCase{16, 2, 8, 0}, DepthCase{24, 2, 8, 0}, DepthCase{32, 2, 8, 0}),
+                         ::testing::Values(DepthCase{1, 3, 1, 2}, DepthCase{4, 3, 4, 16},
+                                           DepthCase{8, 3, 8, 256}, DepthCase{16, 2, 8, 0},
+                                           DepthCase{24, 2, 8, 0}, DepthCase{32, 2, 8, 0}),
                          [](const auto& p) { return std::to_string(p.param.bpp) + "bpp"; });
 
 TEST(BitmapToPng, ShortColourTableIsPaddedWithBlack) {
   Bitmap b = MakeBitmap(4, 5, 3, 12);
   b.pixels[0] = 14;  // an index beyond the stored entries shows black
-  const test::DecodedPng png = test::DecodePng(BitmapToPng(b, 1));
+  const test::DecodedPng png = test::DecodePng(test::PngBytes(b, 1));
   ASSERT_EQ(png.palette.size(), 16u);
   for (std::size_t i = 0; i < 12; ++i) {
-    EXPECT_EQ(png.palette[i], (std::array<std::uint8_t, 3>{b.colorTable[i].red, b.colorTable[i].green,
-                                                            b.colorTable[i].blue}));
+    EXPECT_EQ(png.palette[i],
+              (std::array<std::uint8_t, 3>{b.colorTable[i].red, b.colorTable[i].green,
+                                           b.colorTable[i].blue}));
   }
-  for (std::size_t i = 12; i < 16; ++i) EXPECT_EQ(png.palette[i], (std::array<std::uint8_t, 3>{0, 0, 0}));
+  for (std::size_t i = 12; i < 16; ++i)
+    EXPECT_EQ(png.palette[i], (std::array<std::uint8_t, 3>{0, 0, 0}));
   EXPECT_EQ(png.indices, b.pixels);
 }
 
@@ -103,7 +112,7 @@ TEST(BitmapToPng, TransparentBitmapGetsATransparencyChunk) {
   rgb.transparent = true;
   rgb.transparentColor = RgbQuad{1, 2, 3, 0};
   for (const Bitmap* b : {&indexed, &rgb}) {
-    const test::DecodedPng png = test::DecodePng(BitmapToPng(*b, 1));
+    const test::DecodedPng png = test::DecodePng(test::PngBytes(*b, 1));
     EXPECT_TRUE(png.hasTransparency);
     EXPECT_EQ(png.rgb, ExpectedRgb(*b));
   }
@@ -120,7 +129,7 @@ TEST(BitmapToPng, BitmapsThatCannotBeConverted) {
   cases.push_back(MakeBitmap(24, 4, 4));
   cases.back().height = 0;
   cases.back().pixels.clear();
-  for (const Bitmap& b : cases) EXPECT_THROW(BitmapToPng(b, 1), InvalidImageError);
+  for (const Bitmap& b : cases) EXPECT_THROW(test::PngBytes(b, 1), InvalidImageError);
 }
 
 // 24-bit pixels of random values: the filtered rows look like noise, as a photograph's do.
@@ -134,35 +143,111 @@ Bitmap NoiseBitmap(std::int32_t width, std::int32_t height) {
   return b;
 }
 
-TEST(BitmapToPng, EachBackendGivesTheSameBytesWhateverTheNumberOfThreads) {
-  // Large enough for several segments of scanlines.
-  for (int bpp : {4, 8, 24, 0}) {
-    const Bitmap b = bpp == 0 ? NoiseBitmap(800, 500) : MakeBitmap(bpp, 1500, 900);
-    for (const auto backend : {deflate::Backend::Fastest, deflate::Backend::Zlib}) {
-      SCOPED_TRACE((bpp == 0 ? std::string("noise") : std::to_string(bpp) + " bpp") +
-                   (backend == deflate::Backend::Zlib ? ", zlib" : ", fastest"));
-      const std::vector<std::uint8_t> one = png::Encode(b, 1, backend);
-      for (unsigned threads : {2u, 3u, 8u, 0u}) EXPECT_EQ(png::Encode(b, threads, backend), one) << threads;
-      const test::DecodedPng decoded = test::DecodePng(one);
-      EXPECT_EQ(decoded.rgb, ExpectedRgb(b));
-      EXPECT_GT(std::count(decoded.chunks.begin(), decoded.chunks.end(), "IDAT"), 1) << "several segments";
+// 24-bit pixels that change smoothly with a little noise, as a photograph's do: its predicted
+// rows are small corrections, which the content look takes for photographic.
+Bitmap SmoothBitmap(std::int32_t width, std::int32_t height) {
+  Bitmap b = MakeBitmap(24, width, height);
+  std::uint32_t s = 7;
+  for (std::size_t i = 0; i < b.pixels.size(); ++i) {
+    s = s * 1103515245u + 12345u;
+    const std::size_t x = i / 3 % static_cast<std::size_t>(width), y = i / 3 / width;
+    b.pixels[i] = static_cast<std::uint8_t>((x / 4 + y / 3 + i % 3 * 60) % 200 + (s >> 29));
+  }
+  return b;
+}
+
+TEST(BitmapToPng, BothBuildsOfThePaethFilterGiveTheSameBytes) {
+  std::uint32_t s = 3;
+  std::vector<std::uint8_t> row(std::size_t{3} * 1001), above(row.size());
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    s = s * 1103515245u + 12345u;
+    row[i] = static_cast<std::uint8_t>(s >> 24);
+    above[i] = static_cast<std::uint8_t>(i % 5 == 0 ? s >> 16 : row[i] ^ (s >> 30));
+  }
+  for (std::size_t n :
+       {std::size_t{0}, std::size_t{3}, std::size_t{6}, std::size_t{99}, row.size()}) {
+    std::vector<std::uint8_t> portable(n), wide(n), expected(n);
+    png::PaethRowPortable(row.data(), above.data(), n, portable.data());
+    for (std::size_t i = 0; i < n; ++i) {  // the filter as the PNG format defines it
+      const int a = i < 3 ? 0 : row[i - 3], b = above[i], c = i < 3 ? 0 : above[i - 3];
+      const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+      const int predictor = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      expected[i] = static_cast<std::uint8_t>(row[i] - predictor);
+    }
+    EXPECT_EQ(portable, expected) << n;
+    if (png::PaethRowWide(row.data(), above.data(), n, wide.data())) {
+      EXPECT_EQ(wide, portable) << n;
+    } else {
+      std::printf("This processor has no wider build of the Paeth filter to compare.\n");
     }
   }
-  EXPECT_EQ(BitmapToPng(MakeBitmap(8, 64, 64), 3), png::Encode(MakeBitmap(8, 64, 64), 1, deflate::Backend::Fastest));
+}
+
+TEST(BitmapToPng, SmoothRowsAreTakenForPhotographic) {
+  const Bitmap b = SmoothBitmap(300, 40);
+  std::vector<std::uint8_t> scratch;
+  EXPECT_EQ(png::SegmentContent(png::RowFormatOf(b), 300, b.pixels.data() + 900, b.pixels.data(),
+                                39, scratch),
+            deflate::Content::Photographic);
+  // A screen: flat, with the sharp edges of marks on it.
+  Bitmap screen = b;
+  for (std::size_t i = 0; i < screen.pixels.size(); ++i)
+    screen.pixels[i] = (i / 3 * 7 + i / 900) % 23 == 0 ? 30 : 200;
+  EXPECT_NE(png::SegmentContent(png::RowFormatOf(screen), 300, screen.pixels.data() + 900,
+                                screen.pixels.data(), 39, scratch),
+            deflate::Content::Photographic);
+  // Indexed rows, however varied, are not corrections.
+  Bitmap indexed = MakeBitmap(8, 300, 40);
+  for (std::size_t i = 0; i < indexed.pixels.size(); ++i)
+    indexed.pixels[i] = static_cast<std::uint8_t>(i * 2654435761u >> 24);
+  EXPECT_NE(png::SegmentContent(png::RowFormatOf(indexed), 300, indexed.pixels.data(), nullptr, 40,
+                                scratch),
+            deflate::Content::Photographic);
+}
+
+TEST(BitmapToPng, EachBackendGivesTheSameBytesWhateverTheNumberOfThreads) {
+  // Large enough for several segments of scanlines.
+  for (int bpp : {4, 8, 24, 0, -1}) {
+    const Bitmap b = bpp == 0    ? NoiseBitmap(800, 500)
+                     : bpp == -1 ? SmoothBitmap(1200, 700)
+                                 : MakeBitmap(bpp, 1500, 900);
+    for (const auto backend : {deflate::Backend::Fastest, deflate::Backend::Zlib}) {
+      SCOPED_TRACE((bpp == 0    ? std::string("noise")
+                    : bpp == -1 ? std::string("smooth")
+                                : std::to_string(bpp) + " bpp") +
+                   (backend == deflate::Backend::Zlib ? ", zlib" : ", fastest"));
+      const std::vector<std::uint8_t> one = test::PngBytes(b, 1, backend);
+      for (unsigned threads : {2u, 3u, 8u, 0u})
+        EXPECT_EQ(test::PngBytes(b, threads, backend), one) << threads;
+      const test::DecodedPng decoded = test::DecodePng(one);
+      EXPECT_EQ(decoded.rgb, ExpectedRgb(b));
+      EXPECT_GT(std::count(decoded.chunks.begin(), decoded.chunks.end(), "IDAT"), 1)
+          << "several segments";
+    }
+  }
+  // BitmapToPng is the fastest backend's encoding.
+  std::vector<std::uint8_t> made;
+  test::VectorSink sink(made);
+  PngWorkers workers(3);
+  BitmapToPng(MakeBitmap(8, 64, 64), workers, sink);
+  EXPECT_EQ(made, test::PngBytes(MakeBitmap(8, 64, 64), 1, deflate::Backend::Fastest));
 }
 
 TEST(BitmapToPng, CallsFromSeveralThreadsAtOnceGiveTheSameBytes) {
   const Bitmap b = MakeBitmap(24, 700, 400);
   const Bitmap noise = NoiseBitmap(300, 300);
-  const std::vector<std::uint8_t> want = BitmapToPng(b, 1), wantNoise = BitmapToPng(noise, 1);
+  const std::vector<std::uint8_t> want = test::PngBytes(b, 1), wantNoise = test::PngBytes(noise, 1);
   std::vector<std::vector<std::uint8_t>> got(8);
   {
     std::vector<std::jthread> callers;
     for (std::size_t i = 0; i < got.size(); ++i) {
-      callers.emplace_back([&, i] { got[i] = BitmapToPng(i % 2 == 0 ? b : noise, static_cast<unsigned>(i % 3)); });
+      callers.emplace_back([&, i] {
+        got[i] = test::PngBytes(i % 2 == 0 ? b : noise, static_cast<unsigned>(i % 3));
+      });
     }
   }
-  for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], i % 2 == 0 ? want : wantNoise) << i;
+  for (std::size_t i = 0; i < got.size(); ++i)
+    EXPECT_EQ(got[i], i % 2 == 0 ? want : wantNoise) << i;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "image/images.h"
 #include "image/metafile.h"
 #include "images/corpus_index.h"
+#include "images/png_bytes.h"
 #include "images/png_decode.h"
 #include "reader/image_file.h"
 
@@ -15,7 +16,8 @@ namespace {
 
 std::vector<std::string> Seeds(const std::string& fuzzer) {
   std::vector<std::string> paths;
-  for (const auto& e : std::filesystem::directory_iterator(std::string(QB_SOURCE_DIR) + "/fuzz/corpus/" + fuzzer)) {
+  for (const auto& e :
+       std::filesystem::directory_iterator(std::string(QB_SOURCE_DIR) + "/fuzz/corpus/" + fuzzer)) {
     paths.push_back(e.path().string());
   }
   return paths;
@@ -27,7 +29,7 @@ TEST(FuzzSeeds, BitmapSeedsLoadAndConvert) {
   for (const std::string& path : seeds) {
     SCOPED_TRACE(path);
     const Bitmap b = LoadBitmapFromFile(path);
-    const test::DecodedPng png = test::DecodePng(BitmapToPng(b, 1));
+    const test::DecodedPng png = test::DecodePng(test::PngBytes(b, 1));
     EXPECT_EQ(png.width, static_cast<std::uint32_t>(b.width));
   }
 }

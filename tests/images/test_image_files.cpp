@@ -8,11 +8,11 @@
 
 #include "common/errors.h"
 #include "image/bitmap.h"
+#include "image/images.h"
 #include "image/metafile.h"
 #include "images/bmp_builder.h"
 #include "images/expect_invalid.h"
 #include "images/metafile_builder.h"
-#include "image/images.h"
 #include "reader/image_file.h"
 
 namespace qb::image {
@@ -23,16 +23,18 @@ namespace fs = std::filesystem;
 class ImageFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("qb_image_files_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                        "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() /
+           ("qb_image_files_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }
 
   std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
     const fs::path p = dir_ / name;
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return p.string();
   }
 
@@ -64,10 +66,12 @@ TEST_F(ImageFiles, InvalidContentNamesTheFile) {
 
 TEST_F(ImageFiles, LargeMetafileFilesKeepTheirBytesInTheFileAndSmallOnesAreRead) {
   // The file with records of filler bytes at `at`, to `total` bytes.
-  const auto withRecords = [](const std::vector<std::uint8_t>& file, std::size_t at, std::size_t total) {
+  const auto withRecords = [](const std::vector<std::uint8_t>& file, std::size_t at,
+                              std::size_t total) {
     std::vector<std::uint8_t> out(total, 0x5A);
     std::copy(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(at), out.begin());
-    std::copy(file.begin() + static_cast<std::ptrdiff_t>(at), file.end(), out.end() - static_cast<std::ptrdiff_t>(file.size() - at));
+    std::copy(file.begin() + static_cast<std::ptrdiff_t>(at), file.end(),
+              out.end() - static_cast<std::ptrdiff_t>(file.size() - at));
     return out;
   };
   const auto size = static_cast<std::size_t>(kStoredMetafileFileBytes);
@@ -75,7 +79,9 @@ TEST_F(ImageFiles, LargeMetafileFilesKeepTheirBytesInTheFileAndSmallOnesAreRead)
     SCOPED_TRACE(total);
     std::vector<std::uint8_t> emf = withRecords(test::BuildEmf({}), 88, total);
     for (std::size_t i = 0; i < 4; ++i) emf[48 + i] = static_cast<std::uint8_t>(total >> (8 * i));
-    for (const auto& [name, file] : {std::pair{"I1.emf", emf}, std::pair{"I1.wmf", withRecords(test::BuildWmf({}), 40, total)}}) {
+    for (const auto& [name, file] :
+         {std::pair{"I1.emf", emf},
+          std::pair{"I1.wmf", withRecords(test::BuildWmf({}), 40, total)}}) {
       SCOPED_TRACE(name);
       const Metafile m = LoadMetafileFromFile(Write(name, file));
       EXPECT_EQ(m.file != nullptr, total >= size);
@@ -88,11 +94,13 @@ TEST_F(ImageFiles, LargeMetafileFilesKeepTheirBytesInTheFileAndSmallOnesAreRead)
   std::vector<std::uint8_t> emf = withRecords(test::BuildEmf({}), 88, size);
   emf[51] = 0x7F;
   const std::string stated = Write("I2.emf", emf);
-  test::ExpectInvalidImage([&] { LoadMetafileFromFile(stated); }, "shorter than its header states. File: \"" + stated + "\"");
+  test::ExpectInvalidImage([&] { LoadMetafileFromFile(stated); },
+                           "shorter than its header states. File: \"" + stated + "\"");
   const std::string huge = Write("I3.emf", emf);
   fs::resize_file(huge, static_cast<std::uintmax_t>(kMaxImageFileBytes) + 1);
   test::ExpectInvalidImage([&] { LoadMetafileFromFile(huge); },
-                           "The image file \"" + huge + "\" is larger than " + std::to_string(kMaxImageFileBytes) + " bytes.");
+                           "The image file \"" + huge + "\" is larger than " +
+                               std::to_string(kMaxImageFileBytes) + " bytes.");
 }
 
 #ifdef __linux__

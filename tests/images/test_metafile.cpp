@@ -15,7 +15,9 @@
 namespace qb::image {
 namespace {
 
-Metafile Load(const std::vector<std::uint8_t>& bytes) { return LoadMetafileFromMemory(bytes.data(), bytes.size()); }
+Metafile Load(const std::vector<std::uint8_t>& bytes) {
+  return LoadMetafileFromMemory(bytes.data(), bytes.size());
+}
 
 void ExpectInvalid(const std::vector<std::uint8_t>& bytes, const std::string& message) {
   test::ExpectInvalidImage([&] { Load(bytes); }, message);
@@ -48,10 +50,15 @@ TEST(EnhancedMetafile, FaultsOfTheHeaderRecord) {
     const char* message;
   };
   const Case cases[] = {
-      {[](test::EmfSpec& s) { s.statedBytes = 200; }, "shorter than its header states"},  // the file holds 108
+      {[](test::EmfSpec& s) { s.statedBytes = 200; },
+       "shorter than its header states"},  // the file holds 108
       {[](test::EmfSpec& s) { s.headerSize = 80; }, "size 80"},
       {[](test::EmfSpec& s) { s.headerSize = 90; }, "size 90"},
-      {[](test::EmfSpec& s) { s.headerSize = 100; s.statedBytes = 96; }, "larger than the metafile"},
+      {[](test::EmfSpec& s) {
+         s.headerSize = 100;
+         s.statedBytes = 96;
+       },
+       "larger than the metafile"},
       {[](test::EmfSpec& s) { s.signature = 0x464D4521; }, "neither"},
   };
   for (const Case& c : cases) {
@@ -77,7 +84,7 @@ TEST(WindowsMetafile, PlaceableHeaderIsRewrittenAndTheRestCopied) {
   EXPECT_EQ(m.resolution, 0);
   EXPECT_EQ(m.widthHmm, 2540);
   EXPECT_EQ(m.heightHmm, 1270);
-  const std::vector<std::uint8_t> header{0xD7, 0xCD, 0xC6, 0x9A, 0, 0, 0, 0, 0, 0, 0x60,
+  const std::vector<std::uint8_t> header{0xD7, 0xCD, 0xC6, 0x9A, 0, 0, 0, 0, 0, 0,    0x60,
                                          0,    0x30, 0,    0x60, 0, 0, 0, 0, 0, 0x21, 0x57};
   const auto bytes = MetafileToBytes(m);
   ASSERT_EQ(bytes.size(), file.size());
@@ -115,9 +122,9 @@ TEST(WindowsMetafile, HeaderExtentRoundsHalfAwayFromZero) {
     std::uint16_t right, bottom, written;
   };
   const Case cases[] = {
-      {127, -127, 10, 1, 0xFFFF, 10},   // 0.5 -> 1, -0.5 -> -1
-      {381, -381, 10, 2, 0xFFFE, 10},   // 1.5 -> 2, -1.5 -> -2
-      {2540, 1270, 0, 96, 48, 96},      // resolution 0 is written as 96
+      {127, -127, 10, 1, 0xFFFF, 10},         // 0.5 -> 1, -0.5 -> -1
+      {381, -381, 10, 2, 0xFFFE, 10},         // 1.5 -> 2, -1.5 -> -2
+      {2540, 1270, 0, 96, 48, 96},            // resolution 0 is written as 96
       {15875, 7925, 1440, 9000, 4493, 1440},  // 4492.91 -> 4493
   };
   for (const Case& c : cases) {
@@ -132,7 +139,7 @@ TEST(WindowsMetafile, HeaderExtentRoundsHalfAwayFromZero) {
     EXPECT_EQ(FromLittleEndian<std::uint16_t>(b.data() + 12), c.bottom) << c.heightHmm;
     EXPECT_EQ(FromLittleEndian<std::uint16_t>(b.data() + 14), c.written);
     std::uint16_t x = 0;
-    for (int i = 0; i < 11; ++i) x ^= FromLittleEndian<std::uint16_t>(b.data() + 2 * i);
+    for (std::size_t i = 0; i < 11; ++i) x ^= FromLittleEndian<std::uint16_t>(b.data() + 2 * i);
     EXPECT_EQ(x, 0) << "the checksum makes the eleven words cancel";
   }
 }
@@ -176,7 +183,8 @@ TEST(MetafileToBytes, CallsFromSeveralThreadsAtOnceGiveTheSameBytes) {
       callers.emplace_back([&, i] { got[i] = MetafileToBytes(i % 2 == 0 ? wmf : emf); });
     }
   }
-  for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], i % 2 == 0 ? wantWmf : wantEmf) << i;
+  for (std::size_t i = 0; i < got.size(); ++i)
+    EXPECT_EQ(got[i], i % 2 == 0 ? wantWmf : wantEmf) << i;
 }
 
 }  // namespace

@@ -21,13 +21,17 @@ namespace {
 using Row = test::CorpusRow;
 
 // Refused, with a word of the message: no header at all, a header record larger than the
-// metafile, a file shorter than its header states, and Windows metafiles without a placeable header.
+// metafile, a file shorter than its header states, and Windows metafiles without a placeable
+// header.
 const std::map<std::string, std::string> kRefused = {
     {"libemf2svg/emf-corrupted/bad_corrupted_2014-12-02-215338.emf", "larger than the metafile"},
     {"libemf2svg/emf-corrupted/bad_corrupted_2014-12-02-215428.emf", "neither"},
-    {"libemf2svg/emf-corrupted/bad_corrupted_2016-02-02-220639.emf", "shorter than its header states"},
-    {"libemf2svg/emf-corrupted/bad_corrupted_2016-02-02-225639.emf", "shorter than its header states"},
-    {"libemf2svg/emf-corrupted/bad_corrupted_2017-02-11-230400.emf", "shorter than its header states"},
+    {"libemf2svg/emf-corrupted/bad_corrupted_2016-02-02-220639.emf",
+     "shorter than its header states"},
+    {"libemf2svg/emf-corrupted/bad_corrupted_2016-02-02-225639.emf",
+     "shorter than its header states"},
+    {"libemf2svg/emf-corrupted/bad_corrupted_2017-02-11-230400.emf",
+     "shorter than its header states"},
     {"libwmf/p0000001.wmf", "neither"},
     {"libwmf/p0000016.wmf", "neither"},
     {"libwmf/text.wmf", "neither"},
@@ -84,7 +88,9 @@ TEST_P(Metafiles, LoadAndGiveTheirBytesOrAreRefused) {
   EXPECT_EQ(m.heightHmm, std::lround(static_cast<double>(box[3] - box[1]) * 2540.0 / perInch));
 
   ASSERT_EQ(out.size(), file.size());
-  const auto word = [&out](std::size_t at) { return FromLittleEndian<std::uint16_t>(out.data() + at); };
+  const auto word = [&out](std::size_t at) {
+    return FromLittleEndian<std::uint16_t>(out.data() + at);
+  };
   EXPECT_EQ(FromLittleEndian<std::uint32_t>(out.data()), 0x9AC6CDD7u);
   EXPECT_EQ(word(4), 0) << "handle";
   EXPECT_EQ(word(6), 0) << "left";

@@ -15,6 +15,7 @@
 #include "image/png_worker_state.h"
 #include "image/png_workers.h"
 #include "images/bmp_builder.h"
+#include "images/png_bytes.h"
 
 namespace qb::image {
 namespace {
@@ -23,7 +24,8 @@ TEST(PngWorkers, EachJobRunsOnceOnEachOfTheWorkersAskedFor) {
   PngWorkers workers(4);
   EXPECT_EQ(workers.Threads(), 4u);
   // count, workers that run: at least one (the caller's), at most Threads().
-  const std::pair<std::size_t, std::size_t> cases[] = {{1, 1}, {3, 3}, {4, 4}, {9, 4}, {0, 1}, {2, 2}};
+  const std::pair<std::size_t, std::size_t> cases[] = {{1, 1}, {3, 3}, {4, 4},
+                                                       {9, 4}, {0, 1}, {2, 2}};
   std::set<const png::WorkerState*> everSeen;
   for (const auto& [count, want] : cases) {
     std::mutex lock;
@@ -57,7 +59,8 @@ TEST(PngWorkers, AnErrorOfAnyWorkerGoesToTheCallerAndTheWorkersGoOn) {
     EXPECT_THROW(workers.Run(3,
                              [&](png::WorkerState&) {
                                ++calls;
-                               if ((std::this_thread::get_id() == caller) == inCaller) throw std::runtime_error("worker");
+                               if ((std::this_thread::get_id() == caller) == inCaller)
+                                 throw std::runtime_error("worker");
                              }),
                  std::runtime_error)
         << inCaller;
@@ -81,14 +84,17 @@ std::vector<Bitmap> MixedBitmaps() {
     s.width = width;
     s.height = height;
     if (bpp <= 8) s.palette = test::TestPalette(std::size_t{1} << bpp);
-    const std::size_t stride = (static_cast<std::size_t>(width) * static_cast<std::size_t>(bpp) + 31) / 32 * 4;
+    const std::size_t stride =
+        (static_cast<std::size_t>(width) * static_cast<std::size_t>(bpp) + 31) / 32 * 4;
     s.pixelData.resize(stride * static_cast<std::size_t>(height));
     // Flat bands, text-like runs and noise, by rows.
     for (std::size_t i = 0; i < s.pixelData.size(); ++i) {
       const std::size_t row = i / stride;
       seed = seed * 1103515245u + 12345u;
       const auto noise = static_cast<std::uint8_t>(seed >> 24);
-      s.pixelData[i] = row % 90 < 30 ? 0xFF : row % 90 < 60 ? static_cast<std::uint8_t>((i % 17) < 3 ? 0 : 0xEE) : noise;
+      s.pixelData[i] = row % 90 < 30   ? 0xFF
+                       : row % 90 < 60 ? static_cast<std::uint8_t>((i % 17) < 3 ? 0 : 0xEE)
+                                       : noise;
     }
     const std::vector<std::uint8_t> file = test::BuildBmp(s);
     out.push_back(LoadBitmapFromMemory(file.data(), file.size()));
@@ -100,14 +106,15 @@ TEST(PngWorkers, KeptWorkersGiveTheSameBytesImageAfterImageForAnyNumberOfThreads
   const std::vector<Bitmap> bitmaps = MixedBitmaps();
   for (const auto backend : {deflate::Backend::Fastest, deflate::Backend::Zlib}) {
     std::vector<std::vector<std::uint8_t>> want;
-    for (const Bitmap& b : bitmaps) want.push_back(png::Encode(b, 1, backend));
+    want.reserve(bitmaps.size());
+    for (const Bitmap& b : bitmaps) want.push_back(test::PngBytes(b, 1, backend));
     for (unsigned threads : {1u, 2u, 3u, 8u}) {
       PngWorkers workers(threads);
       // Forth and back, so that every image follows images of other kinds.
       for (int pass = 0; pass < 2; ++pass) {
         for (std::size_t k = 0; k < bitmaps.size(); ++k) {
           const std::size_t i = pass == 0 ? k : bitmaps.size() - 1 - k;
-          EXPECT_EQ(png::Encode(bitmaps[i], workers, backend), want[i])
+          EXPECT_EQ(test::PngBytes(bitmaps[i], workers, backend), want[i])
               << "image " << i << ", " << threads << " threads, pass " << pass
               << (backend == deflate::Backend::Zlib ? ", zlib" : ", fastest");
         }
@@ -119,13 +126,14 @@ TEST(PngWorkers, KeptWorkersGiveTheSameBytesImageAfterImageForAnyNumberOfThreads
 TEST(PngWorkers, CallersSharingTheWorkersGetTheirOwnImagesBytes) {
   const std::vector<Bitmap> bitmaps = MixedBitmaps();
   std::vector<std::vector<std::uint8_t>> want;
-  for (const Bitmap& b : bitmaps) want.push_back(BitmapToPng(b, 1));
+  want.reserve(bitmaps.size());
+  for (const Bitmap& b : bitmaps) want.push_back(test::PngBytes(b, 1));
   PngWorkers workers(3);
   std::vector<std::vector<std::uint8_t>> got(bitmaps.size());
   {
     std::vector<std::jthread> callers;
     for (std::size_t i = 0; i < bitmaps.size(); ++i) {
-      callers.emplace_back([&, i] { got[i] = BitmapToPng(bitmaps[i], workers); });
+      callers.emplace_back([&, i] { got[i] = test::PngBytes(bitmaps[i], workers); });
     }
   }
   for (std::size_t i = 0; i < bitmaps.size(); ++i) EXPECT_EQ(got[i], want[i]) << i;

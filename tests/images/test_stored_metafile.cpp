@@ -32,7 +32,8 @@ class MemoryFile final : public FileBytes {
   std::size_t ReadAt(std::uint64_t offset, std::uint8_t* out, std::size_t count) const override {
     if (failAt_ && offset + count > *failAt_ && count > 0) throw InOutError(std::strerror(EIO));
     if (offset >= bytes_.size()) return 0;
-    const std::size_t n = std::min<std::size_t>(count, static_cast<std::size_t>(bytes_.size() - offset));
+    const std::size_t n =
+        std::min<std::size_t>(count, static_cast<std::size_t>(bytes_.size() - offset));
     std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset), n, out);
     return n;
   }
@@ -138,7 +139,8 @@ TEST(StoredMetafile, LoadsAsTheHeldOneAndGivesItsBytesInPieces) {
     EXPECT_EQ(m.resolution, held.resolution);
     EXPECT_EQ(m.fileBytes, want.size());
     EXPECT_EQ(MetafileToBytes(m), want);
-    for (const std::size_t pieceBytes : {std::size_t{22}, std::size_t{23}, std::size_t{999}, std::size_t{3} << 18}) {
+    for (const std::size_t pieceBytes :
+         {std::size_t{22}, std::size_t{23}, std::size_t{999}, std::size_t{3} << 18}) {
       SCOPED_TRACE(pieceBytes);
       std::vector<std::size_t> sizes;
       EXPECT_EQ(Pieces(m, pieceBytes, &sizes), want);
@@ -168,7 +170,10 @@ TEST(StoredMetafile, RefusesWhatTheHeldLoaderRefusesWithTheSameMessage) {
   const Bytes cases[] = {
       emf([](test::EmfSpec& s) { s.statedBytes = 200; }),
       emf([](test::EmfSpec& s) { s.headerSize = 80; }),
-      emf([](test::EmfSpec& s) { s.headerSize = 100; s.statedBytes = 96; }),
+      emf([](test::EmfSpec& s) {
+        s.headerSize = 100;
+        s.statedBytes = 96;
+      }),
       emf([](test::EmfSpec& s) { s.signature = 0x464D4521; }),
       wmf([](test::WmfSpec& s) { s.placeable = false; }),
       wmf([](test::WmfSpec& s) { s.type = 3; }),

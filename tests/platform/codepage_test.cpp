@@ -15,7 +15,7 @@ namespace {
 TEST(AnsiCodePage, Western1252ToUtf8) {
   const AnsiCodePage cp("WINDOWS-1252");
   EXPECT_EQ(cp.ToUtf8("caf\xE9"), "caf\xC3\xA9");
-  EXPECT_EQ(cp.ToUtf8("\x80"), "\xE2\x82\xAC");          // the euro sign
+  EXPECT_EQ(cp.ToUtf8("\x80"), "\xE2\x82\xAC");  // the euro sign
   EXPECT_EQ(cp.ToUtf8("\x93q\x94"), "\xE2\x80\x9Cq\xE2\x80\x9D");
   EXPECT_EQ(cp.ToUtf8(std::string("a\0b", 3)), std::string("a\0b", 3));
   EXPECT_EQ(cp.ToUtf8(""), "");
@@ -55,14 +55,38 @@ TEST(AnsiCodePage, OtherSingleBytePages) {
 
 TEST(AnsiCodePage, MultiByteJapanese) {
   const AnsiCodePage cp("CP932");
-  EXPECT_EQ(cp.ToUtf8("\x82\xA0"), "\xE3\x81\x82");              // あ
-  EXPECT_EQ(cp.ToUtf8("A\x93\xFA\x96\x7B" "B"), "A\xE6\x97\xA5\xE6\x9C\xAC" "B");  // A日本B
-  EXPECT_EQ(cp.ToUtf8("\xB1"), "\xEF\xBD\xB1");                  // half-width katakana
+  EXPECT_EQ(cp.ToUtf8("\x82\xA0"), "\xE3\x81\x82");  // あ
+  EXPECT_EQ(cp.ToUtf8("A\x93\xFA\x96\x7B"
+                      "B"),
+            "A\xE6\x97\xA5\xE6\x9C\xAC"
+            "B");                                // A日本B
+  EXPECT_EQ(cp.ToUtf8("\xB1"), "\xEF\xBD\xB1");  // half-width katakana
 }
 
 TEST(AnsiCodePage, UnknownNameIsRefused) {
   EXPECT_THROW(AnsiCodePage("NO-SUCH-PAGE"), std::invalid_argument);
   EXPECT_THROW(AnsiCodePage("99999"), std::invalid_argument);
+}
+
+// The refusal names the page refused and the forms a page may be given in.
+TEST(AnsiCodePage, TheRefusalListsTheAcceptedForms) {
+  try {
+    const AnsiCodePage refused("foo");
+    FAIL() << "foo was taken";
+  } catch (const std::invalid_argument& e) {
+    const std::string text = e.what();
+    for (const char* part : {"\"foo\"", "1252", "65001", "CP1252", "WINDOWS-1252", "UTF-8"}) {
+      EXPECT_NE(text.find(part), std::string::npos) << part << " in: " << text;
+    }
+  }
+}
+
+// Windows numbers UTF-8 as page 65001.
+TEST(AnsiCodePage, Page65001IsUtf8) {
+  for (const char* name : {"65001", "UTF-8"}) {
+    EXPECT_EQ(AnsiCodePage(name).ToUtf8("caf\xC3\xA9 \xE6\x97\xA5"), "caf\xC3\xA9 \xE6\x97\xA5")
+        << name;
+  }
 }
 
 TEST(AnsiCodePage, BareNumberNamesThePage) {

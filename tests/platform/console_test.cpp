@@ -41,7 +41,8 @@ TEST(Console, ArgumentsAreArgvShaped) {
   EXPECT_EQ(args.Values()[args.Count()], nullptr);
 #ifdef _WIN32
   // Windows reads them again from the wide command line: this test program's own.
-  EXPECT_NE(std::string(args.Values()[0]).find("platform_tests"), std::string::npos) << args.Values()[0];
+  EXPECT_NE(std::string(args.Values()[0]).find("platform_tests"), std::string::npos)
+      << args.Values()[0];
 #else
   ASSERT_EQ(args.Count(), 2);
   EXPECT_STREQ(args.Values()[0], "qb5to7");

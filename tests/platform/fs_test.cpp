@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "platform/output_folder.h"
 #include "platform/temp_folder.h"
 
 namespace qb::platform {
@@ -14,7 +15,8 @@ namespace {
 using qb::testing::TempFolder;
 
 std::vector<DirEntry> Sorted(std::vector<DirEntry> v) {
-  std::sort(v.begin(), v.end(), [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+  std::sort(v.begin(), v.end(),
+            [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
   return v;
 }
 
@@ -109,18 +111,91 @@ TEST(FileSystem, IdentityOfFolders) {
   EXPECT_FALSE(IdentityOf(t / "c").has_value());
 }
 
-TEST(FileSystem, CreatingIsExclusive) {
+TEST(FileSystem, CreatingInAnOpenFolderIsExclusive) {
   TempFolder t;
-  std::FILE* f = CreateForWriting(t / "out.xml");
+  const auto folder = OutputFolder::Open(t.Path());
+  ASSERT_TRUE(folder.has_value());
+  std::FILE* f = folder->Create("out.xml");
   ASSERT_NE(f, nullptr);
   ASSERT_EQ(std::fwrite("<x/>\r\n", 1, 6, f), 6u);
   EXPECT_TRUE(SyncFile(f));
   std::fclose(f);
   EXPECT_EQ(t.Read("out.xml"), "<x/>\r\n");  // binary: the CR LF stays as written
   errno = 0;
-  EXPECT_EQ(CreateForWriting(t / "out.xml"), nullptr);
+  EXPECT_EQ(folder->Create("out.xml"), nullptr);
   EXPECT_EQ(errno, EEXIST);
-  EXPECT_EQ(CreateForWriting(t / "no" + kPathSeparator + "out.xml"), nullptr);
+  const auto entry = folder->Look("out.xml");
+  ASSERT_TRUE(entry.has_value());
+  EXPECT_EQ(entry->kind, PathKind::RegularFile);
+  EXPECT_EQ(entry->links, 1u);
+  EXPECT_FALSE(folder->Look("none.xml").has_value());
+  EXPECT_EQ(errno, ENOENT);
+  std::string why;
+  EXPECT_FALSE(OutputFolder::Open(t / "no", &why).has_value());
+  EXPECT_FALSE(why.empty());
+}
+
+// The folder and the folders above it are found by identity, the root ends the walk.
+TEST(FileSystem, AnOpenFolderKnowsTheFoldersAboveIt) {
+  TempFolder t;
+  ASSERT_TRUE(MakeDirectories(t / "store" + kPathSeparator + "C"));
+  ASSERT_TRUE(MakeDirectories(t / "other"));
+  const auto store = StoreFolder::Open(t / "store");
+  ASSERT_TRUE(store.has_value());
+  const auto inside = OutputFolder::Open(t / "store" + kPathSeparator + "C");
+  const auto itself = OutputFolder::Open(t / "store");
+  const auto outside = OutputFolder::Open(t / "other");
+  ASSERT_TRUE(inside && itself && outside);
+  EXPECT_EQ(store->Holds(*inside).within, Within::Inside);
+  EXPECT_EQ(store->Holds(*itself).within, Within::Inside);
+  EXPECT_EQ(store->Holds(*outside).within, Within::Outside);
+  EXPECT_TRUE(outside->StillAtItsPath());
+  // A second name of a store file is seen by its count of names on the store's disk.
+  const std::string coll =
+      std::string("store") + kPathSeparator + "C" + kPathSeparator + "_COLL.QB4";
+  t.Write(coll, "coll");
+  t.Write(std::string("other") + kPathSeparator + "own.txt", "own");
+  std::filesystem::create_hard_link(t / coll, t / "other" + kPathSeparator + "log.txt");
+  const auto second = outside->Look("log.txt");
+  const auto own = outside->Look("own.txt");
+  ASSERT_TRUE(second && own);
+  EXPECT_EQ(second->links, 2u);
+  EXPECT_TRUE(store->MayBeOneOfItsFiles(*second));
+  EXPECT_FALSE(store->MayBeOneOfItsFiles(*own));
+}
+
+// The import log is opened in its folder, by its name there, and its file is then looked at by the
+// handle opened: a second name of a store file is seen through it, a link at the name is refused.
+TEST(FileSystem, AFileOpenedForAppendingInAFolderIsTheOneOfThatNameThere) {
+  TempFolder t;
+  ASSERT_TRUE(MakeDirectories(t / "store"));
+  ASSERT_TRUE(MakeDirectories(t / "other" + kPathSeparator + "sub"));
+  const std::string coll = std::string("store") + kPathSeparator + "_COLL.QB4";
+  t.Write(coll, "coll");
+  std::filesystem::create_hard_link(t / coll, t / "other" + kPathSeparator + "log.txt");
+  const auto store = StoreFolder::Open(t / "store");
+  const auto folder = OutputFolder::Open(t / "other");
+  ASSERT_TRUE(store && folder);
+  for (const auto& [name, within] :
+       {std::pair{"log.txt", Within::Inside}, std::pair{"new.txt", Within::Outside}}) {
+    SCOPED_TRACE(name);
+    std::FILE* f = folder->OpenForAppending(name);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(store->MayBeOneOfItsFiles(f).within, within);
+    std::fputs("+", f);
+    std::fclose(f);
+  }
+  EXPECT_EQ(t.Read(std::string("other") + kPathSeparator + "new.txt"), "+");
+  EXPECT_EQ(t.Read(coll), "coll+");  // what a log opened without the store known would do
+  std::string why;
+  EXPECT_EQ(folder->OpenForAppending("sub", &why), nullptr);
+  EXPECT_FALSE(why.empty());
+  std::error_code ec;
+  std::filesystem::create_symlink(t / "other" + kPathSeparator + "new.txt",
+                                  t / "other" + kPathSeparator + "link.txt", ec);
+  if (!ec) {
+    EXPECT_EQ(folder->OpenForAppending("link.txt"), nullptr);
+  }
 }
 
 TEST(FileSystem, ReplaceTakesThePlaceOfTheTarget) {

@@ -12,7 +12,8 @@ namespace qb::platform {
 namespace {
 
 std::string EventName(const char* kind) {
-  return "Local\\qb5to7-interrupt-" + std::string(kind) + "-" + std::to_string(GetCurrentProcessId());
+  return "Local\\qb5to7-interrupt-" + std::string(kind) + "-" +
+         std::to_string(GetCurrentProcessId());
 }
 
 // What the console's control handler does on Ctrl-C ("c"), Ctrl-Break ("break") or the console's
@@ -26,7 +27,8 @@ bool SignalLikeTheConsole(const char* kind = "c") {
 }
 
 bool BecomesTrue(const std::atomic<bool>& flag) {
-  for (int i = 0; i < 200 && !flag.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 200 && !flag.load(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   return flag.load();
 }
 

@@ -24,16 +24,19 @@ bool KeyExists() {
 
 void DeleteKey() {
   HKEY parent = nullptr;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, kParent, 0, KEY_ALL_ACCESS, &parent) != ERROR_SUCCESS) return;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, kParent, 0, KEY_ALL_ACCESS, &parent) != ERROR_SUCCESS)
+    return;
   RegDeleteKeyA(parent, "My Clips");
   RegCloseKey(parent);
 }
 
 void WriteValue(DWORD type, const void* data, DWORD size) {
   HKEY k = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
+  ASSERT_EQ(
+      RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
+      ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueExA(k, "Directory", 0, type, static_cast<const BYTE*>(data), size),
             ERROR_SUCCESS);
-  ASSERT_EQ(RegSetValueExA(k, "Directory", 0, type, static_cast<const BYTE*>(data), size), ERROR_SUCCESS);
   RegCloseKey(k);
 }
 
@@ -41,8 +44,8 @@ void WriteValue(DWORD type, const void* data, DWORD size) {
 void WriteText(const std::string& text, DWORD type = REG_SZ) {
   const std::wstring wide = Widen(text);
   HKEY k = nullptr;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, Widen(kKey).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k,
-                            nullptr),
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, Widen(kKey).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                            nullptr, &k, nullptr),
             ERROR_SUCCESS);
   ASSERT_EQ(RegSetValueExW(k, L"Directory", 0, type, reinterpret_cast<const BYTE*>(wide.c_str()),
                            static_cast<DWORD>((wide.size() + 1) * sizeof(wchar_t))),
@@ -141,11 +144,13 @@ TEST_F(DataDirectorySetting, RememberedFoldersGoToOurKeyOnly) {
   EXPECT_EQ(read.exportFolder, "D:\\Exports");
   char value[64] = {};
   DWORD size = sizeof value;
-  EXPECT_EQ(RegGetValueA(HKEY_CURRENT_USER, "Software\\qb5to7", "ExportFolder", RRF_RT_REG_SZ, nullptr, value, &size),
+  EXPECT_EQ(RegGetValueA(HKEY_CURRENT_USER, "Software\\qb5to7", "ExportFolder", RRF_RT_REG_SZ,
+                         nullptr, value, &size),
             ERROR_SUCCESS);
   EXPECT_STREQ(value, "D:\\Exports");
   // A folder outside the ANSI code page comes back whole.
-  const std::string unicodeFolder = "C:\\\xd0\x94\xd0\xb0\xd0\xbd\xd1\x96 \xe6\x95\xb0\xe6\x8d\xae \xf0\x9f\x99\x82";
+  const std::string unicodeFolder =
+      "C:\\\xd0\x94\xd0\xb0\xd0\xbd\xd1\x96 \xe6\x95\xb0\xe6\x8d\xae \xf0\x9f\x99\x82";
   ASSERT_TRUE(RememberFolders({unicodeFolder, unicodeFolder}));
   EXPECT_EQ(ReadRememberedFolders().dataDirectory, unicodeFolder);
   EXPECT_FALSE(KeyExists());

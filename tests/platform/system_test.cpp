@@ -64,7 +64,8 @@ TEST(System, ClockAndZoneAgreeWithUtc) {
     if (before != after) continue;  // a second passed in between; look again
     const std::tm* u = std::gmtime(&before);
     ASSERT_NE(u, nullptr);
-    const CivilTime utc{u->tm_year + 1900, u->tm_mon + 1, u->tm_mday, u->tm_hour, u->tm_min, u->tm_sec, 0};
+    const CivilTime utc{u->tm_year + 1900, u->tm_mon + 1, u->tm_mday, u->tm_hour,
+                        u->tm_min,         u->tm_sec,     0};
     const auto zone = clock->Zone();
     ASSERT_TRUE(zone.has_value());
     // UTC = local time + bias; the local reading lies less than a second after the UTC one.

@@ -29,7 +29,9 @@ class TempFolder {
   // The folder in the system's own spelling, without a trailing separator.
   std::string Path() const { return path_.string(); }
   // A name inside the folder.
-  std::string operator/(const std::string& name) const { return Path() + platform::kPathSeparator + name; }
+  std::string operator/(const std::string& name) const {
+    return Path() + platform::kPathSeparator + name;
+  }
 
   void Write(const std::string& name, const std::string& bytes) const {
     std::ofstream out(*this / name, std::ios::binary);

@@ -10,6 +10,7 @@
 #include "platform/codepage.h"
 #include "platform/dir_handle.h"
 #include "platform/fs.h"
+#include "platform/output_folder.h"
 #include "platform/temp_folder.h"
 
 namespace qb::platform {
@@ -18,17 +19,21 @@ namespace {
 using qb::testing::TempFolder;
 
 const char* const kNames[] = {
-    "Дані",                                  // Cyrillic
-    "数据",                                  // CJK
-    "\xF0\x9F\x99\x82 clips",                // an emoji: a surrogate pair in UTF-16
-    "Z\xC3\xBCrich \xC3\xA9t\xC3\xA9",       // in the ANSI code page of the West
-    "Дані 数据 \xF0\x9F\x99\x82",            // all of them at once
+    "Дані",                             // Cyrillic
+    "数据",                             // CJK
+    "\xF0\x9F\x99\x82 clips",           // an emoji: a surrogate pair in UTF-16
+    "Z\xC3\xBCrich \xC3\xA9t\xC3\xA9",  // in the ANSI code page of the West
+    "Дані 数据 \xF0\x9F\x99\x82",       // all of them at once
 };
 
-std::string Join(const std::string& folder, const std::string& name) { return folder + kPathSeparator + name; }
+std::string Join(const std::string& folder, const std::string& name) {
+  return folder + kPathSeparator + name;
+}
 
 void WriteFile(const std::string& path, const std::string& bytes) {
-  std::FILE* f = CreateForWriting(path);
+  const auto folder = OutputFolder::Open(FolderOf(path));
+  ASSERT_TRUE(folder.has_value()) << path;
+  std::FILE* f = folder->Create(FileNameOf(path));
   ASSERT_NE(f, nullptr) << path;
   ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
   ASSERT_EQ(std::fclose(f), 0);
@@ -44,6 +49,7 @@ std::string ReadFile(std::FILE* f) {
 
 std::vector<std::string> Names(const std::vector<DirEntry>& entries) {
   std::vector<std::string> names;
+  names.reserve(entries.size());
   for (const auto& e : entries) names.push_back(e.name);
   std::sort(names.begin(), names.end());
   return names;
@@ -79,7 +85,14 @@ TEST(UnicodePaths, EveryCallTakesTheName) {
     const std::string real = CanonicalPath(file);
     EXPECT_EQ(FileNameOf(real), name + ".xml");
     EXPECT_EQ(FileNameOf(FolderOf(real)), name);
-    EXPECT_EQ(RealPathForWriting(Join(folder, "new.xml")), Join(CanonicalPath(folder), "new.xml"));
+    const auto target = ResolveForWriting(Join(folder, "new.xml"));
+    ASSERT_TRUE(target.has_value());
+    EXPECT_EQ(target->folder, folder);
+    EXPECT_EQ(target->name, "new.xml");
+    const auto store = StoreFolder::Open(t.Path());
+    const auto opened = OutputFolder::Open(folder);
+    ASSERT_TRUE(store && opened);
+    EXPECT_EQ(store->Holds(*opened).within, Within::Inside);
     EXPECT_TRUE(IdentityOf(folder).has_value());
     RemoveFileQuietly(file);
     EXPECT_FALSE(FileExists(file));
@@ -127,6 +140,22 @@ TEST(UnicodePaths, PathsLongerThanTheShortLimit) {
   EXPECT_TRUE(FileExists(file));
   EXPECT_EQ(ReadFile(OpenForReading(file)), "<long/>");
   EXPECT_EQ(Names(ListDirectory(folder)), std::vector<std::string>{"export.xml"});
+  // Where an output lies is found at any length: the store above it is found, one beside not.
+  const auto opened = OutputFolder::Open(folder);
+  ASSERT_TRUE(opened.has_value());
+  const auto store = StoreFolder::Open(Join(t.Path(), part));
+  ASSERT_TRUE(store.has_value());
+  EXPECT_EQ(store->Holds(*opened).within, Within::Inside);
+  ASSERT_TRUE(MakeDirectories(Join(t.Path(), "beside")));
+  const auto beside = StoreFolder::Open(Join(t.Path(), "beside"));
+  ASSERT_TRUE(beside.has_value());
+  EXPECT_EQ(beside->Holds(*opened).within, Within::Outside);
+  std::FILE* f = opened->Create("new.xml.part");
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(std::fwrite("<long/>", 1, 7, f), 7u);
+  std::fclose(f);
+  EXPECT_TRUE(opened->Replace("new.xml.part", "export.xml"));
+  EXPECT_EQ(Names(ListDirectory(folder)), std::vector<std::string>{"export.xml"});
 
   // The walk goes down by handles, one name at a time.
   auto handle = DirHandle::Open(t.Path());
@@ -143,7 +172,8 @@ TEST(UnicodePaths, PathsLongerThanTheShortLimit) {
 }
 
 // The import log is written in the ANSI code page: a path goes into it in that page, and what the
-// page lacks in the conversion's default form. Elsewhere a path is bytes and stays as it is.
+// page lacks as "?", never as a letter that only looks alike. Elsewhere a path is bytes and stays
+// as it is.
 TEST(UnicodePaths, PathsForTheAnsiTexts) {
   struct Case {
     std::string path;
@@ -153,11 +183,13 @@ TEST(UnicodePaths, PathsForTheAnsiTexts) {
       {"C:\\Data\\export.xml", "C:\\Data\\export.xml"},
       {"C:\\Z\xC3\xBCrich \xC3\xA9t\xC3\xA9\\x", "C:\\Z\xFCrich \xE9t\xE9\\x"},
       {"C:\\Дані\\数据", "C:\\????\\??"},
-      {"C:\\\xF0\x9F\x99\x82", "C:\\??"},  // the two halves of the pair
+      {"C:\\\xF0\x9F\x99\x82", "C:\\??"},            // the two halves of the pair
+      {"C:\\\xCE\xA9mega \xC4\x81", "C:\\?mega ?"},  // no best fit: not "Omega a"
   };
   for (const Case& c : cases) {
 #ifdef _WIN32
-    if (AnsiCodePage().Name() != "WINDOWS-1252") GTEST_SKIP() << "the ANSI code page is " << AnsiCodePage().Name();
+    if (AnsiCodePage().Name() != "WINDOWS-1252")
+      GTEST_SKIP() << "the ANSI code page is " << AnsiCodePage().Name();
     EXPECT_EQ(PathToAnsi(c.path), c.windows1252) << c.path;
 #else
     EXPECT_EQ(PathToAnsi(c.path), c.path);

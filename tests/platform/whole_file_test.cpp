@@ -18,7 +18,9 @@ std::string Pattern(std::size_t size) {
   return s;
 }
 
-std::string AsText(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string AsText(const std::vector<std::uint8_t>& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
 
 TEST(WholeFile, ReadsEveryByteUpToTheCap) {
   // Sizes around the first read's 4 KiB and a cap below, at and above each.
@@ -27,9 +29,10 @@ TEST(WholeFile, ReadsEveryByteUpToTheCap) {
     std::int64_t maxBytes;
     bool fits;
   };
-  const Case cases[] = {{0, 0, true},         {1, 0, false},       {1, 1, true},          {4095, 4095, true},
-                        {4096, 4095, false},  {4096, 4096, true},  {4097, 4096, false},   {10000, 9999, false},
-                        {10000, 10000, true}, {10000, 1 << 20, true}};
+  const Case cases[] = {{0, 0, true},          {1, 0, false},        {1, 1, true},
+                        {4095, 4095, true},    {4096, 4095, false},  {4096, 4096, true},
+                        {4097, 4096, false},   {10000, 9999, false}, {10000, 10000, true},
+                        {10000, 1 << 20, true}};
   TempFolder t;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.size) + " bytes, at most " + std::to_string(c.maxBytes));

@@ -22,7 +22,10 @@ TEST(WideText, Utf8AndWideRoundTrip) {
     EXPECT_EQ(Widen(c.utf8), c.wide) << c.utf8;
     EXPECT_EQ(Narrow(c.wide), c.utf8) << c.utf8;
   }
-  EXPECT_EQ(Widen("a\xFF" "b"), L"a\xFFFD" L"b");  // not UTF-8
+  EXPECT_EQ(Widen("a\xFF"
+                  "b"),
+            L"a\xFFFD"
+            L"b");  // not UTF-8
 }
 
 TEST(WideText, LongPathsGetTheLongForm) {
@@ -43,7 +46,8 @@ TEST(WideText, LongPathsGetTheLongForm) {
 }
 
 TEST(WideText, SystemPathsAreMadeWhole) {
-  EXPECT_EQ(SystemPath("C:/Data/./old/../Дані/x.xml"), L"C:\\Data\\\x0414\x0430\x043D\x0456\\x.xml");
+  EXPECT_EQ(SystemPath("C:/Data/./old/../Дані/x.xml"),
+            L"C:\\Data\\\x0414\x0430\x043D\x0456\\x.xml");
   EXPECT_EQ(SystemPath(""), L"");
   EXPECT_EQ(SystemPath("NUL"), L"\\\\.\\NUL");  // a device stays a device
   const std::string longPath = "C:\\" + std::string(300, 'x') + "\\.\\y";

@@ -21,7 +21,8 @@ using qb::platform::SetRegistryStrings;
 
 constexpr const char* kKey = "Software\\qb5to7";
 const std::string kOldKey =
-    "[Software\\\\Brackwell\\\\Quillbox5\\\\DataSources\\\\My Clips]\n\"Directory\"=\"/srv/old/\"\n";
+    "[Software\\\\Brackwell\\\\Quillbox5\\\\DataSources\\\\My "
+    "Clips]\n\"Directory\"=\"/srv/old/\"\n";
 
 struct EditCase {
   const char* name;
@@ -33,7 +34,8 @@ class RegistryFileEdit : public ::testing::TestWithParam<EditCase> {};
 
 TEST_P(RegistryFileEdit, SetsTheTwoValues) {
   const EditCase& c = GetParam();
-  EXPECT_EQ(SetRegistryStrings(c.before, kKey, {{"DataDirectory", "/srv/clips/"}, {"ExportFolder", "/home/me"}}),
+  EXPECT_EQ(SetRegistryStrings(c.before, kKey,
+                               {{"DataDirectory", "/srv/clips/"}, {"ExportFolder", "/home/me"}}),
             c.after);
 }
 
@@ -41,31 +43,43 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RegistryFileEdit,
     ::testing::Values(
         EditCase{"empty_file", "",
-                 "[Software\\\\qb5to7]\n\"DataDirectory\"=\"/srv/clips/\"\n\"ExportFolder\"=\"/home/me\"\n"},
+                 "[Software\\\\qb5to7]\n\"DataDirectory\"=\"/srv/clips/\"\n\"ExportFolder\"=\"/"
+                 "home/me\"\n"},
         EditCase{"added_after_the_old_key", kOldKey,
-                 kOldKey + "\n[Software\\\\qb5to7]\n\"DataDirectory\"=\"/srv/clips/\"\n\"ExportFolder\"=\"/home/me\"\n"},
+                 kOldKey + "\n[Software\\\\qb5to7]\n\"DataDirectory\"=\"/srv/clips/"
+                           "\"\n\"ExportFolder\"=\"/home/me\"\n"},
         EditCase{"replaced_in_place_others_kept",
                  "[Software\\\\qb5to7]\n\"exportfolder\"=\"/old\"\n\"Other\"=dword:00000001\n"
-                 "\"DataDirectory\"=\"/before/\"\n\n" + kOldKey,
+                 "\"DataDirectory\"=\"/before/\"\n\n" +
+                     kOldKey,
                  "[Software\\\\qb5to7]\n\"ExportFolder\"=\"/home/me\"\n\"Other\"=dword:00000001\n"
-                 "\"DataDirectory\"=\"/srv/clips/\"\n\n" + kOldKey},
+                 "\"DataDirectory\"=\"/srv/clips/\"\n\n" +
+                     kOldKey},
         EditCase{"missing_value_added_before_the_blank_line",
                  "[Software\\qb5to7]\n\"DataDirectory\"=\"/before/\"\n\n" + kOldKey,
-                 "[Software\\qb5to7]\n\"DataDirectory\"=\"/srv/clips/\"\n\"ExportFolder\"=\"/home/me\"\n\n" + kOldKey},
+                 "[Software\\qb5to7]\n\"DataDirectory\"=\"/srv/clips/\"\n\"ExportFolder\"=\"/home/"
+                 "me\"\n\n" +
+                     kOldKey},
         EditCase{"a_second_line_of_a_name_goes",
                  "[Software\\\\qb5to7]\n\"DataDirectory\"=\"/a/\"\n\"DataDirectory\"=\"/b/\"\n",
-                 "[Software\\\\qb5to7]\n\"DataDirectory\"=\"/srv/clips/\"\n\"ExportFolder\"=\"/home/me\"\n"},
+                 "[Software\\\\qb5to7]\n\"DataDirectory\"=\"/srv/clips/\"\n\"ExportFolder\"=\"/"
+                 "home/me\"\n"},
         EditCase{"line_ends_kept", "[Software\\\\qb5to7]\r\n\"DataDirectory\"=\"/a/\"\r\n",
-                 "[Software\\\\qb5to7]\r\n\"DataDirectory\"=\"/srv/clips/\"\r\n\"ExportFolder\"=\"/home/me\"\r\n"}),
+                 "[Software\\\\qb5to7]\r\n\"DataDirectory\"=\"/srv/clips/\"\r\n\"ExportFolder\"=\"/"
+                 "home/me\"\r\n"}),
     [](const ::testing::TestParamInfo<EditCase>& p) { return std::string(p.param.name); });
 
 TEST(RegistryFileEdit, WhatIsWrittenReadsBackTheSame) {
-  const std::string values[] = {"C:\\Old \"Clips\"\\", "/srv/\xD0\x94\xD0\xB0\xD0\xBD\xD1\x96/", "tab\there\nand a line",
-                                "\x01\x1f" "0a"};
+  const std::string values[] = {"C:\\Old \"Clips\"\\", "/srv/\xD0\x94\xD0\xB0\xD0\xBD\xD1\x96/",
+                                "tab\there\nand a line",
+                                "\x01\x1f"
+                                "0a"};
   for (const std::string& value : values) {
     const std::string text = SetRegistryStrings(kOldKey, kKey, {{"DataDirectory", value}});
-    EXPECT_EQ(FindRegistryString(text, kKey, "DataDirectory"), value) << EscapeRegistryString(value);
-    EXPECT_EQ(FindRegistryString(text, "Software\\Brackwell\\Quillbox5\\DataSources\\My Clips", "Directory"),
+    EXPECT_EQ(FindRegistryString(text, kKey, "DataDirectory"), value)
+        << EscapeRegistryString(value);
+    EXPECT_EQ(FindRegistryString(text, "Software\\Brackwell\\Quillbox5\\DataSources\\My Clips",
+                                 "Directory"),
               "/srv/old/");
   }
 }
@@ -74,7 +88,8 @@ TEST(RememberedFoldersFile, KeptAndReadBackBesideTheOldKey) {
   qb::fixtures::TempDir dir;
   const std::string file = dir / "config/qb5to7/settings.reg";
   EXPECT_EQ(qb::platform::ReadRememberedFolders(file).dataDirectory, "");  // no file yet
-  ASSERT_TRUE(qb::platform::RememberFolders(file, {"/srv/clips/", "/home/me/exports"}));  // the folders are made
+  ASSERT_TRUE(qb::platform::RememberFolders(
+      file, {"/srv/clips/", "/home/me/exports"}));  // the folders are made
   ASSERT_TRUE(qb::platform::RememberFolders(file, {"/srv/other/", "/home/me"}));
   const qb::platform::RememberedFolders read = qb::platform::ReadRememberedFolders(file);
   EXPECT_EQ(read.dataDirectory, "/srv/other/");

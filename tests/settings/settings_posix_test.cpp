@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+
+#include "platform/settings_remembered.h"
 
 namespace {
 
@@ -17,9 +24,13 @@ using qb::platform::SettingsLocations;
 class TempDir {
  public:
   TempDir() {
-    path_ = fs::temp_directory_path() /
-            ("qb_settings_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-             std::to_string(counter_++) + "_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    path_ =
+        fs::temp_directory_path() /
+        // The process's number too: ctest runs each test in a process of its own, side by side,
+        // and two started at once may have the same seed and the same address.
+        ("qb_settings_" + std::to_string(::getpid()) + "_" +
+         std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+         std::to_string(counter_++) + "_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
     fs::remove_all(path_);
     fs::create_directories(path_);
     path_ = fs::canonical(path_);
@@ -41,8 +52,10 @@ void WriteFile(const fs::path& path, const std::string& text) {
 }
 
 std::string RegFile(const std::string& escapedValue) {
-  return "WINE REGISTRY Version 2\n\n[Software\\\\Brackwell\\\\Quillbox5\\\\DataSources\\\\My Clips] 1\n"
-         "\"Directory\"=\"" + escapedValue + "\"\n";
+  return "WINE REGISTRY Version 2\n\n[Software\\\\Brackwell\\\\Quillbox5\\\\DataSources\\\\My "
+         "Clips] 1\n"
+         "\"Directory\"=\"" +
+         escapedValue + "\"\n";
 }
 
 // A prefix laid out the way Wine lays it out: drive_c, dosdevices/c: and z: as links.
@@ -70,8 +83,8 @@ TEST_F(WinePrefix, MapsDrivePathsToThePrefixFolders) {
       {"C:\\users\\Me\\Missing\\", c + "/users/Me/Missing/"},              // unknown names kept
       {"C:\\", c + "/"},
       {"C:/users/me/", c + "/users/Me/"},
-      {"Z:\\prefix\\drive_c\\users\\", c + "/users/"},                    // through the z: link
-      {"D:\\Clips\\", "D:\\Clips\\"},                                      // no such drive
+      {"Z:\\prefix\\drive_c\\users\\", c + "/users/"},  // through the z: link
+      {"D:\\Clips\\", "D:\\Clips\\"},                   // no such drive
       {"\\\\server\\share\\", "\\\\server\\share\\"},
       {"relative\\dir", "relative\\dir"},
       {"", ""},
@@ -93,10 +106,13 @@ TEST_F(WinePrefix, WineValueComesFirstThenOurFile) {
 
   EXPECT_EQ(ReadDataDirectorySetting(where), "");  // neither file
 
-  WriteFile(ours, "[Software\\\\Brackwell\\\\Quillbox5\\\\DataSources\\\\My Clips]\n\"Directory\"=\"/srv/clips/\"\n");
+  WriteFile(ours,
+            "[Software\\\\Brackwell\\\\Quillbox5\\\\DataSources\\\\My "
+            "Clips]\n\"Directory\"=\"/srv/clips/\"\n");
   EXPECT_EQ(ReadDataDirectorySetting(where), "/srv/clips/");
 
-  WriteFile(prefix_ + "/user.reg", "WINE REGISTRY Version 2\n\n[Software\\\\Other] 1\n\"Directory\"=\"C:\\\\\"\n");
+  WriteFile(prefix_ + "/user.reg",
+            "WINE REGISTRY Version 2\n\n[Software\\\\Other] 1\n\"Directory\"=\"C:\\\\\"\n");
   EXPECT_EQ(ReadDataDirectorySetting(where), "/srv/clips/");  // the prefix lacks the key
 
   WriteFile(prefix_ + "/user.reg", RegFile("C:\\\\users\\\\me\\\\quillbox data\\\\"));
@@ -114,7 +130,9 @@ TEST_F(WinePrefix, TheSettingTellsWhereItCameFromAndWhereItWasLookedFor) {
   EXPECT_EQ(found.path, "");
   EXPECT_EQ(found.lookedIn, (std::vector<std::string>{hive, ours}));
 
-  WriteFile(ours, "[Software\\\\Brackwell\\\\Quillbox5\\\\DataSources\\\\My Clips]\n\"Directory\"=\"/srv/clips/\"\n");
+  WriteFile(ours,
+            "[Software\\\\Brackwell\\\\Quillbox5\\\\DataSources\\\\My "
+            "Clips]\n\"Directory\"=\"/srv/clips/\"\n");
   found = qb::platform::FindDataDirectorySetting(where);
   EXPECT_EQ(found.source, SettingSource::SettingsFile);
   EXPECT_EQ(found.place, ours);
@@ -126,6 +144,59 @@ TEST_F(WinePrefix, TheSettingTellsWhereItCameFromAndWhereItWasLookedFor) {
   EXPECT_EQ(found.place, hive);
   EXPECT_EQ(found.path, prefix_ + "/drive_c/users/Me/");
   EXPECT_EQ(found.lookedIn, (std::vector<std::string>{hive}));
+}
+
+TEST_F(WinePrefix, AFileThatIsNoSettingsFileIsReadAsNoneAndTellsWhy) {
+  // A FIFO would wait for a writer for ever, a device or a huge file would be read into memory
+  // whole: each is not read, and the search goes on as if it held nothing, saying why.
+  const std::string ours = tmp_.str() + "/config/qb5to7/settings.reg";
+  const std::string hive = prefix_ + "/user.reg";
+  const SettingsLocations where{prefix_, ours};
+  const struct {
+    const char* name;
+    std::function<void(const std::string&)> make;
+    const char* why;  // how the reason ends
+  } cases[] = {
+      {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       "Not a regular file It was not read."},
+      {"a link to /dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+       "Not a regular file It was not read."},
+      {"300 MB without a line end",
+       [](const std::string& p) {
+         WriteFile(p, "");
+         fs::resize_file(p, 300u << 20);  // sparse: it costs no disk
+       },
+       "is larger than 8 MiB, so it was not read."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool inHive : {true, false}) {
+      SCOPED_TRACE(inHive ? "user.reg" : "settings.reg");
+      fs::remove(hive);
+      fs::remove(ours);
+      fs::create_directories(fs::path(ours).parent_path());
+      c.make(inHive ? hive : ours);
+      if (inHive) {
+        WriteFile(ours,
+                  "[Software\\Brackwell\\Quillbox5\\DataSources\\My "
+                  "Clips]\n\"Directory\"=\"/srv/clips/\"\n");
+      }
+      const auto found = qb::platform::FindDataDirectorySetting(where);
+      // A hive not read leaves our file to decide.
+      EXPECT_EQ(found.path, inHive ? "/srv/clips/" : "");
+      EXPECT_EQ(found.lookedIn, (std::vector<std::string>{hive, ours}));
+      ASSERT_EQ(found.notRead.size(), 1u);
+      const std::string& why = found.notRead[0];
+      EXPECT_NE(why.find(inHive ? hive : ours), std::string::npos) << why;
+      EXPECT_EQ(why.substr(why.size() - std::strlen(c.why)), c.why) << why;
+      if (!inHive) {
+        // Nor are the window's folders read from it, or written over it.
+        EXPECT_EQ(qb::platform::ReadRememberedFolders(ours).dataDirectory, "");
+        EXPECT_FALSE(qb::platform::RememberFolders(ours, {"/a/", "/b/"}));
+        EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(ours)) && fs::file_size(ours) == 0);
+      }
+    }
+  }
 }
 
 TEST(LocateSettings, FromTheEnvironment) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <objbase.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "fixtures/temp_dir.h"
@@ -42,8 +43,58 @@ std::vector<std::string> RunLines(MainWindow& w) {
 }
 
 bool Enabled(MainWindow& w, ControlId id) { return IsWindowEnabled(w.Control(id)) != 0; }
-bool Visible(MainWindow& w, ControlId id) { return (GetWindowLongPtrW(w.Control(id), GWL_STYLE) & WS_VISIBLE) != 0; }
-int Position(MainWindow& w) { return static_cast<int>(SendMessageW(w.Control(kProgressBarId), PBM_GETPOS, 0, 0)); }
+bool Visible(MainWindow& w, ControlId id) {
+  return (GetWindowLongPtrW(w.Control(id), GWL_STYLE) & WS_VISIBLE) != 0;
+}
+// The DPI this run of the tests is meant to see (QB_EXPECT_DPI), else none.
+int ExpectedDpi() {
+  const char* dpi = std::getenv("QB_EXPECT_DPI");
+  return dpi != nullptr ? std::atoi(dpi) : 0;
+}
+
+// A control's rectangle in its parent's client area.
+RECT PlaceOf(HWND control) {
+  RECT r;
+  GetWindowRect(control, &r);
+  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// Whether the control's text, wrapped at its words where the style wraps, fits its client area
+// in the control's font.
+bool TextFits(HWND control, bool wraps) {
+  std::wstring text = WideText(control);
+  if ((GetWindowLongPtrW(control, GWL_STYLE) & SS_NOPREFIX) == 0 || !wraps) {
+    std::erase(text, L'&');  // an accelerator's mark is not drawn
+  }
+  RECT client;
+  GetClientRect(control, &client);
+  const HDC dc = GetDC(control);
+  const HGDIOBJ old =
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  RECT need{0, 0, client.right, 0};
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &need,
+            DT_CALCRECT | DT_NOPREFIX | (wraps ? DT_WORDBREAK : DT_SINGLELINE));
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  return need.right <= client.right && need.bottom <= client.bottom;
+}
+
+// The height of a line of the control's font.
+int LineHeightOf(HWND control) {
+  const HDC dc = GetDC(control);
+  const HGDIOBJ old =
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  return metrics.tmHeight;
+}
+
+int Position(MainWindow& w) {
+  return static_cast<int>(SendMessageW(w.Control(kProgressBarId), PBM_GETPOS, 0, 0));
+}
 
 // A home with the sample store, typed into the import path box, and the export file chosen
 // through the save dialog (the export path box only shows it).
@@ -68,21 +119,28 @@ TEST(WinWindowStartUp, ShowsTheDefaultsAndTheFirstStates) {
   w.Show(SW_SHOWNOACTIVATE);
   EXPECT_EQ(Text(w.Handle()), window::kWindowCaption);
   const std::pair<ControlId, const char*> texts[] = {
-      {kDataDirLabelId, window::kDataDirLabel}, {kExportLabelId, window::kExportFileLabel},
-      {kLogLabelId, window::kLogLabel},         {kBrowseDataDirId, window::kBrowseDataDirText},
-      {kBrowseExportId, window::kBrowseExportText}, {kGoId, window::kGoText},
-      {kCancelId, window::kCancelText},         {kDoneId, window::kDoneText},
-      {kOpenExportDirId, window::kOpenExportDirText}, {kAboutId, window::kAboutText},
+      {kDataDirLabelId, window::kDataDirLabel},
+      {kExportLabelId, window::kExportFileLabel},
+      {kLogLabelId, window::kLogLabel},
+      {kBrowseDataDirId, window::kBrowseDataDirText},
+      {kBrowseExportId, window::kBrowseExportText},
+      {kGoId, window::kGoText},
+      {kCancelId, window::kCancelText},
+      {kDoneId, window::kDoneText},
+      {kOpenExportDirId, window::kOpenExportDirText},
+      {kAboutId, window::kAboutText},
   };
   for (const auto& [id, text] : texts) EXPECT_EQ(Text(w.Control(id)), text) << id;
 
-  std::vector<std::string> startUp(std::begin(window::kHelpParagraphs), std::end(window::kHelpParagraphs));
+  std::vector<std::string> startUp(std::begin(window::kHelpParagraphs),
+                                   std::end(window::kHelpParagraphs));
   startUp.push_back(window::ImportLogPlaceLine(t.home / "importlog.txt", true));
   startUp.push_back("");
   EXPECT_EQ(Lines(w.Control(kLogBoxId)), startUp);
   EXPECT_EQ(Text(w.Control(kDataDirBoxId)), "");
   EXPECT_EQ(Text(w.Control(kExportBoxId)), w.Model().ExportFile());
-  EXPECT_NE(Text(w.Control(kExportBoxId)).find("Quillbox_5-7-Convert_OFFICE_2007-03-03_1405.XML"), std::string::npos);
+  EXPECT_NE(Text(w.Control(kExportBoxId)).find("Quillbox_5-7-Convert_OFFICE_2007-03-03_1405.XML"),
+            std::string::npos);
   EXPECT_EQ(Position(w), 0);
   EXPECT_TRUE(Enabled(w, kGoId));
   EXPECT_TRUE(Enabled(w, kCancelId));
@@ -92,7 +150,8 @@ TEST(WinWindowStartUp, ShowsTheDefaultsAndTheFirstStates) {
   // Shown, read-only: the export path box; typed into: the import path box.
   EXPECT_NE(GetWindowLongPtrW(w.Control(kExportBoxId), GWL_STYLE) & ES_READONLY, 0);
   EXPECT_EQ(GetWindowLongPtrW(w.Control(kDataDirBoxId), GWL_STYLE) & ES_READONLY, 0);
-  EXPECT_EQ(GetWindowLongPtrW(w.Control(kLogBoxId), GWL_STYLE) & WS_TABSTOP, 0);  // Tab passes it by
+  EXPECT_EQ(GetWindowLongPtrW(w.Control(kLogBoxId), GWL_STYLE) & WS_TABSTOP,
+            0);  // Tab passes it by
   EXPECT_TRUE(t.dialogs.warnings.empty() && t.dialogs.errors.empty() && t.dialogs.messages.empty());
 }
 
@@ -119,7 +178,7 @@ TEST(WinWindowRun, AWholeRunFillsTheLogAndEndsWithDoneAndTheFolderButton) {
   EXPECT_TRUE(Enabled(w, kGoId));
   EXPECT_TRUE(Enabled(w, kDoneId));
   EXPECT_TRUE(Visible(w, kOpenExportDirId));
-  EXPECT_EQ(Position(w), 0);
+  EXPECT_EQ(Position(w), 100);  // full until the next run
 
   const std::string xml = fixtures::ReadAll(s.exportFile);
   EXPECT_EQ(xml.rfind("<?xml", 0), 0u);
@@ -127,7 +186,8 @@ TEST(WinWindowRun, AWholeRunFillsTheLogAndEndsWithDoneAndTheFolderButton) {
   ASSERT_GT(lines.size(), 6u);
   // The save's lines, then the closing summary as the last line.
   const std::vector<std::string> last(lines.end() - 4, lines.end() - 1);
-  EXPECT_EQ(last, (std::vector<std::string>{"Writing output file", "0 XML Nodes Remaining", "Operation Completed"}));
+  EXPECT_EQ(last, (std::vector<std::string>{"Writing output file", "0 XML Nodes Remaining",
+                                            "Operation Completed"}));
   EXPECT_EQ(lines.back(), "Exported 6 clips in 3 collections to \"" + s.exportFile + "\".");
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "Saving COLL [Recipes] to XML"), 1);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "End of Import at 3/3/2007 14:05:00"), 1);
@@ -139,6 +199,12 @@ TEST(WinWindowRun, AWholeRunFillsTheLogAndEndsWithDoneAndTheFolderButton) {
   Click(w.Control(kOpenExportDirId));
   EXPECT_EQ(s.t.dialogs.openedFolders,
             std::vector<std::string>{platform::FolderOf(s.exportFile) + platform::kPathSeparator});
+  EXPECT_EQ(s.t.dialogs.selectedFiles,
+            std::vector<std::string>{s.exportFile});  // the Explorer's select
+  s.t.dialogs.folderOpens = false;
+  Click(w.Control(kOpenExportDirId));
+  ASSERT_EQ(s.t.dialogs.warnings.size(), 1u);
+  EXPECT_EQ(s.t.dialogs.warnings[0].rfind(window::kCannotOpenFolder, 0), 0u);
 
   // A second run writes its lines below the first's.
   Click(w.Control(kGoId));
@@ -170,20 +236,40 @@ TEST(WinWindowRun, CancelDuringTheRunAsksThenClosesTheWindowWithoutAnExport) {
   EXPECT_TRUE(s.t.kept.empty());
 }
 
-// Escape goes through the window's keys while the run handles its messages; No lets it go on.
-TEST(WinWindowRun, EscapeDuringTheRunAsksAndNoLetsTheRunWriteItsFile) {
-  RunSetup s;
-  MainWindow w(s.t.services);
-  w.Show(SW_SHOWNOACTIVATE);
-  s.Choose(w);
-  PostMessageW(w.Control(kGoId), WM_KEYDOWN, VK_ESCAPE, 0);
-  Click(w.Control(kGoId));
+// Escape pressed on the keyboard while the run handles its messages asks, whichever control has
+// the focus (Go loses it while disabled), also when the run was started by Enter in the import
+// path box; No lets the run go on and write its file.
+TEST(WinWindowRun, EscapeDuringTheRunAsksFromEveryControlAndNoLetsTheRunWriteItsFile) {
+  const ControlId focused[] = {kDataDirBoxId, kBrowseDataDirId, kExportBoxId, kBrowseExportId,
+                               kGoId,         kCancelId,        kLogBoxId,    kAboutId};
+  for (const ControlId id : focused) {
+    for (const bool byEnter : {false, true}) {
+      if (byEnter && id != kDataDirBoxId) continue;
+      RunSetup s;
+      MainWindow w(s.t.services);
+      w.Show(SW_SHOWNORMAL);
+      SetForegroundWindow(w.Handle());
+      s.Choose(w);
+      SetFocus(w.Control(id));
+      ASSERT_EQ(GetFocus(), w.Control(id)) << id;
+      if (byEnter) {
+        PressKey(VK_RETURN);
+      } else {
+        // Go's click as its window gets it, leaving the focus where it is.
+        PostMessageW(w.Handle(), WM_COMMAND, MAKEWPARAM(kGoId, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(w.Control(kGoId)));
+      }
+      PressKey(VK_ESCAPE);  // read by the run's own message loop
+      PumpPendingMessages(w);
 
-  EXPECT_EQ(s.t.dialogs.questions, std::vector<std::string>{window::kStopRunQuestion});
-  EXPECT_FALSE(w.Model().State().cancelled);
-  EXPECT_EQ(w.Model().LastOutcome(), RunOutcome::Written);
-  EXPECT_TRUE(std::filesystem::exists(s.exportFile));
-  EXPECT_TRUE(IsWindowVisible(w.Handle()));
+      EXPECT_EQ(s.t.dialogs.questions, std::vector<std::string>{window::kStopRunQuestion})
+          << id << " " << byEnter;
+      EXPECT_FALSE(w.Model().State().cancelled) << id;
+      EXPECT_EQ(w.Model().LastOutcome(), RunOutcome::Written) << id << " " << byEnter;
+      EXPECT_TRUE(std::filesystem::exists(s.exportFile)) << id;
+      EXPECT_TRUE(IsWindowVisible(w.Handle())) << id;
+    }
+  }
 }
 
 TEST(WinWindowRun, AMissingExportFolderIsAWarningAndNothingElse) {
@@ -193,7 +279,8 @@ TEST(WinWindowRun, AMissingExportFolderIsAWarningAndNothingElse) {
   s.Choose(w);
   Click(w.Control(kGoId));
 
-  EXPECT_EQ(s.t.dialogs.warnings, std::vector<std::string>{ExportFolderMissingMessage(s.exportFile)});
+  EXPECT_EQ(s.t.dialogs.warnings,
+            std::vector<std::string>{ExportFolderMissingMessage(s.exportFile)});
   EXPECT_TRUE(RunLines(w).empty());
   EXPECT_FALSE(Enabled(w, kDoneId));
   EXPECT_FALSE(Visible(w, kOpenExportDirId));
@@ -229,13 +316,54 @@ TEST(WinWindowKeys, EnterAndEscape) {
   }
 }
 
+// The window opens with the focus in the import path box: letters typed there go into the path
+// and press no button (c would close the window, g start a run, a open the about box, b the
+// picker). A bare letter on a button presses nothing either; Alt and the letter does.
+TEST(WinWindowKeys, BareLettersTypeIntoTheImportPathAndPressNoButton) {
+  TestHome t;
+  MainWindow w(t.services);
+  w.Show(SW_SHOWNORMAL);
+  SetForegroundWindow(w.Handle());
+  EXPECT_EQ(GetFocus(), w.Control(kDataDirBoxId));
+  PressKeys("cgab");
+  PumpPendingMessages(w);
+  EXPECT_EQ(Text(w.Control(kDataDirBoxId)), "cgab");
+  EXPECT_EQ(w.Model().DataDirectory(), "cgab");
+  EXPECT_TRUE(w.IsOpen());
+  EXPECT_TRUE(t.dialogs.abouts.empty());
+  EXPECT_TRUE(t.dialogs.folderStarts.empty());
+  EXPECT_TRUE(t.dialogs.warnings.empty());  // Go without a data directory would warn
+  EXPECT_TRUE(RunLines(w).empty());
+
+  SetFocus(w.Control(kGoId));
+  PressKeys("ca");
+  PumpPendingMessages(w);
+  EXPECT_TRUE(w.IsOpen());
+  EXPECT_TRUE(t.dialogs.abouts.empty());
+  PressKey('A', true);
+  PumpPendingMessages(w);
+  EXPECT_EQ(t.dialogs.abouts.size(), 1u);
+
+  // Back from another window, the focus is where it was.
+  SetFocus(w.Control(kDataDirBoxId));
+  const HWND other = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10,
+                                     nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  SetForegroundWindow(other);
+  SetActiveWindow(other);
+  DestroyWindow(other);
+  SetForegroundWindow(w.Handle());
+  SetActiveWindow(w.Handle());
+  EXPECT_EQ(GetFocus(), w.Control(kDataDirBoxId));
+}
+
 TEST(WinWindowInputs, ADroppedFolderAndThePickersAnswersReachTheBoxes) {
   TestHome t;
   const std::string folder = t.home / "dropped";
   platform::MakeDirectories(folder);
   fixtures::WriteFileText(t.home / "a file.txt", "x");
   MainWindow w(t.services);
-  SendMessageW(w.Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({t.home / "a file.txt", folder})), 0);
+  SendMessageW(w.Handle(), WM_DROPFILES,
+               reinterpret_cast<WPARAM>(MakeDrop({t.home / "a file.txt", folder})), 0);
   EXPECT_EQ(Text(w.Control(kDataDirBoxId)), folder + platform::kPathSeparator);
   EXPECT_EQ(w.Model().DataDirectory(), folder + platform::kPathSeparator);
 
@@ -263,7 +391,7 @@ TEST(WinWindowAbout, TheButtonOpensTheBoxWithTheVersionAndItsLink) {
   ASSERT_EQ(t.dialogs.abouts.size(), 1u);
   EXPECT_EQ(t.dialogs.abouts[0], (platform::FileVersion{1, 0, 2, 4}));
 
-  std::string version, product, caption;
+  std::string version, product, caption, copyright, memo;
   std::vector<std::string> urls;
   AboutBoxSettings settings;
   settings.version = platform::FileVersion{1, 0, 2, 4};
@@ -271,16 +399,57 @@ TEST(WinWindowAbout, TheButtonOpensTheBoxWithTheVersionAndItsLink) {
   settings.onShown = [&](HWND box) {
     version = Text(GetDlgItem(box, kAboutVersionId));
     product = Text(GetDlgItem(box, kAboutProductId));
+    copyright = Text(GetDlgItem(box, kAboutCopyrightId));
+    memo = Text(GetDlgItem(box, kAboutMemoId));
     caption = Text(box);
     const HWND link = GetDlgItem(box, kAboutLinkId);
-    SendMessageW(box, WM_COMMAND, MAKEWPARAM(kAboutLinkId, STN_CLICKED), reinterpret_cast<LPARAM>(link));
+    SendMessageW(box, WM_COMMAND, MAKEWPARAM(kAboutLinkId, STN_CLICKED),
+                 reinterpret_cast<LPARAM>(link));
     Click(GetDlgItem(box, IDOK));
   };
   ShowAboutBox(w.Handle(), settings);
-  EXPECT_EQ(version, "v1.0.02 Build   4");
-  EXPECT_EQ(product, window::kProductName);
+  EXPECT_EQ(version, "Version 1.0.2.4");
+  EXPECT_EQ(product, "Quillbox 5 -> 7 Import Utility");
+  EXPECT_EQ(copyright, "\u00A9 2026 The qb5to7 developers. MIT License.");
+  EXPECT_EQ(memo, window::kAboutMemo);
   EXPECT_EQ(caption, window::kAboutCaption);
   EXPECT_EQ(urls, std::vector<std::string>{window::kMakerAddress});
+}
+
+// At the screen's DPI, each text of the about box whole inside its panel, the box around them.
+TEST(WinWindowAbout, EveryTextIsWholeAtTheScreensDpi) {
+  TestHome t;
+  MainWindow w(t.services);
+  if (ExpectedDpi() != 0) {
+    ASSERT_EQ(w.Dpi(), ExpectedDpi());
+  }
+  AboutBoxSettings settings;
+  settings.version = platform::FileVersion{1, 0, 0, 1};
+  int checked = 0;
+  settings.onShown = [&](HWND box) {
+    RECT client;
+    GetClientRect(box, &client);
+    RECT okPlace = PlaceOf(GetDlgItem(box, IDOK));
+    EXPECT_LE(okPlace.bottom, client.bottom);
+    for (const int id : {kAboutProductId, kAboutVersionId, kAboutCopyrightId, kAboutLinkId}) {
+      const HWND label = GetDlgItem(box, id);
+      EXPECT_TRUE(TextFits(label, true)) << Text(label);
+      EXPECT_LE(PlaceOf(label).bottom, okPlace.top) << Text(label);
+      ++checked;
+    }
+    const HWND memo = GetDlgItem(box, kAboutMemoId);
+    RECT lines;
+    SendMessageW(memo, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&lines));
+    const auto count = SendMessageW(memo, EM_GETLINECOUNT, 0, 0);
+    EXPECT_GE(count, 2);
+    EXPECT_LE(count * LineHeightOf(memo), lines.bottom - lines.top) << count << " lines";
+    EXPECT_EQ(SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+    EXPECT_LE(PlaceOf(memo).bottom, PlaceOf(GetDlgItem(box, kAboutLinkId)).top);
+    ++checked;
+    Click(GetDlgItem(box, IDOK));
+  };
+  ShowAboutBox(w.Handle(), settings);
+  EXPECT_EQ(checked, 5);
 }
 
 TEST(WinWindowLayout, TheDesignPlacesAtEachDpi) {
@@ -314,6 +483,45 @@ TEST(WinWindowLayout, TheDesignPlacesAtEachDpi) {
   EXPECT_EQ(wide.dataDirLabel.width, 75);
 }
 
+// At the screen's DPI (96 here; 144 and 192 in this program's runs of its own Wine folders): the
+// path boxes show a long path from its start, with the line in the middle of their height, the
+// log box the help text from its first line, and every label and button its whole text.
+TEST(WinWindowLayout, TextsAreWholeAndPathsShowTheirStart) {
+  TestHome t;
+  std::string longPath = "C:\\Users";
+  while (longPath.size() < 400) longPath += "\\A long folder name";
+  t.dialogs.answerFolder = [&longPath] { return std::optional<std::string>(longPath); };
+  t.dialogs.answerSave = [&longPath] { return std::optional<std::string>(longPath + ".XML"); };
+  MainWindow w(t.services);
+  w.Show(SW_SHOWNOACTIVATE);
+  if (ExpectedDpi() != 0) {
+    ASSERT_EQ(w.Dpi(), ExpectedDpi());
+  }
+  EXPECT_EQ(SendMessageW(w.Control(kLogBoxId), EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+  Click(w.Control(kBrowseDataDirId));
+  Click(w.Control(kBrowseExportId));
+  for (const ControlId id : {kDataDirBoxId, kExportBoxId}) {
+    const HWND box = w.Control(id);
+    EXPECT_GT(Text(box).size(), 400u);
+    // A one-line box's first visible line is its first visible character.
+    EXPECT_EQ(SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0), 0) << id;
+    RECT outer, inner;
+    GetWindowRect(box, &outer);
+    GetClientRect(box, &inner);
+    MapWindowPoints(box, nullptr, reinterpret_cast<POINT*>(&inner), 2);
+    const long above = inner.top - outer.top;
+    const long below = outer.bottom - inner.bottom;
+    EXPECT_LE(std::abs(above - below), 1) << id << ": " << above << " above, " << below << " below";
+    EXPECT_GE(inner.bottom - inner.top, LineHeightOf(box)) << id;
+    EXPECT_LE(inner.bottom - inner.top, LineHeightOf(box) + 3) << id;
+  }
+  for (const ControlId id :
+       {kDataDirLabelId, kExportLabelId, kLogLabelId, kBrowseDataDirId, kBrowseExportId, kGoId,
+        kCancelId, kDoneId, kOpenExportDirId, kAboutId}) {
+    EXPECT_TRUE(TextFits(w.Control(id), false)) << id << " at " << w.Dpi() << " DPI";
+  }
+}
+
 TEST(WinWindowLayout, TheWindowPutsItsControlsWhereTheLayoutSays) {
   TestHome t;
   MainWindow w(t.services);
@@ -321,13 +529,17 @@ TEST(WinWindowLayout, TheWindowPutsItsControlsWhereTheLayoutSays) {
   RECT client;
   GetClientRect(w.Handle(), &client);
   const ControlRects r = LayOut(client.right, client.bottom, w.Dpi(), w.LabelWidth());
-  const std::pair<ControlId, window::Rect> placed[] = {
-      {kDataDirBoxId, r.dataDirBox}, {kLogBoxId, r.logBox}, {kProgressBarId, r.progressBar}, {kAboutId, r.about}};
+  const std::pair<ControlId, window::Rect> placed[] = {{kDataDirBoxId, r.dataDirBox},
+                                                       {kLogBoxId, r.logBox},
+                                                       {kProgressBarId, r.progressBar},
+                                                       {kAboutId, r.about}};
   for (const auto& [id, expected] : placed) {
     RECT box;
     GetWindowRect(w.Control(id), &box);
     MapWindowPoints(nullptr, w.Handle(), reinterpret_cast<POINT*>(&box), 2);
-    EXPECT_EQ((window::Rect{box.left, box.top, box.right - box.left, box.bottom - box.top}), expected) << id;
+    EXPECT_EQ((window::Rect{box.left, box.top, box.right - box.left, box.bottom - box.top}),
+              expected)
+        << id;
   }
   MINMAXINFO limits{};
   SendMessageW(w.Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));

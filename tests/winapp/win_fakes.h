@@ -27,7 +27,9 @@ namespace qb::winapp::testing {
 
 class FakeDialogs final : public Dialogs {
  public:
-  std::vector<std::string> warnings, messages, errors, questions, folderStarts, openedFolders, openedUrls;
+  std::vector<std::string> warnings, messages, errors, questions, folderStarts, openedFolders,
+      selectedFiles, openedUrls;
+  bool folderOpens = true;  // false: the shell opens no folder
   std::vector<window::SaveFileRequest> saveRequests;
   std::vector<platform::FileVersion> abouts;
 
@@ -52,7 +54,11 @@ class FakeDialogs final : public Dialogs {
     return answerSave();
   }
   void About(HWND, const platform::FileVersion& version) override { abouts.push_back(version); }
-  void OpenFolder(HWND, const std::string& folder) override { openedFolders.push_back(folder); }
+  bool OpenFolder(HWND, const std::string& folder, const std::string& file) override {
+    openedFolders.push_back(folder);
+    selectedFiles.push_back(file);
+    return folderOpens;
+  }
   void OpenUrl(HWND, const std::string& address) override { openedUrls.push_back(address); }
 };
 
@@ -85,7 +91,9 @@ struct TestHome {
                               return true;
                             },
                             {}},
-      dialogs, platform::FileVersion{1, 0, 2, 4}, {}};
+      dialogs,
+      platform::FileVersion{1, 0, 2, 4},
+      {}};
 
   TestHome() { platform::MakeDirectories(Documents()); }
   std::string Documents() const { return home / "Documents"; }
@@ -93,7 +101,8 @@ struct TestHome {
 
 inline std::wstring WideText(HWND control) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+  text.resize(static_cast<std::size_t>(
+      GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
   return text;
 }
 
@@ -114,6 +123,33 @@ inline std::vector<std::string> Lines(HWND box) {
 
 inline void Click(HWND button) { SendMessageW(button, BM_CLICK, 0, 0); }
 
+// A key pressed and let go through the system's input, as a keyboard gives it: it goes to the
+// control that has the focus when it is read, as a system key when none has it. With alt, Alt is
+// held down around it. The key waits in the queue until a message loop reads it.
+inline void PressKey(WORD key, bool alt = false) {
+  std::vector<INPUT> inputs;
+  const auto add = [&inputs](WORD vk, DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = vk;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = flags;
+    inputs.push_back(input);
+  };
+  if (alt) add(VK_MENU, 0);
+  add(key, 0);
+  add(key, KEYEVENTF_KEYUP);
+  if (alt) add(VK_MENU, KEYEVENTF_KEYUP);
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// Letters and digits pressed one after another.
+inline void PressKeys(const std::string& keys) {
+  for (const char c : keys) {
+    PressKey(static_cast<WORD>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c));
+  }
+}
+
 // Text set as if typed: the box tells its window it changed.
 inline void Type(HWND box, const std::string& text) {
   SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(platform::Widen(text).c_str()));
@@ -128,7 +164,8 @@ inline HDROP MakeDrop(const std::vector<std::string>& paths) {
   auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
   drop->pFiles = sizeof(DROPFILES);
   drop->fWide = TRUE;
-  std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), names.data(), names.size() * sizeof(wchar_t));
+  std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), names.data(),
+              names.size() * sizeof(wchar_t));
   GlobalUnlock(memory);
   return static_cast<HDROP>(memory);
 }
@@ -143,7 +180,8 @@ class PostedActions {
     kind.hInstance = GetModuleHandleW(nullptr);
     kind.lpszClassName = L"qb5to7.TestActions";
     RegisterClassW(&kind);
-    window_ = CreateWindowExW(0, kind.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, kind.hInstance, nullptr);
+    window_ = CreateWindowExW(0, kind.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                              kind.hInstance, nullptr);
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   }
   ~PostedActions() { DestroyWindow(window_); }
@@ -159,7 +197,8 @@ class PostedActions {
  private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* self = reinterpret_cast<PostedActions*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (message == WM_APP && self != nullptr && self->done_ < static_cast<int>(self->actions_.size())) {
+    if (message == WM_APP && self != nullptr &&
+        self->done_ < static_cast<int>(self->actions_.size())) {
       self->actions_[static_cast<std::size_t>(self->done_++)]();
       return 0;
     }

@@ -13,6 +13,7 @@
 #include "common/clock.h"
 #include "common/guid.h"
 #include "image/images.h"
+#include "images/png_bytes.h"
 #include "platform/codepage.h"
 #include "platform/command_line.h"
 #include "platform/fs.h"
@@ -56,7 +57,8 @@ qb::image::Bitmap Grab(HWND window) {
   BitBlt(memory, 0, 0, shot.width, shot.height, screen, r.left, r.top, SRCCOPY);
   GdiFlush();
   const auto* bgrx = static_cast<const std::uint8_t*>(bits);
-  const std::size_t pixels = static_cast<std::size_t>(shot.width) * static_cast<std::size_t>(shot.height);
+  const std::size_t pixels =
+      static_cast<std::size_t>(shot.width) * static_cast<std::size_t>(shot.height);
   shot.pixels.resize(pixels * 3);
   for (std::size_t i = 0; i < pixels; ++i) {
     shot.pixels[i * 3] = bgrx[i * 4 + 2];
@@ -94,12 +96,25 @@ int main(int argc, char** argv) {
   qb::platform::ClipboardFormats formats;
   qb::winapp::SystemDialogs dialogs;
   qb::winapp::WindowServices services{
-      qb::window::ModelServices{clock, *guids, codePage, formats, work + "importlog.txt", [store] {
-                                  return qb::platform::DataDirectorySetting{store, qb::platform::SettingSource::Registry,
-                                                                            "the screenshot's store", {}};
-                                },
-                                [documents] { return documents; }, "OFFICE", "", {}, {}, {}},
-      dialogs, qb::platform::FileVersion{1, 0, 0, 1}, {}};
+      qb::window::ModelServices{
+          clock,
+          *guids,
+          codePage,
+          formats,
+          work + "importlog.txt",
+          [store] {
+            return qb::platform::DataDirectorySetting{
+                store, qb::platform::SettingSource::Registry, "the screenshot's store", {}};
+          },
+          [documents] { return documents; },
+          "OFFICE",
+          "",
+          {},
+          {},
+          {}},
+      dialogs,
+      qb::platform::FileVersion{1, 0, 0, 1},
+      {}};
   qb::winapp::MainWindow window(services);
   window.Show(SW_SHOWNORMAL);
   Wait(window, 500);
@@ -107,7 +122,7 @@ int main(int argc, char** argv) {
   Wait(window, 500);
 
   const qb::image::Bitmap shot = Grab(window.Handle());
-  const std::vector<std::uint8_t> png = qb::image::BitmapToPng(shot, 1);
+  const std::vector<std::uint8_t> png = qb::test::PngBytes(shot, 1);
   std::ofstream out(qb::platform::Widen(output).c_str(), std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   std::printf("%s %dx%d\n", output.c_str(), shot.width, shot.height);

@@ -25,7 +25,7 @@ class FakeView final : public WindowView {
   bool closed = false;
 
   // What was asked.
-  std::vector<std::string> warnings, messages, errors, questions, openedFolders;
+  std::vector<std::string> warnings, messages, errors, questions, openedFolders, selectedFiles;
   std::vector<std::pair<std::string, std::string>> folderQuestions;  // start, headline
   std::vector<SaveFileRequest> saveRequests;
   int aboutShown = 0;
@@ -33,9 +33,10 @@ class FakeView final : public WindowView {
   // The answers; by default every dialog is cancelled and every question answered No.
   std::function<bool(const std::string&)> answer = [](const std::string&) { return false; };
   std::function<std::optional<std::string>()> answerFolder = [] { return std::nullopt; };
-  std::function<std::optional<std::string>(const SaveFileRequest&)> answerSave = [](const SaveFileRequest&) {
-    return std::nullopt;
-  };
+  std::function<std::optional<std::string>(const SaveFileRequest&)> answerSave =
+      [](const SaveFileRequest&) { return std::nullopt; };
+  // Whether the desktop opens a folder (false: no file manager).
+  bool folderOpens = true;
   // What the user does when pending events are handled (during a run).
   std::function<void()> onEvents;
   // Told each position the progress bar is set to.
@@ -70,7 +71,8 @@ class FakeView final : public WindowView {
     questions.push_back(question);
     return answer(question);
   }
-  std::optional<std::string> PickFolder(const std::string& start, const std::string& headline) override {
+  std::optional<std::string> PickFolder(const std::string& start,
+                                        const std::string& headline) override {
     folderQuestions.emplace_back(start, headline);
     return answerFolder();
   }
@@ -78,7 +80,11 @@ class FakeView final : public WindowView {
     saveRequests.push_back(request);
     return answerSave(request);
   }
-  void OpenFolder(const std::string& folder) override { openedFolders.push_back(folder); }
+  bool OpenFolder(const std::string& folder, const std::string& file) override {
+    openedFolders.push_back(folder);
+    selectedFiles.push_back(file);
+    return folderOpens;
+  }
   void ShowAbout() override { ++aboutShown; }
   void Close() override {
     if (model != nullptr && !model->CloseRequested()) return;

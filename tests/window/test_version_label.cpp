@@ -1,5 +1,5 @@
-// The about box's version label, shared by both windows: the release has at least two digits, the
-// build is right-aligned in three characters.
+// The about box's version label, shared by both windows: the four numbers of the file version as
+// `--version` prints them.
 #include <gtest/gtest.h>
 
 #include "window/version_label.h"
@@ -13,11 +13,10 @@ struct LabelCase {
 
 TEST(VersionLabel, FillsThePattern) {
   const LabelCase cases[] = {
-      {1, 0, 2, 4, "v1.0.02 Build   4"},
-      {0, 0, 0, 0, "v0.0.00 Build   0"},
-      {5, 1, 10, 42, "v5.1.10 Build  42"},
-      {7, 12, 345, 6789, "v7.12.345 Build 6789"},
-      {65535, 65535, 65535, 65535, "v65535.65535.65535 Build 65535"},
+      {1, 0, 2, 4, "Version 1.0.2.4"},
+      {0, 0, 0, 0, "Version 0.0.0.0"},
+      {5, 1, 10, 42, "Version 5.1.10.42"},
+      {65535, 65535, 65535, 65535, "Version 65535.65535.65535.65535"},
   };
   for (const LabelCase& c : cases) {
     EXPECT_EQ(qb::window::VersionLabel(c.major, c.minor, c.release, c.build), c.label) << c.label;

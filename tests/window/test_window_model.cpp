@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "common/clock.h"
@@ -46,37 +47,42 @@ fixtures::CollSpec Notes(int clips) {
 // A home of the test's own with a Documents folder, a store, and a model over the fake view.
 struct Window {
   fixtures::TempDir home;
-  FixedClock clock{CivilTime{2007, 3, 3, 14, 5, 0, 0}, TimeZoneBias{-60, 0, -60, TimeZoneBias::State::Standard}};
+  FixedClock clock{CivilTime{2007, 3, 3, 14, 5, 0, 0},
+                   TimeZoneBias{-60, 0, -60, TimeZoneBias::State::Standard}};
   SequenceGuidSource guids{1};
   platform::AnsiCodePage codePage{"WINDOWS-1252"};
   platform::ClipboardFormats formats;
   std::string documents = home / "Documents";
   std::string store = home / "store";
-  std::string oldSetting;                             // the old program's saved data directory
+  std::string oldSetting;                              // the old program's saved data directory
   std::string settingPlace = home / ".wine/user.reg";  // where it is looked for
-  platform::RememberedFolders remembered;  // what our settings hold
+  platform::RememberedFolders remembered;              // what our settings hold
   std::vector<platform::RememberedFolders> kept;
   std::chrono::milliseconds now{5000};
-  ModelServices services{clock,
-                         guids,
-                         codePage,
-                         formats,
-                         home / "importlog.txt",
-                         [this] {
-                           const bool saved = !oldSetting.empty();
-                           return platform::DataDirectorySetting{
-                               oldSetting, saved ? platform::SettingSource::WinePrefix : platform::SettingSource::None,
-                               saved ? settingPlace : std::string(), {settingPlace}};
-                         },
-                         [this] { return documents; },
-                         "OFFICE",
-                         "",
-                         [this] { return remembered; },
-                         [this](const platform::RememberedFolders& f) {
-                           kept.push_back(f);
-                           return true;
-                         },
-                         [this] { return now; }};
+  std::chrono::milliseconds tick{0};  // how far now moves each time it is read
+  ModelServices services{
+      clock,
+      guids,
+      codePage,
+      formats,
+      home / "importlog.txt",
+      [this] {
+        const bool saved = !oldSetting.empty();
+        return platform::DataDirectorySetting{
+            oldSetting,
+            saved ? platform::SettingSource::WinePrefix : platform::SettingSource::None,
+            saved ? settingPlace : std::string(),
+            {settingPlace}};
+      },
+      [this] { return documents; },
+      "OFFICE",
+      "",
+      [this] { return remembered; },
+      [this](const platform::RememberedFolders& f) {
+        kept.push_back(f);
+        return true;
+      },
+      [this] { return now += tick; }};
   FakeView view;
   std::unique_ptr<WindowModel> model;
 
@@ -98,7 +104,9 @@ struct Window {
     WindowModel& m = Start();
     view.answerFolder = [this] { return std::optional<std::string>(store); };
     m.BrowseDataDirectory();
-    view.answerSave = [exportFile](const SaveFileRequest&) { return std::optional<std::string>(exportFile); };
+    view.answerSave = [exportFile](const SaveFileRequest&) {
+      return std::optional<std::string>(exportFile);
+    };
     m.BrowseExportFile();
     return m;
   }
@@ -127,12 +135,14 @@ TEST(WindowStartUp, ShowsTheFirstStates) {
   Window w;
   w.Start();
   std::vector<std::string> firstLines(std::begin(kHelpParagraphs), std::end(kHelpParagraphs));
-  firstLines.push_back("Each run's details go into the import log \"" + w.home / "importlog.txt" + "\".");
+  firstLines.push_back("Each run's details go into the import log \"" + w.home / "importlog.txt" +
+                       "\".");
   firstLines.emplace_back();
   EXPECT_EQ(w.view.log, firstLines);
   EXPECT_EQ(w.view.progress, 0);
   EXPECT_GE(w.view.repaints, 1);
-  for (const Button b : {Button::BrowseDataDir, Button::BrowseExport, Button::Go, Button::Cancel, Button::About}) {
+  for (const Button b :
+       {Button::BrowseDataDir, Button::BrowseExport, Button::Go, Button::Cancel, Button::About}) {
     EXPECT_TRUE(w.view.enabled.at(b));
   }
   EXPECT_FALSE(w.view.enabled.at(Button::Done));
@@ -157,8 +167,8 @@ TEST(WindowStartUp, ALogThatCannotBeOpenedIsToldAndStartUpGoesOn) {
   EXPECT_EQ(w.view.messages, std::vector<std::string>{"Cannot open log file"});
   EXPECT_EQ(w.view.exportBox, w.documents + kSep + kDefaultName);
   ASSERT_GE(w.view.log.size(), 2u);
-  EXPECT_EQ(w.view.log[w.view.log.size() - 2],
-            "The import log \"" + w.services.logFileName + "\" cannot be written; runs go on without it.");
+  EXPECT_EQ(w.view.log[w.view.log.size() - 2], "The import log \"" + w.services.logFileName +
+                                                   "\" cannot be written; runs go on without it.");
 }
 
 struct DataDirCase {
@@ -195,9 +205,22 @@ TEST_P(WindowStartUpDataDirectory, ComesFromTheArgumentTheRememberedFolderOrTheO
 INSTANTIATE_TEST_SUITE_P(
     Cases, WindowStartUpDataDirectory,
     ::testing::Values(
-        DataDirCase{"argument_first", "@given", "@mine/", "@old/", {"given", "mine", "old"}, "@given", "@given"},
-        DataDirCase{"missing_argument_still_shown", "@nowhere", "@mine/", "", {"mine"}, "@nowhere", "@nowhere"},
-        DataDirCase{"remembered_before_old", "", "@mine/", "@old/", {"mine", "old"}, "@mine/", "@mine/"},
+        DataDirCase{"argument_first",
+                    "@given",
+                    "@mine/",
+                    "@old/",
+                    {"given", "mine", "old"},
+                    "@given",
+                    "@given"},
+        DataDirCase{"missing_argument_still_shown",
+                    "@nowhere",
+                    "@mine/",
+                    "",
+                    {"mine"},
+                    "@nowhere",
+                    "@nowhere"},
+        DataDirCase{
+            "remembered_before_old", "", "@mine/", "@old/", {"mine", "old"}, "@mine/", "@mine/"},
         DataDirCase{"remembered_gone", "", "@gone/", "@old/", {"old"}, "@old/", "@old/"},
         DataDirCase{"old_gone_kept_not_shown", "", "", "@old/", {}, "@old/", ""},
         DataDirCase{"nothing", "", "", "", {}, "", ""}),
@@ -250,7 +273,8 @@ TEST_P(WindowBrowseDataDirectory, AddsOneSeparatorOrKeepsTheFolder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WindowBrowseDataDirectory,
-    ::testing::Values(BrowseCase{"chosen", 1, "/srv/Data", kSep == '/' ? "/srv/Data/" : "/srv/Data\\"},
+    ::testing::Values(BrowseCase{"chosen", 1, "/srv/Data",
+                                 kSep == '/' ? "/srv/Data/" : "/srv/Data\\"},
                       BrowseCase{"root_gets_a_second", 1, "/", kSep == '/' ? "//" : "/\\"},
                       BrowseCase{"cancelled", 0, "", ""}, BrowseCase{"error_swallowed", 2, "", ""}),
     [](const ::testing::TestParamInfo<BrowseCase>& p) { return std::string(p.param.name); });
@@ -302,7 +326,8 @@ TEST_P(WindowTypedDataDirectory, IsUsedCleanedOfQuotesAndLineBreaks) {
 INSTANTIATE_TEST_SUITE_P(Cases, WindowTypedDataDirectory,
                          ::testing::Values(TypedCase{"/srv/clips/", "/srv/clips/", false},
                                            TypedCase{"/srv/my clips ", "/srv/my clips ", false},
-                                           TypedCase{"\"C:\\Old Clips\\\"", "C:\\Old Clips\\", true},
+                                           TypedCase{"\"C:\\Old Clips\\\"", "C:\\Old Clips\\",
+                                                     true},
                                            TypedCase{"/srv/clips\r\n", "/srv/clips", true},
                                            TypedCase{"\"", "\"", false}, TypedCase{"", "", false}));
 
@@ -342,7 +367,7 @@ TEST(WindowRun, WrittenExportEnablesDoneShowsTheFolderButtonAndIsRemembered) {
   EXPECT_EQ(m.LastOutcome(), RunOutcome::Written);
   EXPECT_TRUE(w.view.enabled.at(Button::Done));
   EXPECT_TRUE(w.view.visible.at(Button::OpenExportDir));
-  EXPECT_EQ(w.view.progress, 0);
+  EXPECT_EQ(w.view.progress, 100);
   ASSERT_GE(w.view.log.size(), 2u);
   EXPECT_EQ(w.view.log[w.view.log.size() - 2], "Operation Completed");
   EXPECT_EQ(w.view.log.back(), "Exported 5 clips in 2 collections to \"" + w.ExportFile() + "\".");
@@ -355,6 +380,38 @@ TEST(WindowRun, WrittenExportEnablesDoneShowsTheFolderButtonAndIsRemembered) {
 
   m.OpenExportDirectory();
   EXPECT_EQ(w.view.openedFolders, std::vector<std::string>{w.documents + kSep});
+  EXPECT_EQ(w.view.selectedFiles, std::vector<std::string>{w.ExportFile()});
+}
+
+// Open Export Directory: the folder of the file written, the file selected while it is there;
+// before a run, or after one that wrote none, the folder alone; a folder no file manager opens is
+// told with the folder's name.
+TEST(WindowOpenExportDirectory, SelectsTheFileWrittenAndSaysWhenTheFolderCannotBeOpened) {
+  Window w;
+  WindowModel& m = w.Start();
+  m.OpenExportDirectory();  // before any run
+  EXPECT_EQ(w.view.openedFolders.back(), w.documents + kSep);
+  EXPECT_EQ(w.view.selectedFiles.back(), "");
+
+  w.view.answerFolder = [&w] { return std::optional<std::string>(w.store); };
+  m.BrowseDataDirectory();
+  m.Go();
+  ASSERT_EQ(m.LastOutcome(), RunOutcome::Written);
+  m.EditDataDirectory(w.store);  // the box moves on to the next free name
+  ASSERT_NE(m.ExportFile(), w.DefaultExport());
+  m.OpenExportDirectory();
+  EXPECT_EQ(w.view.openedFolders.back(), w.documents + kSep);
+  EXPECT_EQ(w.view.selectedFiles.back(), w.DefaultExport());  // the file written, not the next
+  EXPECT_TRUE(w.view.warnings.empty());
+
+  std::filesystem::remove(w.DefaultExport());  // gone since: the folder alone
+  m.OpenExportDirectory();
+  EXPECT_EQ(w.view.selectedFiles.back(), "");
+
+  w.view.folderOpens = false;
+  m.OpenExportDirectory();
+  EXPECT_EQ(w.view.warnings, std::vector<std::string>{std::string(kCannotOpenFolder) + "\"" +
+                                                      w.documents + kSep + "\"."});
 }
 
 TEST(WindowRun, ASecondRunCannotStartInsideTheFirst) {
@@ -370,7 +427,9 @@ TEST(WindowRun, ASecondRunCannotStartInsideTheFirst) {
 TEST(WindowRun, TheRunKeepsThePathsItStartedWith) {
   Window w;
   WindowModel& m = w.StartReady(w.ExportFile());
-  w.view.answerSave = [&w](const SaveFileRequest&) { return std::optional<std::string>(w.home / "Later.XML"); };
+  w.view.answerSave = [&w](const SaveFileRequest&) {
+    return std::optional<std::string>(w.home / "Later.XML");
+  };
   bool browsed = false;
   w.view.onEvents = [&] {
     if (browsed) return;
@@ -385,8 +444,8 @@ TEST(WindowRun, TheRunKeepsThePathsItStartedWith) {
 
 struct EndCase {
   const char* name;
-  const char* oldSetting;    // the old program's saved data directory; "" for none
-  const char* typed;         // typed into the Import Path box; nullptr: the store picked; "-": neither
+  const char* oldSetting;  // the old program's saved data directory; "" for none
+  const char* typed;  // typed into the Import Path box; nullptr: the store picked; "-": neither
   const char* collectionAt;  // a folder below the home that gets a collection; "" for none
   const char* exportFile;
   RunOutcome outcome;
@@ -412,7 +471,9 @@ TEST_P(WindowRunChecks, AWarningAndNothingElse) {
     m.EditDataDirectory(Paths(w.home, c.typed));
   }
   const std::string exportFile = Paths(w.home, c.exportFile);
-  w.view.answerSave = [exportFile](const SaveFileRequest&) { return std::optional<std::string>(exportFile); };
+  w.view.answerSave = [exportFile](const SaveFileRequest&) {
+    return std::optional<std::string>(exportFile);
+  };
   m.BrowseExportFile();
   m.Go();
   EXPECT_EQ(m.LastOutcome(), c.outcome);
@@ -431,37 +492,55 @@ TEST_P(WindowRunChecks, AWarningAndNothingElse) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, WindowRunChecks,
     ::testing::Values(
-        EndCase{"export_folder_missing", "", nullptr, "", "@gone/Export.XML", RunOutcome::ExportFolderMissing,
-                "The export folder \"@gone\" does not exist.  Select another path, then try again."},
-        EndCase{"nothing_given_nothing_saved", "", "-", "", "@Documents/Export.XML", RunOutcome::DataDirMissing,
-                "No data directory was given, and none is saved (looked in \"@.wine/user.reg\").  Select the folder "
+        EndCase{
+            "export_folder_missing", "", nullptr, "", "@gone/Export.XML",
+            RunOutcome::ExportFolderMissing,
+            "The export folder \"@gone\" does not exist.  Select another path, then try again."},
+        EndCase{"nothing_given_nothing_saved", "", "-", "", "@Documents/Export.XML",
+                RunOutcome::DataDirMissing,
+                "No data directory was given, and none is saved (looked in \"@.wine/user.reg\").  "
+                "Select the folder "
                 "that holds one folder per collection, then try again."},
-        EndCase{"emptied_box", "@store/", "", "", "@Documents/Export.XML", RunOutcome::DataDirMissing,
-                "No data directory was given.  Select the folder that holds one folder per collection, then try "
+        EndCase{"emptied_box", "@store/", "", "", "@Documents/Export.XML",
+                RunOutcome::DataDirMissing,
+                "No data directory was given.  Select the folder that holds one folder per "
+                "collection, then try "
                 "again."},
-        EndCase{"saved_folder_gone", "@gone/", "-", "", "@Documents/Export.XML", RunOutcome::DataDirMissing,
-                "The data directory \"@gone/\", the one saved in the Wine prefix (@.wine/user.reg), does not exist.  "
+        EndCase{"saved_folder_gone", "@gone/", "-", "", "@Documents/Export.XML",
+                RunOutcome::DataDirMissing,
+                "The data directory \"@gone/\", the one saved in the Wine prefix "
+                "(@.wine/user.reg), does not exist.  "
                 "Select another path, then try again."},
-        EndCase{"typed_folder_missing", "", "@nowhere", "", "@Documents/Export.XML", RunOutcome::DataDirMissing,
-                "The data directory \"@nowhere\" does not exist.  Select another path, then try again."},
-        EndCase{"typed_a_file", "", "@store/notes.txt", "", "@Documents/Export.XML", RunOutcome::DataDirMissing,
-                "The data directory \"@store/notes.txt\" is not a folder.  Did you mean \"@store\"?  Select another "
+        EndCase{"typed_folder_missing", "", "@nowhere", "", "@Documents/Export.XML",
+                RunOutcome::DataDirMissing,
+                "The data directory \"@nowhere\" does not exist.  Select another path, then try "
+                "again."},
+        EndCase{"typed_a_file", "", "@store/notes.txt", "", "@Documents/Export.XML",
+                RunOutcome::DataDirMissing,
+                "The data directory \"@store/notes.txt\" is not a folder.  Did you mean "
+                "\"@store\"?  Select another "
                 "path, then try again."},
-        EndCase{"one_level_too_low", "", "@store/short-term", "", "@Documents/Export.XML", RunOutcome::NoCollections,
+        EndCase{"one_level_too_low", "", "@store/short-term", "", "@Documents/Export.XML",
+                RunOutcome::NoCollections,
                 "No collection files (_COLL.QB4) were found in the folders of the data directory "
                 "\"@store/short-term\", so no export file was written.  Did you mean \"@store\"?"},
         EndCase{"one_level_too_high", "", "@outer", "@outer/Data/notes/", "@Documents/Export.XML",
                 RunOutcome::NoCollections,
-                "No collection files (_COLL.QB4) were found in the folders of the data directory \"@outer\", so no "
+                "No collection files (_COLL.QB4) were found in the folders of the data directory "
+                "\"@outer\", so no "
                 "export file was written.  Did you mean \"@outer|Data\"?"},
-        EndCase{"unrelated_folder", "", "@empty", "", "@Documents/Export.XML", RunOutcome::NoCollections,
-                "No collection files (_COLL.QB4) were found in the folders of the data directory \"@empty\", so no "
-                "export file was written.  Select the folder that holds one folder per collection, then try again."}),
+        EndCase{"unrelated_folder", "", "@empty", "", "@Documents/Export.XML",
+                RunOutcome::NoCollections,
+                "No collection files (_COLL.QB4) were found in the folders of the data directory "
+                "\"@empty\", so no "
+                "export file was written.  Select the folder that holds one folder per collection, "
+                "then try again."}),
     [](const ::testing::TestParamInfo<EndCase>& p) { return std::string(p.param.name); });
 
 TEST(WindowRun, AnErrorThatEscapesTheRunIsShownAndTheWindowGoesOn) {
   Window w;
-  WindowModel& m = w.StartReady(w.documents + kSep + std::string(300, 'x') + ".XML");  // too long to create
+  WindowModel& m =
+      w.StartReady(w.documents + kSep + std::string(300, 'x') + ".XML");  // too long to create
   m.Go();
   ASSERT_EQ(w.view.errors.size(), 1u);
   EXPECT_FALSE(w.view.errors[0].empty());
@@ -523,21 +602,24 @@ TEST_P(WindowStopWhileReading, AsksFirst) {
   ASSERT_GE(w.view.log.size(), 2u);
   EXPECT_EQ(w.view.log[w.view.log.size() - (c.yes ? 1 : 2)], "Operation Completed");
   if (!c.yes) {
-    EXPECT_EQ(w.view.log.back(), "Exported 5 clips in 2 collections to \"" + w.ExportFile() + "\".");
+    EXPECT_EQ(w.view.log.back(),
+              "Exported 5 clips in 2 collections to \"" + w.ExportFile() + "\".");
   }
   EXPECT_TRUE(w.view.errors.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WindowStopWhileReading,
-                         ::testing::Values(StopCase{"cancel_yes", 0, true}, StopCase{"cancel_no", 0, false},
-                                           StopCase{"done_yes", 1, true}, StopCase{"done_no", 1, false},
-                                           StopCase{"close_box_yes", 2, true}, StopCase{"close_box_no", 2, false}),
-                         [](const ::testing::TestParamInfo<StopCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowStopWhileReading,
+    ::testing::Values(StopCase{"cancel_yes", 0, true}, StopCase{"cancel_no", 0, false},
+                      StopCase{"done_yes", 1, true}, StopCase{"done_no", 1, false},
+                      StopCase{"close_box_yes", 2, true}, StopCase{"close_box_no", 2, false}),
+    [](const ::testing::TestParamInfo<StopCase>& p) { return std::string(p.param.name); });
 
 // Once the file is being written, Yes ends the save before the file is put in place: nothing is
 // written, nothing finished, no error shown.
 TEST(WindowStopWhileSaving, EndsTheSaveAndWritesNothing) {
   Window w;
+  w.tick = WindowShell::kBreathMs;  // time passes: the window takes input during the save
   WindowModel& m = w.StartReady(w.ExportFile());
   w.view.answer = [](const std::string&) { return true; };
   w.view.onEvents = [&] {
@@ -558,6 +640,7 @@ TEST(WindowStopWhileSaving, EndsTheSaveAndWritesNothing) {
 
 TEST(WindowStopWhileSaving, DeclinedTheSaveFinishes) {
   Window w;
+  w.tick = WindowShell::kBreathMs;  // time passes: the window takes input during the save
   WindowModel& m = w.StartReady(w.ExportFile());
   w.view.onEvents = [&] {
     if (m.State().progressCount > 0 && w.view.questions.empty()) m.Cancel();
@@ -580,9 +663,10 @@ TEST(WindowRun, TheSummaryNamesWhatWasLostAndTheImportLog) {
   WindowModel& m = w.StartReady(w.ExportFile());
   m.Go();
   EXPECT_EQ(m.LastOutcome(), RunOutcome::Written);
-  EXPECT_EQ(w.view.log.back(), "Exported 6 clips in 3 collections to \"" + w.ExportFile() +
-                                   "\".  Lost: 1 clip skipped, 1 item left out of its clip.  The import log \"" +
-                                   w.home / "importlog.txt" + "\" tells why.");
+  EXPECT_EQ(w.view.log.back(),
+            "Exported 6 clips in 3 collections to \"" + w.ExportFile() +
+                "\".  Lost: 1 clip skipped, 1 item left out of its clip.  The import log \"" +
+                w.home / "importlog.txt" + "\" tells why.");
   EXPECT_TRUE(w.view.warnings.empty());
 }
 
@@ -598,12 +682,14 @@ TEST(WindowProgress, FollowsTheStoreReadThenTheNodesAndIsCompleteOnlyWithTheFile
   WindowModel& m = w.StartReady(w.ExportFile());
   std::vector<BarPosition> bar;
   w.view.onProgress = [&](int position) {
-    const bool writing = std::find(w.view.log.begin(), w.view.log.end(), "Writing output file") != w.view.log.end();
+    const bool writing =
+        std::find(w.view.log.begin(), w.view.log.end(), "Writing output file") != w.view.log.end();
     bar.push_back({position, writing, std::filesystem::exists(w.ExportFile())});
   };
   m.Go();
   ASSERT_EQ(m.LastOutcome(), RunOutcome::Written);
-  const auto firstWriting = std::find_if(bar.begin(), bar.end(), [](const BarPosition& b) { return b.writing; });
+  const auto firstWriting =
+      std::find_if(bar.begin(), bar.end(), [](const BarPosition& b) { return b.writing; });
   ASSERT_NE(firstWriting, bar.begin());
   ASSERT_NE(firstWriting, bar.end());
   // Reading: rising from 0, never complete, most of the store read by the end of the walk.
@@ -615,9 +701,10 @@ TEST(WindowProgress, FollowsTheStoreReadThenTheNodesAndIsCompleteOnlyWithTheFile
     }
   }
   EXPECT_GT((firstWriting - 1)->position, 50);
-  // Writing: from 0, rising, short of 100 until the file is in place; then 100, then cleared.
+  // Writing: from 0, rising, short of 100 until the file is in place; then 100, and kept.
   EXPECT_EQ(firstWriting->position, 0);
-  const auto complete = std::find_if(bar.begin(), bar.end(), [](const BarPosition& b) { return b.position == 100; });
+  const auto complete =
+      std::find_if(bar.begin(), bar.end(), [](const BarPosition& b) { return b.position == 100; });
   ASSERT_NE(complete, bar.end());
   ASSERT_GT(complete - firstWriting, 1);
   for (auto it = firstWriting; it != complete; ++it) {
@@ -627,11 +714,20 @@ TEST(WindowProgress, FollowsTheStoreReadThenTheNodesAndIsCompleteOnlyWithTheFile
       EXPECT_GE(it->position, (it - 1)->position);
     }
   }
-  for (auto it = complete; it != bar.end() - 1; ++it) {
+  for (auto it = complete; it != bar.end(); ++it) {
     EXPECT_EQ(it->position, 100);
     EXPECT_TRUE(it->fileThere);
   }
-  EXPECT_EQ(bar.back().position, 0);
+  EXPECT_EQ(w.view.progress, 100);
+
+  // The next run starts from an empty bar; one that writes nothing leaves it empty.
+  bar.clear();
+  m.EditDataDirectory(w.home / "empty");
+  m.Go();
+  ASSERT_EQ(m.LastOutcome(), RunOutcome::DataDirMissing);
+  ASSERT_FALSE(bar.empty());
+  EXPECT_EQ(bar.front().position, 0);
+  EXPECT_EQ(w.view.progress, 0);
 }
 
 TEST(WindowShellProgress, TheFiguresSetTheBarAndEachNewPhaseIsPaintedAtOnce) {
@@ -644,21 +740,24 @@ TEST(WindowShellProgress, TheFiguresSetTheBarAndEachNewPhaseIsPaintedAtOnce) {
     bool painted;
   };
   const std::vector<Step> steps = {
-      {{RunPhase::Reading, 0, 4000, 0}, 0, true},      {{RunPhase::Reading, 2000, 4000, 50}, 50, false},
-      {{RunPhase::Reading, 3960, 4000, 99}, 99, false}, {{RunPhase::Writing, 0, 80, 0}, 0, true},
-      {{RunPhase::Writing, 60, 80, 75}, 75, false},     {{RunPhase::Done, 80, 80, 100}, 100, true},
+      {{RunPhase::Reading, 0, 4000, 0}, 0, true},
+      {{RunPhase::Reading, 2000, 4000, 50}, 50, false},
+      {{RunPhase::Reading, 3960, 4000, 99}, 99, false},
+      {{RunPhase::Writing, 0, 80, 0}, 0, true},
+      {{RunPhase::Writing, 60, 80, 75}, 75, false},
+      {{RunPhase::Done, 80, 80, 100}, 100, true},
       {{RunPhase::Done, 80, 80, 250}, 100, false},
   };
   for (const Step& step : steps) {
     const int repaints = w.view.repaints;
-    shell.ShowProgress(step.values);
+    shell.Progress(step.values);
     EXPECT_EQ(w.view.progress, step.shown) << step.values.percent;
     EXPECT_EQ(shell.Progress(), step.shown);
     EXPECT_EQ(w.view.repaints - repaints, step.painted ? 1 : 0) << step.values.percent;
   }
   shell.BeginRun();  // a new run paints its first figures again
   const int repaints = w.view.repaints;
-  shell.ShowProgress({RunPhase::Reading, 0, 4000, 0});
+  shell.Progress({RunPhase::Reading, 0, 4000, 0});
   EXPECT_EQ(w.view.repaints - repaints, 1);
 }
 
@@ -673,7 +772,8 @@ class WindowDefaultExportName : public ::testing::TestWithParam<FreeNameCase> {}
 TEST_P(WindowDefaultExportName, AnExistingDefaultGetsTheFirstFreeSuffix) {
   const FreeNameCase& c = GetParam();
   Window w;
-  for (const char* suffix : c.existing) fixtures::WriteFile(w.DefaultExport(suffix), std::string("earlier"));
+  for (const char* suffix : c.existing)
+    fixtures::WriteFile(w.DefaultExport(suffix), std::string("earlier"));
   WindowModel& m = w.Start();
   EXPECT_EQ(m.ExportFile(), w.DefaultExport(c.shown));
   EXPECT_EQ(w.view.exportBox, w.DefaultExport(c.shown));
@@ -685,13 +785,18 @@ TEST_P(WindowDefaultExportName, AnExistingDefaultGetsTheFirstFreeSuffix) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WindowDefaultExportName,
-                         ::testing::Values(FreeNameCase{"free", {}, ""}, FreeNameCase{"taken", {""}, "_2"},
+                         ::testing::Values(FreeNameCase{"free", {}, ""},
+                                           FreeNameCase{"taken", {""}, "_2"},
                                            FreeNameCase{"taken_twice", {"", "_2"}, "_3"},
                                            FreeNameCase{"gap_is_used", {"", "_3"}, "_2"},
                                            FreeNameCase{"only_a_later_one", {"_2"}, ""}),
-                         [](const ::testing::TestParamInfo<FreeNameCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<FreeNameCase>& p) {
+                           return std::string(p.param.name);
+                         });
 
-TEST(WindowDefaultExportName, MovesOnAfterEachRunAndNeverReplacesAnEarlierExport) {
+// The box shows the file just written until a path changes or the next run starts; the default
+// name then moves on, so no run replaces an earlier export.
+TEST(WindowDefaultExportName, ShowsTheFileWrittenThenMovesOnAndNeverReplacesAnEarlierExport) {
   Window w;
   WindowModel& m = w.Start();
   w.view.answerFolder = [&w] { return std::optional<std::string>(w.store); };
@@ -700,9 +805,10 @@ TEST(WindowDefaultExportName, MovesOnAfterEachRunAndNeverReplacesAnEarlierExport
   ASSERT_EQ(m.LastOutcome(), RunOutcome::Written);
   const std::string first = ReadAll(w.DefaultExport());
   EXPECT_NE(first.find("<Quillbox_XML"), std::string::npos);
-  EXPECT_EQ(m.ExportFile(), w.DefaultExport("_2"));
-  EXPECT_EQ(w.view.exportBox, w.DefaultExport("_2"));
-  EXPECT_EQ(w.view.log.back(), "Exported 5 clips in 2 collections to \"" + w.DefaultExport() + "\".");
+  EXPECT_EQ(m.ExportFile(), w.DefaultExport());
+  EXPECT_EQ(w.view.exportBox, w.DefaultExport());
+  EXPECT_EQ(w.view.log.back(),
+            "Exported 5 clips in 2 collections to \"" + w.DefaultExport() + "\".");
 
   // Another program writes the next name while the window waits: Go takes the one after it.
   fixtures::WriteFile(w.DefaultExport("_2"), std::string("another program's"));
@@ -711,9 +817,47 @@ TEST(WindowDefaultExportName, MovesOnAfterEachRunAndNeverReplacesAnEarlierExport
   EXPECT_EQ(ReadAll(w.DefaultExport("_2")), "another program's");
   EXPECT_EQ(ReadAll(w.DefaultExport()), first);
   EXPECT_NE(ReadAll(w.DefaultExport("_3")).find("<Quillbox_XML"), std::string::npos);
-  EXPECT_EQ(w.view.log.back(), "Exported 5 clips in 2 collections to \"" + w.DefaultExport("_3") + "\".");
-  EXPECT_EQ(m.ExportFile(), w.DefaultExport("_4"));
-  EXPECT_EQ(w.view.exportBox, w.DefaultExport("_4"));
+  EXPECT_EQ(w.view.log.back(),
+            "Exported 5 clips in 2 collections to \"" + w.DefaultExport("_3") + "\".");
+  EXPECT_EQ(w.view.exportBox, w.DefaultExport("_3"));
+
+  // Each way of changing a path moves the name on from the file just written.
+  struct Change {
+    const char* name;
+    std::function<void()> act;
+  };
+  const std::vector<Change> changes{
+      {"typed", [&] { m.EditDataDirectory(w.store); }},
+      {"picked", [&] { m.BrowseDataDirectory(); }},
+      {"dropped", [&] { m.Drop({w.store}); }},
+      {"save dialog cancelled", [&] { m.BrowseExportFile(); }},
+  };
+  for (const Change& c : changes) {
+    m.Go();
+    ASSERT_EQ(m.LastOutcome(), RunOutcome::Written) << c.name;
+    const std::string written = m.ExportFile();
+    EXPECT_EQ(w.view.exportBox, written) << c.name;
+    c.act();
+    EXPECT_NE(m.ExportFile(), written) << c.name;
+    EXPECT_EQ(m.ExportFile(), FreeExportName(w.DefaultExport())) << c.name;
+    EXPECT_EQ(w.view.exportBox, m.ExportFile()) << c.name;
+  }
+  ASSERT_FALSE(w.view.saveRequests.empty());
+  EXPECT_EQ(w.view.saveRequests.back().fileName, m.ExportFile());  // the dialog starts there
+
+  // A path changed while the store is read moves the name on at the end of the run.
+  bool edited = false;
+  w.view.onEvents = [&] {
+    if (edited) return;
+    edited = true;
+    m.EditDataDirectory(w.store);
+  };
+  const std::string next = m.ExportFile();
+  m.Go();
+  ASSERT_EQ(m.LastOutcome(), RunOutcome::Written);
+  EXPECT_TRUE(std::filesystem::exists(next));
+  EXPECT_EQ(m.ExportFile(), FreeExportName(w.DefaultExport()));
+  EXPECT_NE(m.ExportFile(), next);
 }
 
 TEST(WindowDefaultExportName, StaysWhenNothingWasWritten) {
@@ -753,25 +897,27 @@ TEST(WindowShellThrottle, LetsEventsThroughAtMostEvery100ms) {
   WindowModel& m = w.Start();
   WindowShell& shell = m.Shell();
   const int before = w.view.eventRounds;
+  const ProgressValues reading{RunPhase::Reading, 10, 100, 10};
   shell.BeginRun();
-  shell.WalkProgress({});
-  EXPECT_EQ(w.view.eventRounds, before + 1);  // the first call of a run lets events through
+  shell.Progress(reading);
+  EXPECT_EQ(w.view.eventRounds, before + 1);  // the first event of a run lets events through
   w.now += 99ms;
-  shell.WalkProgress({});
+  shell.Progress(reading);
   shell.AppendLine("a line");
   shell.ReplaceLastLine("a line again");
-  EXPECT_EQ(w.view.eventRounds, before + 1);  // too soon
+  shell.Progress({RunPhase::Writing, 0, 80, 0});  // a new phase is painted, not let through
+  EXPECT_EQ(w.view.eventRounds, before + 1);      // too soon
   w.now += 1ms;
   shell.AppendLine("another line");
   EXPECT_EQ(w.view.eventRounds, before + 2);
-  w.now += 50ms;
-  shell.ProcessPendingEvents();  // asked for by the run: always, and the wait starts again
-  EXPECT_EQ(w.view.eventRounds, before + 3);
   w.now += 99ms;
-  shell.WalkProgress({});
+  shell.Progress({RunPhase::Writing, 40, 80, 50});
+  EXPECT_EQ(w.view.eventRounds, before + 2);
+  w.now += 1ms;
+  shell.Progress({RunPhase::Writing, 41, 80, 51});
   EXPECT_EQ(w.view.eventRounds, before + 3);
   shell.BeginRun();  // a new run lets the first through at once
-  shell.WalkProgress({});
+  shell.Progress(reading);
   EXPECT_EQ(w.view.eventRounds, before + 4);
   EXPECT_EQ(w.view.log.back(), "another line");
   EXPECT_EQ(w.view.log[w.view.log.size() - 2], "a line again");
@@ -780,7 +926,8 @@ TEST(WindowShellThrottle, LetsEventsThroughAtMostEvery100ms) {
 TEST(WindowShellProgress, KeepsTheBarWithinItsRange) {
   Window w;
   WindowShell& shell = w.Start().Shell();
-  for (const auto& [set, shown] : std::vector<std::pair<int, int>>{{250, 100}, {100, 100}, {37, 37}, {0, 0}, {-3, 0}}) {
+  for (const auto& [set, shown] :
+       std::vector<std::pair<int, int>>{{250, 100}, {100, 100}, {37, 37}, {0, 0}, {-3, 0}}) {
     shell.SetProgress(set);
     EXPECT_EQ(shell.Progress(), shown) << set;
     EXPECT_EQ(w.view.progress, shown) << set;

@@ -1,4 +1,4 @@
-#include "run/exit_status.h"
+#include "cli/exit_status.h"
 
 namespace qb {
 

@@ -1,9 +1,10 @@
-#include "run/log_lines.h"
+#include "cli/log_lines.h"
 
 namespace qb {
 
 bool IsOverviewLine(const std::string& line) {
-  for (const char* start : {"Loading collection [", "Collection [", "  Loaded [", "Error: [", "Results: "}) {
+  for (const char* start :
+       {"Loading collection [", "Collection [", "  Loaded [", "Error: [", "Results: "}) {
     if (line.starts_with(start)) return true;
   }
   return false;

@@ -1,0 +1,32 @@
+// A data directory that is only part of a store: a collection folder itself (the walk enters only
+// the folders below it, so its own collection is never read), or a folder that lies beside
+// collection folders of the store above it. Such a folder is converted as asked; the shells tell
+// the user first, naming the store's root, and the window may offer the whole store instead.
+#pragma once
+#include <optional>
+#include <string>
+
+#include "reader/store_census.h"
+
+namespace qb {
+
+struct PartialStore {
+  std::string dataDir;         // as given
+  std::string root;            // the store it belongs to (StoreRootOf)
+  bool ownCollection = false;  // the data directory holds a collection file itself
+  StoreCensus store;           // what the whole store holds
+  StoreCensus part;            // what the run reads from the data directory
+};
+
+// None when the data directory is no part of a larger store, or holds no collection below it
+// (the run then finds nothing and says so).
+std::optional<PartialStore> PartOfStore(const std::string& dataDir);
+
+// The warning given before the run: which store the folder belongs to, what it holds and what
+// the run reads of it.
+std::string PartialStoreWarning(const PartialStore& partial);
+
+// The sentence the closing summary ends with.
+std::string PartialStoreNote(const PartialStore& partial);
+
+}  // namespace qb

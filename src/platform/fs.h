@@ -104,8 +104,6 @@ void RemoveFileQuietly(const std::string& path);
 
 // The path with every link and "." or ".." resolved, or "" when it does not exist.
 std::string CanonicalPath(const std::string& path);
-// Whether the path, links resolved, lies in the folder (given canonical, with its separator).
-bool IsInside(const std::string& path, const std::string& canonicalFolder);
 
 // The folder part of a path without its trailing separator ("" when there is none).
 std::string FolderOf(const std::string& path);

@@ -12,13 +12,6 @@ std::size_t LastSeparator(const std::string& path) {
 }
 }  // namespace
 
-bool IsInside(const std::string& path, const std::string& canonicalFolder) {
-  std::string c = CanonicalPath(path);
-  if (c.empty()) return false;
-  if (!EndsWithSeparator(c)) c += kPathSeparator;  // so "/data/store2" is not inside "/data/store/"
-  return c.compare(0, canonicalFolder.size(), canonicalFolder) == 0;
-}
-
 std::string FolderOf(const std::string& path) {
   const std::size_t i = LastSeparator(path);
   if (i == std::string::npos) return {};

@@ -23,7 +23,9 @@ std::optional<std::string> ReadSettingsText(const std::string& path, std::string
     }
     return std::string(bytes->begin(), bytes->end());
   } catch (const std::exception& e) {
-    return refuse(std::string(e.what()) + " It was not read.");
+    std::string why = e.what();
+    if (!why.empty() && why.back() != '.') why += '.';  // the system's reasons come without a stop
+    return refuse(why + " It was not read.");
   }
 }
 

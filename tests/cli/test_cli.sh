@@ -277,7 +277,7 @@ for fifo in "$home/.wine/user.reg" "$home/.config/qb5to7/settings.reg"; do
   timeout 20 env -u WINEPREFIX -u XDG_CONFIG_HOME HOME="$home" "$tool" -o "$work/export2.xml" --log "$work/importlog.txt" >/dev/null 2>"$work/err.txt"
   status=$?
   check "a FIFO as $(basename "$fifo"): no wait, exits 2 (none saved)" test $status -eq 2
-  check "a FIFO as $(basename "$fifo"): says it was not read" grep -qF "none is saved (looked in \"$home/.wine/user.reg\" and \"$home/.config/qb5to7/settings.reg\").  Cannot open file \"$fifo\". Not a regular file It was not read." "$work/err.txt"
+  check "a FIFO as $(basename "$fifo"): says it was not read" grep -qF "none is saved (looked in \"$home/.wine/user.reg\" and \"$home/.config/qb5to7/settings.reg\").  Cannot open file \"$fifo\". Not a regular file. It was not read." "$work/err.txt"
   rm -f "$fifo"
 done
 rmdir "$home/.wine"

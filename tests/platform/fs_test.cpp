@@ -251,19 +251,6 @@ TEST(FileSystem, CanonicalPathsResolveDotsAndDots) {
 #endif
 }
 
-TEST(FileSystem, InsideAFolder) {
-  TempFolder t;
-  const std::string S(1, kPathSeparator);
-  std::filesystem::create_directories(t / "store" + S + "Short");
-  std::filesystem::create_directories(t / "store2");
-  const std::string root = CanonicalPath(t / "store") + S;
-  EXPECT_TRUE(IsInside(t / "store" + S + "Short", root));
-  EXPECT_TRUE(IsInside(t / "store", root));
-  EXPECT_FALSE(IsInside(t / "store2", root));
-  EXPECT_FALSE(IsInside(t / "store" + S + "Short" + S + ".." + S + ".." + S + "store2", root));
-  EXPECT_FALSE(IsInside(t / "store" + S + "missing", root));
-}
-
 TEST(FileSystem, ExecutableDirHoldsTheRunningProgram) {
   const std::string dir = ExecutableDir();
   ASSERT_TRUE(EndsWithSeparator(dir));

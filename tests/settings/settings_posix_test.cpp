@@ -158,9 +158,9 @@ TEST_F(WinePrefix, AFileThatIsNoSettingsFileIsReadAsNoneAndTellsWhy) {
     const char* why;  // how the reason ends
   } cases[] = {
       {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
-       "Not a regular file It was not read."},
+       "Not a regular file. It was not read."},
       {"a link to /dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
-       "Not a regular file It was not read."},
+       "Not a regular file. It was not read."},
       {"300 MB without a line end",
        [](const std::string& p) {
          WriteFile(p, "");

@@ -108,7 +108,11 @@ struct TestHome {
                                                 [](const platform::RememberedFolders& f) {
                                                   return platform::RememberFolders(f);
                                                 },
-                                                {}},
+                                                {},
+                                                [] { return platform::ReadCheckExportOption(); },
+                                                [](bool on) {
+                                                  return platform::RememberCheckExportOption(on);
+                                                }},
                           dialogs, FileVersion{1, 0, 2, 4}};
 
   TestHome() {

@@ -66,7 +66,8 @@ class FakeDialogs final : public Dialogs {
 inline CivilTime TestNow() { return CivilTime{2007, 3, 3, 14, 5, 0, 0}; }
 
 // A folder of the test's own holding Documents and the import log; nothing is read from the
-// registry, and the folders a written export leaves are kept in `kept`.
+// registry, and the folders a written export leaves are kept in `kept`, the check option in
+// `checkExportKept`.
 struct TestHome {
   fixtures::TempDir home;
   FixedClock clock{TestNow(), TimeZoneBias{-60, 0, -60, TimeZoneBias::State::Standard}};
@@ -75,6 +76,7 @@ struct TestHome {
   platform::ClipboardFormats formats;
   FakeDialogs dialogs;
   std::vector<platform::RememberedFolders> kept;
+  bool checkExportKept = false;  // the check option as kept
   WindowServices services{
       window::ModelServices{clock,
                             guids,
@@ -90,7 +92,12 @@ struct TestHome {
                               kept.push_back(f);
                               return true;
                             },
-                            {}},
+                            {},
+                            [this] { return checkExportKept; },
+                            [this](bool on) {
+                              checkExportKept = on;
+                              return true;
+                            }},
       dialogs,
       platform::FileVersion{1, 0, 2, 4},
       {}};

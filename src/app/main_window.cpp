@@ -80,7 +80,8 @@ void MainWindow::ConnectControls() {
   connect(openExportDirButton_, &QPushButton::clicked, this,
           [this] { model_.OpenExportDirectory(); });
   // The user's ticks only: the box set by the model says nothing back.
-  connect(checkExportBox_, &QCheckBox::clicked, this, [this](bool on) { model_.SetCheckExport(on); });
+  connect(checkExportBox_, &QCheckBox::clicked, this,
+          [this](bool on) { model_.SetCheckExport(on); });
   connect(whatWasLostButton_, &QPushButton::clicked, this, [this] { model_.ShowLossReport(); });
   connect(dataDirBox_, &QLineEdit::textEdited, this, [this](const QString& text) {
     dataDirBox_->setToolTip(text);

@@ -90,7 +90,7 @@ class MainWindow final : public QWidget, private window::WindowView {
   WindowServices& services_;
   window::WindowModel model_;
   bool placed_ = false;
-  bool goHadFocus_ = false;  // Go gets the focus back after a run it started with the focus
+  bool goHadFocus_ = false;        // Go gets the focus back after a run it started with the focus
   QWidget* openDialog_ = nullptr;  // the loss report's dialog while it is open
 
   QLabel* dataDirLabel_ = nullptr;

@@ -108,8 +108,7 @@ void MainWindow::BuildControls() {
   // something); the row as high as a button, 4 above the progress bar.
   checkExportBox_ = new QCheckBox(QString::fromUtf8(window::kCheckExportText), this);
   checkExportBox_->setObjectName(QStringLiteral("chkCheckExport"));
-  whatWasLostButton_ =
-      MakeButton(this, "cmdWhatWasLost", window::kWhatWasLostText, 113, 25);
+  whatWasLostButton_ = MakeButton(this, "cmdWhatWasLost", window::kWhatWasLostText, 113, 25);
   QSizePolicy keepRoom = whatWasLostButton_->sizePolicy();
   keepRoom.setRetainSizeWhenHidden(true);  // the log box keeps its height when it appears
   whatWasLostButton_->setSizePolicy(keepRoom);
@@ -179,10 +178,9 @@ void MainWindow::FitControls() {
 }
 
 void MainWindow::SetTabOrder() {
-  QWidget* order[] = {dataDirBox_,     browseDataDirButton_, exportFileBox_,
-                      browseExportButton_, checkExportBox_, whatWasLostButton_,
-                      goButton_,       cancelButton_,        doneButton_,
-                      openExportDirButton_, aboutButton_};
+  QWidget* order[] = {dataDirBox_,     browseDataDirButton_, exportFileBox_, browseExportButton_,
+                      checkExportBox_, whatWasLostButton_,   goButton_,      cancelButton_,
+                      doneButton_,     openExportDirButton_, aboutButton_};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i)
     QWidget::setTabOrder(order[i], order[i + 1]);
   for (QWidget* w : {static_cast<QWidget*>(dataDirLabel_), static_cast<QWidget*>(exportLabel_),

@@ -1,6 +1,7 @@
 // What the window remembers from one session to the next: the last data directory and export
-// folder, and whether the export is checked after it is written. They are kept in settings of our own (Linux: our settings file; Windows: the key
-// HKEY_CURRENT_USER\Software\qb5to7); the old program's key is only ever read.
+// folder, and whether the export is checked after it is written. They are kept in settings of our
+// own (Linux: our settings file; Windows: the key HKEY_CURRENT_USER\Software\qb5to7); the old
+// program's key is only ever read.
 #pragma once
 #include <string>
 

@@ -186,8 +186,8 @@ void WindowModel::Go() {
   try {
     // Decided here, as the command line does, so the loss report beside the import log is kept
     // out of the store like the export and the log.
-    const OutputDecision outputs = DecideOutputs(paths.dataDir.path, exportFile,
-                                                 LossReportPath(log_->LogFileName()));
+    const OutputDecision outputs =
+        DecideOutputs(paths.dataDir.path, exportFile, LossReportPath(log_->LogFileName()));
     paths.outputs = &outputs;
     lastOutcome_ = RunConversion(run, state_, paths);
     if (lastOutcome_ == RunOutcome::Written) {

@@ -129,7 +129,7 @@ class WindowModel {
   std::string writtenExport_;      // the file the last run wrote; empty: it wrote none
   RunState state_;
   std::optional<RunOutcome> lastOutcome_;
-  std::string lossReport_;      // the last run's report in words; empty: nothing was lost
+  std::string lossReport_;          // the last run's report in words; empty: nothing was lost
   bool lossReportWritten_ = false;  // and it is in lost-clips.txt
   bool checkExport_ = false;
   int pathChanges_ = 0;  // counted, so a run knows whether one was made while it ran

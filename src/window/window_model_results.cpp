@@ -38,8 +38,7 @@ void WindowModel::KeepLossReport(const OutputDecision& outputs) {
 
 // The same text as the command line's --verify, one log line each; a file that does not hold
 // what was written is a warning too, never a success.
-void WindowModel::CheckWrittenExport(const std::string& exportFile,
-                                     const WrittenDigests& digests) {
+void WindowModel::CheckWrittenExport(const std::string& exportFile, const WrittenDigests& digests) {
   const ExportCheck check = qb::CheckExport(exportFile, digests);
   const std::string text = ExportCheckText(check);
   for (const std::string& line : LinesOf(text)) view_.AppendLogLine(line);

@@ -74,7 +74,8 @@ inline constexpr const char* kOpenReportFolderText = "&Open Folder";
 inline constexpr const char* kCloseReportText = "&Close";
 // The report's file could not be written beside the import log (the path and the reason are
 // added); the report is still shown by What was lost.
-inline constexpr const char* kCannotWriteLossReport = "The list of what was lost could not be written to ";
+inline constexpr const char* kCannotWriteLossReport =
+    "The list of what was lost could not be written to ";
 // Open Folder found no file manager (the folder is added).
 inline constexpr const char* kCannotOpenReportFolder =
     "The folder of the loss report and the import log could not be opened: no file manager took "

@@ -1,7 +1,7 @@
-// The window at a larger font or scale: every label's, button's and check box's text whole, every button
-// inside the window and on the screen, at the size it opens with and at its least size. CTest runs
-// this program at the default font, at 11 and 14 points (QB_FONT_POINTS) on a screen of 1280 by
-// 800, and at scale 2 on a screen of 1280 by 720.
+// The window at a larger font or scale: every label's, button's and check box's text whole, every
+// button inside the window and on the screen, at the size it opens with and at its least size.
+// CTest runs this program at the default font, at 11 and 14 points (QB_FONT_POINTS) on a screen of
+// 1280 by 800, and at scale 2 on a screen of 1280 by 720.
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>

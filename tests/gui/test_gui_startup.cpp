@@ -355,10 +355,9 @@ class StartupTest : public QObject {
     Child<QPushButton>(w, "cmdOk")->setEnabled(true);
     Child<QPushButton>(w, "cmdOpenExportDir")->setVisible(true);
     Child<QPushButton>(w, "cmdWhatWasLost")->setVisible(true);
-    QCOMPARE(walk(),
-             (QStringList{"txtQB5Path", "cmdBrowseBackup", "txtXMLPath", "cmdBrowseExport",
-                          "chkCheckExport", "cmdWhatWasLost", "cmdGo", "cmdCancel", "cmdOk",
-                          "cmdOpenExportDir"}));
+    QCOMPARE(walk(), (QStringList{"txtQB5Path", "cmdBrowseBackup", "txtXMLPath", "cmdBrowseExport",
+                                  "chkCheckExport", "cmdWhatWasLost", "cmdGo", "cmdCancel", "cmdOk",
+                                  "cmdOpenExportDir"}));
   }
 
   void arrangement() {

@@ -32,11 +32,15 @@ class FakeDialogs final : public Dialogs {
   bool folderOpens = true;  // false: the shell opens no folder
   std::vector<window::SaveFileRequest> saveRequests;
   std::vector<platform::FileVersion> abouts;
+  std::vector<LossReportBoxSettings> lossReports;
 
   // The answers; by default every dialog is cancelled and every question answered No.
   std::function<bool(const std::string&)> answerQuestion = [](const std::string&) { return false; };
   std::function<std::optional<std::string>()> answerFolder = [] { return std::nullopt; };
   std::function<std::optional<std::string>()> answerSave = [] { return std::nullopt; };
+  // What the user does in the loss report's dialog (its settings as the window gave them).
+  std::function<void(const LossReportBoxSettings&)> inLossReport =
+      [](const LossReportBoxSettings&) {};
 
   void Warning(HWND, const std::string& text) override { warnings.push_back(text); }
   void Message(HWND, const std::string& text) override { messages.push_back(text); }
@@ -54,6 +58,10 @@ class FakeDialogs final : public Dialogs {
     return answerSave();
   }
   void About(HWND, const platform::FileVersion& version) override { abouts.push_back(version); }
+  void LossReport(HWND, const LossReportBoxSettings& settings) override {
+    lossReports.push_back(settings);
+    inLossReport(settings);
+  }
   bool OpenFolder(HWND, const std::string& folder, const std::string& file) override {
     openedFolders.push_back(folder);
     selectedFiles.push_back(file);

@@ -80,8 +80,8 @@ TEST(WindowLosses, ARunThatLostKeepsTheReportBesideTheLogAndShowsItOnRequest) {
   EXPECT_EQ(w.view.selectedFiles, std::vector<std::string>{ReportPath(w)});
   w.view.folderOpens = false;
   m.ShowLossReport();
-  EXPECT_EQ(w.view.warnings, std::vector<std::string>{std::string(kCannotOpenReportFolder) +
-                                                      "\"" + HomeFolder(w) + "\"."});
+  EXPECT_EQ(w.view.warnings, std::vector<std::string>{std::string(kCannotOpenReportFolder) + "\"" +
+                                                      HomeFolder(w) + "\"."});
 }
 
 TEST(WindowLosses, TheButtonGoesAsTheNextRunStartsAndARunWithoutLossesRemovesTheReport) {
@@ -114,9 +114,8 @@ TEST(WindowLosses, AReportThatCannotBeWrittenIsToldAndStillShown) {
   m.Go();
   ASSERT_EQ(m.LastOutcome(), RunOutcome::Written);
   ASSERT_EQ(w.view.warnings.size(), 1u);
-  EXPECT_EQ(w.view.warnings[0].rfind(std::string(kCannotWriteLossReport) + "\"" + ReportPath(w) +
-                                         "\": ",
-                                     0),
+  EXPECT_EQ(w.view.warnings[0].rfind(
+                std::string(kCannotWriteLossReport) + "\"" + ReportPath(w) + "\": ", 0),
             0u)
       << w.view.warnings[0];
   EXPECT_EQ(w.view.log.back().find("names each loss"), std::string::npos);

@@ -564,6 +564,13 @@ TEST(WinWindowLayout, TheWindowPutsItsControlsWhereTheLayoutSays) {
   EXPECT_LE(limits.ptMinTrackSize.x, outer.right - outer.left);
 }
 
+// lost-clips.txt beside the import log of TestHome, by the system's separator.
+std::string ReportPath(const TestHome& t) {
+  std::string folder = t.home.Dir();
+  folder.back() = platform::kPathSeparator;
+  return folder + "lost-clips.txt";
+}
+
 // A collection whose first clip loses an item (its image file is missing) and whose second is
 // lost whole, beside the sample store's.
 void AddLossyCollection(const std::string& store) {
@@ -579,7 +586,7 @@ void AddLossyCollection(const std::string& store) {
 TEST(WinWindowLosses, ARunThatLostKeepsTheReportAndWhatWasLostShowsIt) {
   RunSetup s;
   AddLossyCollection(s.store);
-  const std::string report = s.t.home / "lost-clips.txt";  // beside the import log
+  const std::string report = ReportPath(s.t);
   MainWindow w(s.t.services);
   w.Show(SW_SHOWNOACTIVATE);
   EXPECT_FALSE(Visible(w, kWhatWasLostId));
@@ -632,9 +639,8 @@ TEST(WinWindowLosses, AReportThatCannotBeWrittenIsToldAndStillShown) {
   s.Choose(w);
   Click(w.Control(kGoId));
   ASSERT_EQ(s.t.dialogs.warnings.size(), 1u);
-  EXPECT_EQ(s.t.dialogs.warnings[0].rfind(std::string(window::kCannotWriteLossReport) + "\"" +
-                                              s.t.home / "lost-clips.txt" + "\": ",
-                                          0),
+  EXPECT_EQ(s.t.dialogs.warnings[0].rfind(
+                std::string(window::kCannotWriteLossReport) + "\"" + ReportPath(s.t) + "\": ", 0),
             0u)
       << s.t.dialogs.warnings[0];
   Click(w.Control(kWhatWasLostId));

@@ -36,14 +36,7 @@ void AddLossyCollection(Window& w) {
   fixtures::WriteCollection(w.store + "/lossy/", lossy);
 }
 
-std::string ReportPath(const Window& w) { return w.home / "lost-clips.txt"; }
-
-// The folder of the report and the import log, as a folder is opened.
-std::string HomeFolder(const Window& w) {
-  std::string folder = w.home.Dir();
-  folder.back() = kSep;
-  return folder;
-}
+std::string ReportPath(const Window& w) { return w.LossReportFile(); }
 
 TEST(WindowLosses, ARunThatLostKeepsTheReportBesideTheLogAndShowsItOnRequest) {
   Window w;
@@ -76,12 +69,12 @@ TEST(WindowLosses, ARunThatLostKeepsTheReportBesideTheLogAndShowsItOnRequest) {
   EXPECT_EQ(w.view.lossReports[0].intro,
             std::string(kLossReportIntro) + "\"" + ReportPath(w) + "\":");
   EXPECT_EQ(w.view.lossReports[0].report, report);
-  EXPECT_EQ(w.view.openedFolders, std::vector<std::string>{HomeFolder(w)});
+  EXPECT_EQ(w.view.openedFolders, std::vector<std::string>{w.LogFolder()});
   EXPECT_EQ(w.view.selectedFiles, std::vector<std::string>{ReportPath(w)});
   w.view.folderOpens = false;
   m.ShowLossReport();
   EXPECT_EQ(w.view.warnings, std::vector<std::string>{std::string(kCannotOpenReportFolder) + "\"" +
-                                                      HomeFolder(w) + "\"."});
+                                                      w.LogFolder() + "\"."});
 }
 
 TEST(WindowLosses, TheButtonGoesAsTheNextRunStartsAndARunWithoutLossesRemovesTheReport) {

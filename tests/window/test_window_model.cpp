@@ -582,7 +582,7 @@ TEST(WindowRun, TheSummaryNamesWhatWasLostAndTheImportLog) {
   EXPECT_EQ(w.view.log.back(),
             "Exported 6 clips in 3 collections to \"" + w.ExportFile() +
                 "\".  Lost: 1 clip skipped, 1 item left out of its clip.  The import log \"" +
-                w.home / "importlog.txt" + "\" tells why.  \"" + w.home / "lost-clips.txt" +
+                w.home / "importlog.txt" + "\" tells why.  \"" + w.LossReportFile() +
                 "\" names each loss.");
   EXPECT_TRUE(w.view.warnings.empty());
 }

@@ -105,6 +105,13 @@ struct Window {
     return m;
   }
   std::string ExportFile() const { return documents + kSep + "Export.XML"; }
+  // The folder of the import log, with the system's separator, and lost-clips.txt in it.
+  std::string LogFolder() const {
+    std::string folder = home.Dir();
+    folder.back() = kSep;
+    return folder;
+  }
+  std::string LossReportFile() const { return LogFolder() + "lost-clips.txt"; }
   std::string DefaultExport(const std::string& suffix = "") const {
     return documents + kSep + "Quillbox_5-7-Convert_OFFICE_2007-03-03_1405" + suffix + ".XML";
   }

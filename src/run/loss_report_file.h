@@ -3,9 +3,8 @@
 // earlier run. Written in the folder the run's output decision opened and checked against the
 // store.
 #pragma once
-#include <string>
-
 #include <optional>
+#include <string>
 
 #include "export/export_target.h"
 #include "run/output_paths.h"

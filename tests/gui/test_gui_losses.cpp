@@ -84,6 +84,7 @@ class LossesTest : public QObject {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     auto* lost = Child<QPushButton>(w, "cmdWhatWasLost");
+    QCOMPARE(lost->text(), QString::fromUtf8(window::kWhatWasLostText));
     QVERIFY(!lost->isVisible());
     s.Choose(w);
     QTest::mouseClick(Child<QPushButton>(w, "cmdGo"), Qt::LeftButton);
@@ -100,6 +101,7 @@ class LossesTest : public QObject {
     // Open Folder opens the folder of the report and the log, and says so when nothing opens it;
     // Close closes it.
     QString intro, shown, title;
+    QStringList buttons;
     bool readOnly = false, fixedPitch = false, closed = false;
     s.t.dialogs.onModal = [&](QDialog& dialog) {
       dialog.show();
@@ -110,6 +112,7 @@ class LossesTest : public QObject {
       readOnly = text->isReadOnly();
       fixedPitch = QFontInfo(text->font()).fixedPitch();
       auto* open = Child<QPushButton>(dialog, "cmdOpenReportFolder");
+      buttons << open->text() << Child<QPushButton>(dialog, "cmdCloseReport")->text();
       QTest::mouseClick(open, Qt::LeftButton);
       s.t.dialogs.folderOpens = false;
       QTest::mouseClick(open, Qt::LeftButton);
@@ -119,6 +122,8 @@ class LossesTest : public QObject {
     QTest::mouseClick(lost, Qt::LeftButton);
     QCOMPARE(s.t.dialogs.modalShown, 1);
     QCOMPARE(title, QString::fromUtf8(window::kLossReportTitle));
+    QCOMPARE(buttons, (QStringList{QString::fromUtf8(window::kOpenReportFolderText),
+                                   QString::fromUtf8(window::kCloseReportText)}));
     QCOMPARE(intro, Q(std::string(window::kLossReportIntro) + "\"" + s.report + "\":"));
     QCOMPARE(shown, report);
     QVERIFY(readOnly);

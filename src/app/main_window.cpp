@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -19,6 +20,7 @@
 #include <QUrl>
 #include <QWindow>
 
+#include "app/loss_report_dialog.h"
 #include "app/user_dialogs.h"
 #include "window/placement.h"
 #include "window/window_texts.h"
@@ -77,6 +79,10 @@ void MainWindow::ConnectControls() {
   connect(aboutButton_, &QPushButton::clicked, this, [this] { model_.ShowAbout(); });
   connect(openExportDirButton_, &QPushButton::clicked, this,
           [this] { model_.OpenExportDirectory(); });
+  // The user's ticks only: the box set by the model says nothing back.
+  connect(checkExportBox_, &QCheckBox::clicked, this,
+          [this](bool on) { model_.SetCheckExport(on); });
+  connect(whatWasLostButton_, &QPushButton::clicked, this, [this] { model_.ShowLossReport(); });
   connect(dataDirBox_, &QLineEdit::textEdited, this, [this](const QString& text) {
     dataDirBox_->setToolTip(text);
     model_.EditDataDirectory(PathString(text));
@@ -99,6 +105,8 @@ QPushButton* MainWindow::ButtonOf(window::Button button) const {
       return openExportDirButton_;
     case window::Button::About:
       return aboutButton_;
+    case window::Button::WhatWasLost:
+      return whatWasLostButton_;
   }
   return goButton_;
 }
@@ -150,11 +158,21 @@ void MainWindow::ShowButton(window::Button button, bool visible) {
   ButtonOf(button)->setVisible(visible);
 }
 
-void MainWindow::Warn(const std::string& text) { services_.dialogs.Warning(this, Text(text)); }
+void MainWindow::ShowCheckExport(bool checked) { checkExportBox_->setChecked(checked); }
 
-void MainWindow::Inform(const std::string& text) { services_.dialogs.Message(this, Text(text)); }
+QWidget* MainWindow::MessageParent() { return openDialog_ != nullptr ? openDialog_ : this; }
 
-void MainWindow::ShowError(const std::string& text) { services_.dialogs.Error(this, Text(text)); }
+void MainWindow::Warn(const std::string& text) {
+  services_.dialogs.Warning(MessageParent(), Text(text));
+}
+
+void MainWindow::Inform(const std::string& text) {
+  services_.dialogs.Message(MessageParent(), Text(text));
+}
+
+void MainWindow::ShowError(const std::string& text) {
+  services_.dialogs.Error(MessageParent(), Text(text));
+}
 
 bool MainWindow::Ask(const std::string& question) {
   return services_.dialogs.Question(this, Text(question));
@@ -185,6 +203,13 @@ bool MainWindow::OpenFolder(const std::string& folder, const std::string& file) 
 void MainWindow::ShowAbout() {
   AboutBox box(this, services_.version, services_.dialogs);
   services_.dialogs.ShowModal(box);
+}
+
+void MainWindow::ShowLossReport(const std::string& intro, const std::string& report) {
+  LossReportDialog dialog(this, intro, report, [this] { model_.OpenLossReportFolder(); });
+  openDialog_ = &dialog;
+  services_.dialogs.ShowModal(dialog);
+  openDialog_ = nullptr;
 }
 
 void MainWindow::Close() { close(); }

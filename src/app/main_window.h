@@ -8,6 +8,7 @@
 #include "window/window_model.h"
 #include "window/window_view.h"
 
+class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -71,6 +72,7 @@ class MainWindow final : public QWidget, private window::WindowView {
   void ProcessPendingEvents() override;
   void EnableButton(window::Button button, bool enabled) override;
   void ShowButton(window::Button button, bool visible) override;
+  void ShowCheckExport(bool checked) override;
   void Warn(const std::string& text) override;
   void Inform(const std::string& text) override;
   void ShowError(const std::string& text) override;
@@ -80,12 +82,16 @@ class MainWindow final : public QWidget, private window::WindowView {
   std::optional<std::string> PickSaveFile(const window::SaveFileRequest& request) override;
   bool OpenFolder(const std::string& folder, const std::string& file) override;
   void ShowAbout() override;
+  void ShowLossReport(const std::string& intro, const std::string& report) override;
   void Close() override;
+  // The window's messages belong to the loss report's dialog while it is open.
+  QWidget* MessageParent();
 
   WindowServices& services_;
   window::WindowModel model_;
   bool placed_ = false;
-  bool goHadFocus_ = false;  // Go gets the focus back after a run it started with the focus
+  bool goHadFocus_ = false;        // Go gets the focus back after a run it started with the focus
+  QWidget* openDialog_ = nullptr;  // the loss report's dialog while it is open
 
   QLabel* dataDirLabel_ = nullptr;
   QLineEdit* dataDirBox_ = nullptr;
@@ -95,6 +101,8 @@ class MainWindow final : public QWidget, private window::WindowView {
   QPushButton* browseExportButton_ = nullptr;
   QLabel* logLabel_ = nullptr;
   QPlainTextEdit* logBox_ = nullptr;
+  QCheckBox* checkExportBox_ = nullptr;
+  QPushButton* whatWasLostButton_ = nullptr;
   QProgressBar* progressBar_ = nullptr;
   QFrame* buttonPanel_ = nullptr;
   QPushButton* goButton_ = nullptr;

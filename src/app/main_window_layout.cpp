@@ -2,6 +2,7 @@
 // size and font they stand where the old window had them; a larger font or scale makes the
 // controls whose text needs it larger (FitControls), and when the window is resized, the log box
 // takes the room.
+#include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -100,8 +101,22 @@ void MainWindow::BuildControls() {
   logBox_->setAcceptDrops(false);  // a folder dropped here goes to the window
   logBox_->viewport()->setAcceptDrops(false);
   auto* logRow = new QVBoxLayout;
-  logRow->setContentsMargins(6, 0, 11, 15);
+  logRow->setContentsMargins(6, 0, 11, 4);
   logRow->addWidget(logBox_);
+
+  // Under the log box: the check option, and What was lost at the right (after a run that lost
+  // something); the row as high as a button, 4 above the progress bar.
+  checkExportBox_ = new QCheckBox(QString::fromUtf8(window::kCheckExportText), this);
+  checkExportBox_->setObjectName(QStringLiteral("chkCheckExport"));
+  whatWasLostButton_ = MakeButton(this, "cmdWhatWasLost", window::kWhatWasLostText, 113, 25);
+  QSizePolicy keepRoom = whatWasLostButton_->sizePolicy();
+  keepRoom.setRetainSizeWhenHidden(true);  // the log box keeps its height when it appears
+  whatWasLostButton_->setSizePolicy(keepRoom);
+  auto* optionRow = new QHBoxLayout;
+  optionRow->setContentsMargins(8, 0, 11, 4);
+  optionRow->addWidget(checkExportBox_);
+  optionRow->addStretch(1);
+  optionRow->addWidget(whatWasLostButton_);
 
   progressBar_ = new FlatProgressBar(this);
   progressBar_->setObjectName(QStringLiteral("ProgressBar1"));
@@ -140,6 +155,7 @@ void MainWindow::BuildControls() {
   root->setSpacing(0);
   root->addLayout(paths);
   root->addLayout(logRow, 1);
+  root->addLayout(optionRow);
   root->addWidget(progressBar_);
   root->addWidget(buttonPanel_);
 
@@ -162,9 +178,9 @@ void MainWindow::FitControls() {
 }
 
 void MainWindow::SetTabOrder() {
-  QWidget* order[] = {dataDirBox_, browseDataDirButton_, exportFileBox_, browseExportButton_,
-                      goButton_,   cancelButton_,        doneButton_,    openExportDirButton_,
-                      aboutButton_};
+  QWidget* order[] = {dataDirBox_,     browseDataDirButton_, exportFileBox_, browseExportButton_,
+                      checkExportBox_, whatWasLostButton_,   goButton_,      cancelButton_,
+                      doneButton_,     openExportDirButton_, aboutButton_};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i)
     QWidget::setTabOrder(order[i], order[i + 1]);
   for (QWidget* w : {static_cast<QWidget*>(dataDirLabel_), static_cast<QWidget*>(exportLabel_),

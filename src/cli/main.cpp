@@ -107,17 +107,9 @@ void PrintSummary(qb::cli::ConsoleShell& shell, const qb::RunTotals& totals,
 // summary; a report an earlier run left is removed when nothing was.
 void KeepLossReport(qb::cli::ConsoleShell& shell, const qb::OutputDecision& outputs,
                     qb::RunState& state) {
-  if (!outputs.lossReportTarget) return;
-  const qb::ExportTarget& target = *outputs.lossReportTarget;
-  if (state.losses.Empty()) {
-    qb::RemoveLossReport(target);
-    return;
-  }
-  std::string why;
-  if (qb::WriteLossReport(target, qb::LossReportText(state.losses), &why)) {
-    state.totals.lossReport = target.path;
-  } else {
-    shell.PrintMessage("cannot write the loss report \"" + target.path + "\": " + why);
+  if (const auto why = qb::KeepLossReport(outputs, state)) {
+    shell.PrintMessage("cannot write the loss report \"" + outputs.lossReportTarget->path +
+                       "\": " + *why);
   }
 }
 

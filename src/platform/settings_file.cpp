@@ -1,4 +1,8 @@
 #include <fstream>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/fs.h"
 #include "platform/registry_file.h"
@@ -19,7 +23,12 @@ RememberedFolders ReadRememberedFolders(const std::string& settingsFile) {
   return folders;
 }
 
-bool RememberFolders(const std::string& settingsFile, const RememberedFolders& folders) {
+namespace {
+
+// The values set under our key, the file's other keys and lines kept; the file is replaced only
+// by a complete new text.
+bool SetOwnStrings(const std::string& settingsFile,
+                   const std::vector<std::pair<std::string, std::string>>& values) {
   if (settingsFile.empty()) return false;
   std::string whyNot;
   const std::string text = ReadSettingsText(settingsFile, &whyNot).value_or("");
@@ -27,9 +36,7 @@ bool RememberFolders(const std::string& settingsFile, const RememberedFolders& f
   if (!whyNot.empty()) return false;
   const std::string folder = FolderOf(settingsFile);
   if (!folder.empty() && !DirectoryExists(folder) && !MakeDirectories(folder)) return false;
-  const std::string updated = SetRegistryStrings(text, kOwnSettingsKey,
-                                                 {{kRememberedDataDirectory, folders.dataDirectory},
-                                                  {kRememberedExportFolder, folders.exportFolder}});
+  const std::string updated = SetRegistryStrings(text, kOwnSettingsKey, values);
   const std::string part = settingsFile + ".new";
   {
     std::ofstream out(part, std::ios::binary | std::ios::trunc);
@@ -44,6 +51,22 @@ bool RememberFolders(const std::string& settingsFile, const RememberedFolders& f
   if (ReplaceFile(part, settingsFile)) return true;
   RemoveFileQuietly(part);
   return false;
+}
+
+}  // namespace
+
+bool RememberFolders(const std::string& settingsFile, const RememberedFolders& folders) {
+  return SetOwnStrings(settingsFile, {{kRememberedDataDirectory, folders.dataDirectory},
+                                      {kRememberedExportFolder, folders.exportFolder}});
+}
+
+bool ReadCheckExportOption(const std::string& settingsFile) {
+  const std::optional<std::string> text = ReadSettingsText(settingsFile, nullptr);
+  return text && FindRegistryString(*text, kOwnSettingsKey, kRememberedCheckExport) == "1";
+}
+
+bool RememberCheckExportOption(const std::string& settingsFile, bool on) {
+  return SetOwnStrings(settingsFile, {{kRememberedCheckExport, on ? "1" : "0"}});
 }
 
 }  // namespace qb::platform

@@ -1,6 +1,7 @@
 // What the window remembers from one session to the next: the last data directory and export
-// folder. They are kept in settings of our own (Linux: our settings file; Windows: the key
-// HKEY_CURRENT_USER\Software\qb5to7); the old program's key is only ever read.
+// folder, and whether the export is checked after it is written. They are kept in settings of our
+// own (Linux: our settings file; Windows: the key HKEY_CURRENT_USER\Software\qb5to7); the old
+// program's key is only ever read.
 #pragma once
 #include <string>
 
@@ -15,6 +16,8 @@ struct RememberedFolders {
 inline constexpr const char* kOwnSettingsKey = "Software\\qb5to7";
 inline constexpr const char* kRememberedDataDirectory = "DataDirectory";
 inline constexpr const char* kRememberedExportFolder = "ExportFolder";
+// "1" when the window checks the export after writing it; anything else, or none, is off.
+inline constexpr const char* kRememberedCheckExport = "CheckExport";
 
 // From this system's place for them; empty texts where nothing is kept.
 RememberedFolders ReadRememberedFolders();
@@ -25,5 +28,12 @@ bool RememberFolders(const RememberedFolders& folders);
 // replaces the file only when the new text is complete.
 RememberedFolders ReadRememberedFolders(const std::string& settingsFile);
 bool RememberFolders(const std::string& settingsFile, const RememberedFolders& folders);
+
+// The window's "check the export after writing" option: off where nothing is kept; false from
+// Remember... when it could not be kept.
+bool ReadCheckExportOption();
+bool RememberCheckExportOption(bool on);
+bool ReadCheckExportOption(const std::string& settingsFile);
+bool RememberCheckExportOption(const std::string& settingsFile, bool on);
 
 }  // namespace qb::platform

@@ -24,4 +24,11 @@ bool RememberFolders(const RememberedFolders& folders) {
   return RememberFolders(OurSettingsFile(), folders);
 }
 
+bool ReadCheckExportOption() {
+  const std::string file = OurSettingsFile();
+  return !file.empty() && ReadCheckExportOption(file);
+}
+
+bool RememberCheckExportOption(bool on) { return RememberCheckExportOption(OurSettingsFile(), on); }
+
 }  // namespace qb::platform

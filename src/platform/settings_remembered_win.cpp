@@ -64,4 +64,25 @@ bool RememberFolders(const RememberedFolders& folders) {
   return ok;
 }
 
+bool ReadCheckExportOption() {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, Widen(kOwnSettingsKey).c_str(), 0, KEY_READ, &key) !=
+      ERROR_SUCCESS)
+    return false;
+  const bool on = ReadString(key, kRememberedCheckExport) == "1";
+  RegCloseKey(key);
+  return on;
+}
+
+bool RememberCheckExportOption(bool on) {
+  HKEY key = nullptr;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, Widen(kOwnSettingsKey).c_str(), 0, nullptr, 0,
+                      KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+    return false;
+  }
+  const bool ok = WriteString(key, kRememberedCheckExport, on ? "1" : "0");
+  RegCloseKey(key);
+  return ok;
+}
+
 }  // namespace qb::platform

@@ -38,4 +38,17 @@ bool WriteLossReport(const ExportTarget& target, const std::string& text, std::s
 
 void RemoveLossReport(const ExportTarget& target) { target.folder->Remove(target.name); }
 
+std::optional<std::string> KeepLossReport(const OutputDecision& outputs, RunState& state) {
+  if (!outputs.lossReportTarget) return std::nullopt;
+  const ExportTarget& target = *outputs.lossReportTarget;
+  if (state.losses.Empty()) {
+    RemoveLossReport(target);
+    return std::nullopt;
+  }
+  std::string why;
+  if (!WriteLossReport(target, LossReportText(state.losses), &why)) return why;
+  state.totals.lossReport = target.path;
+  return std::nullopt;
+}
+
 }  // namespace qb

@@ -3,9 +3,12 @@
 // earlier run. Written in the folder the run's output decision opened and checked against the
 // store.
 #pragma once
+#include <optional>
 #include <string>
 
 #include "export/export_target.h"
+#include "run/output_paths.h"
+#include "run/run.h"
 
 namespace qb {
 
@@ -18,5 +21,11 @@ bool WriteLossReport(const ExportTarget& target, const std::string& text, std::s
 
 // Removes a report an earlier run left.
 void RemoveLossReport(const ExportTarget& target);
+
+// After a written export, what both programs do: the whole report written where the decision
+// opened its folder when something was lost (its path then in state.totals.lossReport, for the
+// summary), an earlier run's report removed when nothing was. The system's reason when the report
+// could not be written; none otherwise, or when no report was named.
+std::optional<std::string> KeepLossReport(const OutputDecision& outputs, RunState& state);
 
 }  // namespace qb

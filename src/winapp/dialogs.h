@@ -1,7 +1,7 @@
 // Everything the Windows main window asks of the user or the desktop outside its own controls:
 // message boxes, a yes-or-no question, the folder picker, the save dialog, the about box, the
-// file manager and the browser. The window reaches them only through this interface, so tests
-// answer in the user's place. Texts and paths are UTF-8.
+// loss report's dialog, the file manager and the browser. The window reaches them only through this
+// interface, so tests answer in the user's place. Texts and paths are UTF-8.
 #pragma once
 #include <windows.h>
 
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/version.h"
+#include "winapp/loss_report_box.h"
 #include "window/window_view.h"
 
 namespace qb::winapp {
@@ -31,8 +32,9 @@ class Dialogs {
   virtual std::optional<std::string> SaveFile(HWND owner,
                                               const window::SaveFileRequest& request) = 0;
 
-  // The about box, modal.
+  // The about box, modal; What was lost's dialog, modal.
   virtual void About(HWND owner, const platform::FileVersion& version) = 0;
+  virtual void LossReport(HWND owner, const LossReportBoxSettings& settings) = 0;
 
   // The folder in the file manager with `file` selected (empty: none); false when it could not be
   // opened. The address in the browser.
@@ -51,6 +53,7 @@ class SystemDialogs final : public Dialogs {
   std::optional<std::string> SelectFolder(HWND owner, const std::string& start) override;
   std::optional<std::string> SaveFile(HWND owner, const window::SaveFileRequest& request) override;
   void About(HWND owner, const platform::FileVersion& version) override;
+  void LossReport(HWND owner, const LossReportBoxSettings& settings) override;
   bool OpenFolder(HWND owner, const std::string& folder, const std::string& file) override;
   void OpenUrl(HWND owner, const std::string& address) override;
 };

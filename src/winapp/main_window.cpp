@@ -27,7 +27,10 @@ std::string TextOf(HWND control) {
   return Narrow(text);
 }
 
-bool IsButton(int id) { return id >= kBrowseDataDirId && id <= kAboutId && id != kExportBoxId; }
+// The push buttons (the check box is not one: Enter on it is Go's).
+bool IsButton(int id) {
+  return (id >= kBrowseDataDirId && id <= kAboutId && id != kExportBoxId) || id == kWhatWasLostId;
+}
 
 }  // namespace
 
@@ -169,6 +172,13 @@ void MainWindow::Command(int id, int code) {
       model_.EditDataDirectory(TextOf(Control(kDataDirBoxId)));
     return;
   }
+  // The user's ticks only (the model's BM_SETCHECK sends no notification).
+  if (id == kCheckExportId) {
+    if (code == BN_CLICKED)
+      model_.SetCheckExport(SendMessageW(Control(kCheckExportId), BM_GETCHECK, 0, 0) ==
+                            BST_CHECKED);
+    return;
+  }
   if (!IsButton(id) || code != BN_CLICKED) return;
   switch (id) {
     case kBrowseDataDirId:
@@ -192,6 +202,9 @@ void MainWindow::Command(int id, int code) {
       break;
     case kAboutId:
       model_.ShowAbout();
+      break;
+    case kWhatWasLostId:
+      model_.ShowLossReport();
       break;
     default:
       break;
@@ -270,6 +283,8 @@ HWND MainWindow::ButtonOf(window::Button button) const {
       return Control(kOpenExportDirId);
     case window::Button::About:
       return Control(kAboutId);
+    case window::Button::WhatWasLost:
+      return Control(kWhatWasLostId);
   }
   return Control(kGoId);
 }
@@ -364,11 +379,19 @@ void MainWindow::ShowButton(window::Button button, bool visible) {
   ShowWindow(ButtonOf(button), visible ? SW_SHOW : SW_HIDE);
 }
 
-void MainWindow::Warn(const std::string& text) { services_.dialogs.Warning(window_, text); }
+void MainWindow::ShowCheckExport(bool checked) {
+  SendMessageW(Control(kCheckExportId), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
 
-void MainWindow::Inform(const std::string& text) { services_.dialogs.Message(window_, text); }
+void MainWindow::Warn(const std::string& text) { services_.dialogs.Warning(MessageOwner(), text); }
 
-void MainWindow::ShowError(const std::string& text) { services_.dialogs.Error(window_, text); }
+void MainWindow::Inform(const std::string& text) {
+  services_.dialogs.Message(MessageOwner(), text);
+}
+
+void MainWindow::ShowError(const std::string& text) {
+  services_.dialogs.Error(MessageOwner(), text);
+}
 
 bool MainWindow::Ask(const std::string& question) {
   return services_.dialogs.Question(window_, question);
@@ -389,6 +412,18 @@ bool MainWindow::OpenFolder(const std::string& folder, const std::string& file) 
 }
 
 void MainWindow::ShowAbout() { services_.dialogs.About(window_, services_.version); }
+
+void MainWindow::ShowLossReport(const std::string& intro, const std::string& report) {
+  LossReportBoxSettings settings;
+  settings.intro = intro;
+  settings.report = report;
+  settings.openFolder = [this](HWND box) {
+    openDialog_ = box;
+    model_.OpenLossReportFolder();
+    openDialog_ = nullptr;
+  };
+  services_.dialogs.LossReport(window_, settings);
+}
 
 void MainWindow::Close() { EndWindow(); }
 

@@ -32,6 +32,8 @@ enum ControlId : int {
   kLogLabelId,
   kLogBoxId,
   kProgressBarId,
+  kCheckExportId,
+  kWhatWasLostId,
 };
 
 // What the window needs from the program around it; all references outlive the window.
@@ -98,6 +100,7 @@ class MainWindow final : private window::WindowView {
   void ProcessPendingEvents() override;
   void EnableButton(window::Button button, bool enabled) override;
   void ShowButton(window::Button button, bool visible) override;
+  void ShowCheckExport(bool checked) override;
   void Warn(const std::string& text) override;
   void Inform(const std::string& text) override;
   void ShowError(const std::string& text) override;
@@ -107,7 +110,10 @@ class MainWindow final : private window::WindowView {
   std::optional<std::string> PickSaveFile(const window::SaveFileRequest& request) override;
   bool OpenFolder(const std::string& folder, const std::string& file) override;
   void ShowAbout() override;
+  void ShowLossReport(const std::string& intro, const std::string& report) override;
   void Close() override;
+  // The owner of the window's messages: the loss report's dialog while it is open.
+  HWND MessageOwner() const { return openDialog_ != nullptr ? openDialog_ : window_; }
 
   WindowServices& services_;
   HWND window_ = nullptr;
@@ -121,6 +127,7 @@ class MainWindow final : private window::WindowView {
   HWND focus_ = nullptr;       // the control to focus when the window is active again
   bool endAfterRun_ = false;   // closed during a run: destroyed when the run has returned
   int lastLineStart_ = 0;      // where the log box's last line begins, in UTF-16 units
+  HWND openDialog_ = nullptr;  // the loss report's dialog while its Open Folder is at work
 };
 
 // Handles the pending messages of the thread (the window's keys first) and returns when none is

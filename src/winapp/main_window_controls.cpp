@@ -38,6 +38,8 @@ const ControlSpec kControls[] = {
     // Skipped by the Tab key; it wraps its lines.
     {kLogBoxId, WS_EX_CLIENTEDGE, L"EDIT", "",
      ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL},
+    {kCheckExportId, 0, L"BUTTON", window::kCheckExportText, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kWhatWasLostId, 0, L"BUTTON", window::kWhatWasLostText, BS_PUSHBUTTON | WS_TABSTOP},
     {kProgressBarId, 0, PROGRESS_CLASSW, "", PBS_SMOOTH},
     {kGoId, 0, L"BUTTON", window::kGoText, BS_DEFPUSHBUTTON | WS_TABSTOP},
     {kCancelId, 0, L"BUTTON", window::kCancelText, BS_PUSHBUTTON | WS_TABSTOP},
@@ -104,6 +106,8 @@ void MainWindow::LayOutControls() {
   Place(Control(kBrowseExportId), r.browseExport);
   Place(Control(kLogLabelId), r.logLabel);
   Place(Control(kLogBoxId), r.logBox);
+  Place(Control(kCheckExportId), r.checkExport);
+  Place(Control(kWhatWasLostId), r.whatWasLost);
   Place(Control(kProgressBarId), r.progressBar);
   Place(Control(kGoId), r.go);
   Place(Control(kCancelId), r.cancel);

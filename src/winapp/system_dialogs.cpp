@@ -1,5 +1,5 @@
-// The message boxes, the about box and the shell's "open" of SystemDialogs; the file dialogs are
-// in file_dialogs.cpp.
+// The message boxes, the about box, the loss report's dialog and the shell's "open" of
+// SystemDialogs; the file dialogs are in file_dialogs.cpp.
 #include <windows.h>
 #include <shellapi.h>
 #include <shlobj.h>
@@ -57,6 +57,10 @@ void SystemDialogs::About(HWND owner, const platform::FileVersion& version) {
   settings.version = version;
   settings.openUrl = [this, owner](const std::string& address) { OpenUrl(owner, address); };
   ShowAboutBox(owner, settings);
+}
+
+void SystemDialogs::LossReport(HWND owner, const LossReportBoxSettings& settings) {
+  ShowLossReportBox(owner, settings);
 }
 
 // Where selecting fails (the file gone, a shell without it), the folder alone.

@@ -14,7 +14,10 @@ constexpr int kBrowseHeight = 31;
 constexpr int kBrowseGap = 4;
 constexpr int kRightMargin = 13;
 constexpr int kLogTop = 104;
-constexpr int kLogBottomGap = 15;
+constexpr int kLogBottomGap = 4;  // to the row of the check option and What was lost
+constexpr int kOptionRowHeight = 25;
+constexpr int kOptionRowGap = 4;  // to the progress bar
+constexpr int kWhatWasLostWidth = 113;
 constexpr int kLeastLogHeight = 40;
 constexpr int kProgressHeight = 17;
 constexpr int kPanelHeight = 41;
@@ -49,8 +52,14 @@ ControlRects LayOut(int clientWidth, int clientHeight, int dpi, int labelWidth) 
 
   const int panelTop = h - s(kPanelHeight);
   const int progressTop = panelTop - s(kProgressHeight);
+  const int optionTop = progressTop - s(kOptionRowGap) - s(kOptionRowHeight);
   r.logBox = {s(6), s(kLogTop), std::max(0, w - s(6) - s(11)),
-              std::max(0, progressTop - s(kLogBottomGap) - s(kLogTop))};
+              std::max(0, optionTop - s(kLogBottomGap) - s(kLogTop))};
+  // The check option from x 8 up to What was lost, which stands under the log box's right edge.
+  r.whatWasLost = {w - s(11) - s(kWhatWasLostWidth), optionTop, s(kWhatWasLostWidth),
+                   s(kOptionRowHeight)};
+  r.checkExport = {s(8), optionTop, std::max(0, r.whatWasLost.x - s(8) - s(8)),
+                   s(kOptionRowHeight)};
   r.progressBar = {0, progressTop, w, s(kProgressHeight)};
   r.buttonPanel = {0, panelTop, w, s(kPanelHeight)};
   const int buttonTop = panelTop + s(kButtonTop);
@@ -66,7 +75,8 @@ ControlRects LayOut(int clientWidth, int clientHeight, int dpi, int labelWidth) 
 window::Size LeastClientSize(int dpi) {
   const auto s = [dpi](int length) { return Scaled(length, dpi); };
   return {s(kOpenRight + kAboutRightMargin + kAboutWidth + kAboutRightMargin),
-          s(kLogTop + kLeastLogHeight + kLogBottomGap + kProgressHeight + kPanelHeight)};
+          s(kLogTop + kLeastLogHeight + kLogBottomGap + kOptionRowHeight + kOptionRowGap +
+            kProgressHeight + kPanelHeight)};
 }
 
 }  // namespace qb::winapp

@@ -10,7 +10,7 @@ namespace qb::winapp {
 struct ControlRects {
   window::Rect dataDirLabel, dataDirBox, browseDataDir;
   window::Rect exportLabel, exportBox, browseExport;
-  window::Rect logLabel, logBox, progressBar, buttonPanel;
+  window::Rect logLabel, logBox, checkExport, whatWasLost, progressBar, buttonPanel;
   window::Rect go, cancel, done, openExportDir, about;
 };
 

@@ -25,7 +25,9 @@ ModelServices SystemModelServices(Clock& clock, GuidSource& guids,
       FolderArgument(arguments),
       [] { return platform::ReadRememberedFolders(); },
       [](const platform::RememberedFolders& f) { return platform::RememberFolders(f); },
-      {}};
+      {},
+      [] { return platform::ReadCheckExportOption(); },
+      [](bool on) { return platform::RememberCheckExportOption(on); }};
 }
 
 }  // namespace qb::window

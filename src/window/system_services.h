@@ -1,6 +1,6 @@
 // The window's services taken from the running system, the same for every window program: the
 // import log's default place, the old program's setting, the documents folder, the computer's
-// name, the folder the program was started with and our own remembered folders.
+// name, the folder the program was started with and our own remembered folders and option.
 #pragma once
 #include <string>
 #include <vector>

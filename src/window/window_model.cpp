@@ -6,6 +6,7 @@
 #include "log/import_log.h"
 #include "platform/fs.h"
 #include "run/defaults.h"
+#include "run/loss_report_file.h"
 #include "run/program_start.h"
 #include "run/run_summary.h"
 #include "window/path_input.h"
@@ -27,6 +28,10 @@ void WindowModel::StartUp() {
   }
   view_.EnableButton(Button::Done, false);
   view_.ShowButton(Button::OpenExportDir, false);
+  view_.EnableButton(Button::WhatWasLost, true);
+  view_.ShowButton(Button::WhatWasLost, false);
+  checkExport_ = services_.readCheckExport && services_.readCheckExport();
+  view_.ShowCheckExport(checkExport_);
 
   shell_.SetProgress(0);
 
@@ -129,6 +134,11 @@ void WindowModel::BrowseExportFile() {
   view_.ShowExportFile(exportFile_);  // a cancelled dialog leaves the name as it was
 }
 
+void WindowModel::SetCheckExport(bool on) {
+  checkExport_ = on;
+  if (services_.rememberCheckExport) (void)services_.rememberCheckExport(on);
+}
+
 void WindowModel::EditDataDirectory(const std::string& text) {
   const std::string path = CleanTypedPath(text);
   dataDir_ = ChosenDataDirectory(path);
@@ -151,11 +161,14 @@ void WindowModel::Go() {
   state_.abortRequested = false;
   lastOutcome_.reset();
   writtenExport_.clear();
+  lossReport_.clear();
+  lossReportWritten_ = false;
+  view_.ShowButton(Button::WhatWasLost, false);  // the last run's losses are not this one's
   shell_.BeginRun();
   // Another program may have written the default name since it was shown.
   KeepDefaultExportFree();
   // The run's own copies: the user may browse while the store is read.
-  const RunPaths paths{dataDir_, exportFile_};
+  RunPaths paths{dataDir_, exportFile_};
   const std::string& exportFile = paths.exportFile;
   const int pathChangesBefore = pathChanges_;
   RunServices run{shell_,
@@ -166,11 +179,22 @@ void WindowModel::Go() {
                   services_.computerName,
                   0,
                   log_.get()};
+  // The option as it was at Go: a tick during the run is the next run's.
+  WrittenDigests digests;
+  const bool check = checkExport_;
+  if (check) run.digests = &digests;
   try {
+    // Decided here, as the command line does, so the loss report beside the import log is kept
+    // out of the store like the export and the log.
+    const OutputDecision outputs =
+        DecideOutputs(paths.dataDir.path, exportFile, LossReportPath(log_->LogFileName()));
+    paths.outputs = &outputs;
     lastOutcome_ = RunConversion(run, state_, paths);
     if (lastOutcome_ == RunOutcome::Written) {
       writtenExport_ = exportFile;
+      KeepLossReport(outputs);
       TellSummary();
+      if (check) CheckWrittenExport(exportFile, digests);
     }
   } catch (const RunAborted&) {
     // The user agreed to stop it during the save: nothing was written, and the window is closing.

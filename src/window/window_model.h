@@ -14,6 +14,7 @@
 #include "platform/settings_remembered.h"
 #include "run/data_dir_choice.h"
 #include "run/defaults.h"
+#include "run/output_paths.h"
 #include "run/run.h"
 #include "window/window_shell.h"
 #include "window/window_view.h"
@@ -37,15 +38,19 @@ struct ModelServices {
   std::function<platform::RememberedFolders()> readRemembered;
   std::function<bool(const platform::RememberedFolders&)> remember;
   MonotonicNow now;  // for the input throttle; none: the system's steady clock
+  // The "check the export after writing" option as our settings keep it, and keeping it when the
+  // user changes it (none: off, and not kept).
+  std::function<bool()> readCheckExport;
+  std::function<bool(bool)> rememberCheckExport;
 };
 
 class WindowModel {
  public:
   WindowModel(WindowView& view, ModelServices& services);
 
-  // The start-up steps: the controls' first states, the help text and the import log's place,
-  // the progress bar at 0, the clipboard formats, the import log, the data directory and the
-  // default export file.
+  // The start-up steps: the controls' first states (the check option as remembered), the help
+  // text and the import log's place, the progress bar at 0, the clipboard formats, the import log,
+  // the data directory and the default export file.
   void StartUp();
 
   // The commands, one per button, and what the user types, drops or closes.
@@ -59,6 +64,14 @@ class WindowModel {
   // when no file manager opens it.
   void OpenExportDirectory();
   void EditDataDirectory(const std::string& text);
+  // The user ticked or cleared "check the export after writing": kept in our settings (nothing is
+  // said when it cannot be); a run takes the option as it was when it started.
+  void SetCheckExport(bool on);
+  // What was lost: the last run's whole loss report in its dialog.
+  void ShowLossReport();
+  // The dialog's Open Folder: the folder of the loss report and the import log, the report
+  // selected while it is there; a warning when no file manager opens it.
+  void OpenLossReportFolder();
   bool AcceptsDrop(const std::vector<std::string>& paths) const;
   void Drop(const std::vector<std::string>& paths);
   // The user closes the window (its close box, the system's menu): whether it may close.
@@ -73,6 +86,9 @@ class WindowModel {
   bool ExportFileIsDefault() const { return !defaultExportFile_.empty(); }
   const std::string& SaveDialogInitialFolder() const { return saveDialogFolder_; }
   const RunState& State() const { return state_; }
+  bool CheckExport() const { return checkExport_; }
+  // The last run's whole loss report; empty when it lost nothing (or wrote no export).
+  const std::string& LossReport() const { return lossReport_; }
   bool RunInProgress() const { return running_; }
   // How the last run ended; nothing before the first, or when it ended by an error or a stop.
   std::optional<RunOutcome> LastOutcome() const { return lastOutcome_; }
@@ -91,6 +107,11 @@ class WindowModel {
   void TellImportLogPlace();
   // The run's last line: what it exported and lost.
   void TellSummary();
+  // window_model_results.cpp: after a written export, lost-clips.txt kept as the command line
+  // keeps it and What was lost shown when something was; the export read back and compared with
+  // what was written.
+  void KeepLossReport(const OutputDecision& outputs);
+  void CheckWrittenExport(const std::string& exportFile, const WrittenDigests& digests);
   // Asked before a run in progress is given up: true when the user agreed, and the run stops.
   bool ConfirmStop();
   // Closes the view without asking again.
@@ -108,6 +129,9 @@ class WindowModel {
   std::string writtenExport_;      // the file the last run wrote; empty: it wrote none
   RunState state_;
   std::optional<RunOutcome> lastOutcome_;
+  std::string lossReport_;          // the last run's report in words; empty: nothing was lost
+  bool lossReportWritten_ = false;  // and it is in lost-clips.txt
+  bool checkExport_ = false;
   int pathChanges_ = 0;  // counted, so a run knows whether one was made while it ran
   bool running_ = false;
   bool closing_ = false;

@@ -20,6 +20,10 @@ inline constexpr const char* kCancelText = "&Cancel";
 inline constexpr const char* kDoneText = "&Done";
 inline constexpr const char* kOpenExportDirText = "Open Export Directory";
 inline constexpr const char* kAboutText = "&About";
+// Below the log box: the option to read the export back after writing it, and the button that
+// shows what the last run lost (there only after a run that lost something).
+inline constexpr const char* kCheckExportText = "Chec&k the export after writing";
+inline constexpr const char* kWhatWasLostText = "What was &lost...";
 
 // The log box starts with these paragraphs, one per sentence group, the empty lines between them
 // included; the box wraps each to its width.
@@ -59,6 +63,23 @@ inline constexpr const char* kStopRunQuestion =
 // Open Export Directory found no file manager to open the folder with (the folder is added).
 inline constexpr const char* kCannotOpenFolder =
     "The export folder could not be opened: no file manager took it.  The export is in ";
+
+// The loss report's dialog: its title, the line above the report (the report's file is added),
+// its buttons.
+inline constexpr const char* kLossReportTitle = "What was lost";
+inline constexpr const char* kLossReportIntro = "The whole report, as written to ";
+inline constexpr const char* kLossReportNotWritten =
+    "The whole report (it could not be written beside the import log):";
+inline constexpr const char* kOpenReportFolderText = "&Open Folder";
+inline constexpr const char* kCloseReportText = "&Close";
+// The report's file could not be written beside the import log (the path and the reason are
+// added); the report is still shown by What was lost.
+inline constexpr const char* kCannotWriteLossReport =
+    "The list of what was lost could not be written to ";
+// Open Folder found no file manager (the folder is added).
+inline constexpr const char* kCannotOpenReportFolder =
+    "The folder of the loss report and the import log could not be opened: no file manager took "
+    "it.  They are in ";
 
 inline constexpr const char* kUnknownRunError = "The conversion stopped on an unknown error.";
 

@@ -9,7 +9,16 @@
 namespace qb::window {
 
 // The window's buttons, by their role.
-enum class Button { BrowseDataDir, BrowseExport, Go, Cancel, Done, OpenExportDir, About };
+enum class Button {
+  BrowseDataDir,
+  BrowseExport,
+  Go,
+  Cancel,
+  Done,
+  OpenExportDir,
+  About,
+  WhatWasLost,
+};
 
 // The save dialog's settings and the name it starts with.
 struct SaveFileRequest {
@@ -44,6 +53,9 @@ class WindowView {
 
   virtual void EnableButton(Button button, bool enabled) = 0;
   virtual void ShowButton(Button button, bool visible) = 0;
+  // The "check the export after writing" box ticked or not (the user's clicks tick it themselves
+  // and go to WindowModel::SetCheckExport).
+  virtual void ShowCheckExport(bool checked) = 0;
 
   // Message boxes, each returning when closed: a warning, a plain message, an error that no
   // handler took, and a yes-or-no question (true: yes).
@@ -64,6 +76,10 @@ class WindowView {
   // closed (the view asks the model before a close the user makes, not before this one).
   virtual bool OpenFolder(const std::string& folder, const std::string& file) = 0;
   virtual void ShowAbout() = 0;
+  // The loss report's dialog, modal: the line above it, the report (read-only, scrolled, in a
+  // fixed-width font), Open Folder (WindowModel::OpenLossReportFolder; the view's warnings then
+  // belong to the dialog) and Close.
+  virtual void ShowLossReport(const std::string& intro, const std::string& report) = 0;
   virtual void Close() = 0;
 };
 

@@ -95,21 +95,23 @@ struct TestHome {
   platform::AnsiCodePage codePage{"WINDOWS-1252"};
   platform::ClipboardFormats formats;
   FakeDialogs dialogs;
-  WindowServices services{window::ModelServices{clock,
-                                                guids,
-                                                codePage,
-                                                formats,
-                                                home / "importlog.txt",
-                                                [] { return platform::FindDataDirectorySetting(); },
-                                                [] { return platform::DocumentsDir(); },
-                                                "OFFICE",
-                                                "",
-                                                [] { return platform::ReadRememberedFolders(); },
-                                                [](const platform::RememberedFolders& f) {
-                                                  return platform::RememberFolders(f);
-                                                },
-                                                {}},
-                          dialogs, FileVersion{1, 0, 2, 4}};
+  WindowServices services{
+      window::ModelServices{
+          clock,
+          guids,
+          codePage,
+          formats,
+          home / "importlog.txt",
+          [] { return platform::FindDataDirectorySetting(); },
+          [] { return platform::DocumentsDir(); },
+          "OFFICE",
+          "",
+          [] { return platform::ReadRememberedFolders(); },
+          [](const platform::RememberedFolders& f) { return platform::RememberFolders(f); },
+          {},
+          [] { return platform::ReadCheckExportOption(); },
+          [](bool on) { return platform::RememberCheckExportOption(on); }},
+      dialogs, FileVersion{1, 0, 2, 4}};
 
   TestHome() {
     qputenv("HOME", QByteArray::fromStdString(home / "user"));

@@ -53,6 +53,8 @@ int main(int argc, char** argv) {
           "",
           {},
           {},
+          {},
+          {},
           {}},
       dialogs, qb::gui::ProgramFileVersion()};
   qb::gui::MainWindow window(services);

@@ -188,6 +188,7 @@ class CommandsTest : public QObject {
     QTest::newRow("alt_g") << int(Qt::Key_G) << "go";
     QTest::newRow("alt_a") << int(Qt::Key_A) << "about";
     QTest::newRow("alt_c") << int(Qt::Key_C) << "cancel";
+    QTest::newRow("alt_k") << int(Qt::Key_K) << "check";
   }
 
   void accelerators() {
@@ -206,6 +207,7 @@ class CommandsTest : public QObject {
       if (!t.dialogs.warnings.isEmpty()) seen << "go";
       if (t.dialogs.modalShown > 0) seen << "about";
       if (w.State().cancelled) seen << "cancel";
+      if (w.Model().CheckExport()) seen << "check";
       return seen;
     };
     QTest::keyClick(&w, static_cast<Qt::Key>(key), Qt::AltModifier);
@@ -217,7 +219,7 @@ class CommandsTest : public QObject {
     TestHome t;
     MainWindow w(t.services);
     QStringList letters;
-    for (QPushButton* b : w.findChildren<QPushButton*>()) {
+    for (QAbstractButton* b : w.findChildren<QAbstractButton*>()) {
       const QString text = b->text();
       const qsizetype amp = text.indexOf(QLatin1Char('&'));
       if (amp < 0 || amp + 1 >= text.size()) continue;
@@ -225,7 +227,7 @@ class CommandsTest : public QObject {
       QVERIFY2(!letters.contains(letter), qPrintable(text));
       letters << letter;
     }
-    QCOMPARE(letters.size(), 6);  // all but Open Export Directory
+    QCOMPARE(letters.size(), 8);  // all but Open Export Directory, the check option's among them
   }
 
   // What is typed or pasted into the Import Path box is the data directory; quotes around a

@@ -1,8 +1,9 @@
-// The window at a larger font or scale: every label and every button's text whole, every button
-// inside the window and on the screen, at the size it opens with and at its least size. CTest runs
-// this program at the default font, at 11 and 14 points (QB_FONT_POINTS) on a screen of 1280 by
-// 800, and at scale 2 on a screen of 1280 by 720.
+// The window at a larger font or scale: every label's, button's and check box's text whole, every
+// button inside the window and on the screen, at the size it opens with and at its least size.
+// CTest runs this program at the default font, at 11 and 14 points (QB_FONT_POINTS) on a screen of
+// 1280 by 800, and at scale 2 on a screen of 1280 by 720.
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,6 +50,12 @@ void CheckWhole(const QWidget& w) {
     QVERIFY2(w.rect().contains(InWindow(w, *b)), name);
     QVERIFY2(screen.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())), name);
   }
+  for (const QCheckBox* c : w.findChildren<QCheckBox*>()) {
+    const QByteArray name = c->objectName().toLatin1();
+    QVERIFY2(c->width() >= c->sizeHint().width(), name);
+    QVERIFY2(c->height() >= c->sizeHint().height(), name);
+    QVERIFY2(w.rect().contains(InWindow(w, *c)), name);
+  }
   for (const QLineEdit* box : w.findChildren<QLineEdit*>()) {
     QVERIFY2(box->height() >= box->sizeHint().height(), box->objectName().toLatin1());
   }
@@ -74,6 +81,7 @@ class FontsTest : public QObject {
     TestHome t;
     MainWindow w(t.services);
     Child<QPushButton>(w, "cmdOpenExportDir")->setVisible(true);  // as after a run
+    Child<QPushButton>(w, "cmdWhatWasLost")->setVisible(true);    // that lost something
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     CheckWhole(w);

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTextBlock>
 #include <QtTest>
+#include <cstdlib>
 #include <filesystem>
 
 #include "fixtures/v5_writer.h"
@@ -346,16 +347,17 @@ class StartupTest : public QObject {
       }
       return seen;
     };
-    // Done is disabled and Open Export Directory hidden: Tab passes them by, and the log box
-    // always.
-    QCOMPARE(walk(),
-             (QStringList{"txtQB5Path", "cmdBrowseBackup", "txtXMLPath", "cmdBrowseExport", "cmdGo",
-                          "cmdCancel", "cmdAbout", "txtQB5Path", "cmdBrowseBackup", "txtXMLPath"}));
+    // Done is disabled, Open Export Directory and What was lost hidden: Tab passes them by, and
+    // the log box always.
+    QCOMPARE(walk(), (QStringList{"txtQB5Path", "cmdBrowseBackup", "txtXMLPath", "cmdBrowseExport",
+                                  "chkCheckExport", "cmdGo", "cmdCancel", "cmdAbout", "txtQB5Path",
+                                  "cmdBrowseBackup"}));
     Child<QPushButton>(w, "cmdOk")->setEnabled(true);
     Child<QPushButton>(w, "cmdOpenExportDir")->setVisible(true);
-    QCOMPARE(walk(),
-             (QStringList{"txtQB5Path", "cmdBrowseBackup", "txtXMLPath", "cmdBrowseExport", "cmdGo",
-                          "cmdCancel", "cmdOk", "cmdOpenExportDir", "cmdAbout", "txtQB5Path"}));
+    Child<QPushButton>(w, "cmdWhatWasLost")->setVisible(true);
+    QCOMPARE(walk(), (QStringList{"txtQB5Path", "cmdBrowseBackup", "txtXMLPath", "cmdBrowseExport",
+                                  "chkCheckExport", "cmdWhatWasLost", "cmdGo", "cmdCancel", "cmdOk",
+                                  "cmdOpenExportDir"}));
   }
 
   void arrangement() {
@@ -364,6 +366,7 @@ class StartupTest : public QObject {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     Child<QPushButton>(w, "cmdOpenExportDir")->setVisible(true);
+    Child<QPushButton>(w, "cmdWhatWasLost")->setVisible(true);
     // The client area of the old window at its outer size of 692 by 412.
     w.resize(684, 378);
     QTRY_COMPARE(w.size(), QSize(684, 378));
@@ -380,7 +383,12 @@ class StartupTest : public QObject {
     QCOMPARE(at("Label1").topLeft(), QPoint(8, 56));
     QCOMPARE(at("StaticText1").topLeft(), QPoint(8, 89));
     const int logTop = std::max(104, 89 + Child<QWidget>(w, "StaticText1")->sizeHint().height());
-    QCOMPARE(at("txtLog"), QRect(6, logTop, 667, 305 - logTop));
+    // Below the log box, a row as high as a button, 4 above the bar: the check option at x 8,
+    // What was lost at the right.
+    QCOMPARE(at("txtLog"), QRect(6, logTop, 667, 287 - logTop));
+    QCOMPARE(at("cmdWhatWasLost"), QRect(560, 291, 113, 25));
+    QCOMPARE(at("chkCheckExport").x(), 8);
+    QVERIFY(std::abs(at("chkCheckExport").center().y() - at("cmdWhatWasLost").center().y()) <= 1);
     QCOMPARE(at("ProgressBar1"), QRect(0, 320, 684, 17));
     QCOMPARE(at("Panel1"), QRect(0, 337, 684, 41));
     QCOMPARE(at("cmdGo"), QRect(8, 8, 81, 25));
@@ -392,7 +400,8 @@ class StartupTest : public QObject {
     // A larger window gives all the room to the log box.
     w.resize(684 + 300, 378 + 200);
     QTRY_COMPARE(w.size(), QSize(984, 578));
-    QCOMPARE(at("txtLog"), QRect(6, logTop, 967, 505 - logTop));
+    QCOMPARE(at("txtLog"), QRect(6, logTop, 967, 487 - logTop));
+    QCOMPARE(at("cmdWhatWasLost"), QRect(860, 491, 113, 25));
     QCOMPARE(at("txtQB5Path"), QRect(left, 8, 893 - left, 33));
     QCOMPARE(at("cmdBrowseBackup"), QRect(897, 10, 74, 31));
     QCOMPARE(at("ProgressBar1"), QRect(0, 520, 984, 17));

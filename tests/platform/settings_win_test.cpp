@@ -158,5 +158,22 @@ TEST_F(DataDirectorySetting, RememberedFoldersGoToOurKeyOnly) {
   if (!before.dataDirectory.empty()) RememberFolders(before);
 }
 
+// The window's option to check its export goes to our key as "1" or "0", beside the folders.
+TEST_F(DataDirectorySetting, TheCheckOptionGoesToOurKeyAndComesBack) {
+  const bool before = ReadCheckExportOption();
+  ASSERT_TRUE(RememberCheckExportOption(true));
+  EXPECT_TRUE(ReadCheckExportOption());
+  char value[8] = {};
+  DWORD size = sizeof value;
+  EXPECT_EQ(RegGetValueA(HKEY_CURRENT_USER, "Software\\qb5to7", "CheckExport", RRF_RT_REG_SZ,
+                         nullptr, value, &size),
+            ERROR_SUCCESS);
+  EXPECT_STREQ(value, "1");
+  ASSERT_TRUE(RememberCheckExportOption(false));
+  EXPECT_FALSE(ReadCheckExportOption());
+  EXPECT_FALSE(KeyExists());
+  RememberCheckExportOption(before);
+}
+
 }  // namespace
 }  // namespace qb::platform

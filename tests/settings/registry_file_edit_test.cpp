@@ -104,6 +104,24 @@ TEST(RememberedFoldersFile, KeptAndReadBackBesideTheOldKey) {
   EXPECT_EQ(qb::platform::ReadRememberedFolders(file).dataDirectory, "/srv/clips/");
 }
 
+// The check option: off with no file or no value, on only for "1", kept beside the folders.
+TEST(RememberedFoldersFile, TheCheckOptionIsKeptBesideTheFolders) {
+  qb::fixtures::TempDir dir;
+  const std::string file = dir / "config/qb5to7/settings.reg";
+  EXPECT_FALSE(qb::platform::ReadCheckExportOption(file));  // no file yet
+  ASSERT_TRUE(qb::platform::RememberFolders(file, {"/srv/clips/", "/home/me"}));
+  EXPECT_FALSE(qb::platform::ReadCheckExportOption(file));  // no value yet
+  ASSERT_TRUE(qb::platform::RememberCheckExportOption(file, true));
+  EXPECT_TRUE(qb::platform::ReadCheckExportOption(file));
+  EXPECT_EQ(qb::platform::ReadRememberedFolders(file).dataDirectory, "/srv/clips/");
+  EXPECT_NE(qb::fixtures::ReadAll(file).find("\"CheckExport\"=\"1\""), std::string::npos);
+  ASSERT_TRUE(qb::platform::RememberCheckExportOption(file, false));
+  EXPECT_FALSE(qb::platform::ReadCheckExportOption(file));
+  qb::fixtures::WriteFileText(file, "[Software\\\\qb5to7]\n\"CheckExport\"=\"yes\"\n");
+  EXPECT_FALSE(qb::platform::ReadCheckExportOption(file));  // only "1" is on
+  EXPECT_FALSE(qb::platform::RememberCheckExportOption("", true));
+}
+
 TEST(RememberedFoldersFile, AFileThatCannotBeWrittenIsToldAndLeftAsItWas) {
   qb::fixtures::TempDir dir;
   const std::string blocker = dir / "not-a-folder";

@@ -1,6 +1,7 @@
 // The Windows window driven as a user would, through messages to its controls: what it shows at
 // start-up, a whole run on a sample store, Cancel and Escape during a run, the missing export
-// folder, the keys, a dropped folder, the about box, and where the controls stand at each DPI.
+// folder, the keys, a dropped folder, the about box, What was lost and its dialog, the check
+// option, and where the controls stand at each DPI.
 #include <gtest/gtest.h>
 #include <objbase.h>
 
@@ -8,11 +9,13 @@
 #include <filesystem>
 
 #include "fixtures/temp_dir.h"
+#include "fixtures/v5_writer.h"
 #include "platform/fs.h"
 #include "run/run_messages.h"
 #include "sample_store.h"
 #include "win_fakes.h"
 #include "winapp/about_box.h"
+#include "winapp/loss_report_box.h"
 #include "winapp/window_layout.h"
 #include "window/window_lines.h"
 #include "window/window_texts.h"
@@ -459,8 +462,8 @@ TEST(WinWindowLayout, TheDesignPlacesAtEachDpi) {
   };
   // The client area of the design (676 by 373 inside the frame at 96 DPI), scaled.
   const LayoutCase cases[] = {
-      {96, {6, 104, 659, 196}, {8, 340, 81, 25}, {593, 340, 75, 25}, {0, 315, 676, 17}},
-      {192, {12, 208, 1318, 392}, {16, 680, 162, 50}, {1186, 680, 150, 50}, {0, 630, 1352, 34}},
+      {96, {6, 104, 659, 178}, {8, 340, 81, 25}, {593, 340, 75, 25}, {0, 315, 676, 17}},
+      {192, {12, 208, 1318, 356}, {16, 680, 162, 50}, {1186, 680, 150, 50}, {0, 630, 1352, 34}},
   };
   for (const LayoutCase& c : cases) {
     const ControlRects r = LayOut(Scaled(676, c.dpi), Scaled(373, c.dpi), c.dpi);
@@ -469,13 +472,24 @@ TEST(WinWindowLayout, TheDesignPlacesAtEachDpi) {
     EXPECT_EQ(r.about, c.about) << c.dpi;
     EXPECT_EQ(r.progressBar, c.progressBar) << c.dpi;
     EXPECT_EQ(r.dataDirBox.x + r.dataDirBox.width + Scaled(4, c.dpi), r.browseDataDir.x) << c.dpi;
+    // Under the log box a row as high as a button, 4 above the bar: the check option from x 8,
+    // What was lost under the log box's right edge.
+    const int rowTop = r.logBox.y + r.logBox.height + Scaled(4, c.dpi);
+    EXPECT_EQ(r.whatWasLost, (window::Rect{Scaled(676 - 11 - 113, c.dpi), rowTop,
+                                           Scaled(113, c.dpi), Scaled(25, c.dpi)}))
+        << c.dpi;
+    EXPECT_EQ(rowTop + Scaled(25 + 4, c.dpi), r.progressBar.y) << c.dpi;
+    EXPECT_EQ(r.checkExport.x, Scaled(8, c.dpi)) << c.dpi;
+    EXPECT_EQ(r.checkExport.y, rowTop) << c.dpi;
+    EXPECT_LE(r.checkExport.x + r.checkExport.width, r.whatWasLost.x) << c.dpi;
   }
   // Larger: the log box takes the room; the buttons keep their size at the bottom.
   const ControlRects big = LayOut(1000, 700, 96);
-  EXPECT_EQ(big.logBox, (window::Rect{6, 104, 983, 523}));
+  EXPECT_EQ(big.logBox, (window::Rect{6, 104, 983, 505}));
+  EXPECT_EQ(big.whatWasLost, (window::Rect{876, 613, 113, 25}));
   EXPECT_EQ(big.go, (window::Rect{8, 667, 81, 25}));
   EXPECT_EQ(big.about, (window::Rect{917, 667, 75, 25}));
-  EXPECT_EQ(LeastClientSize(192), (window::Size{1048, 434}));
+  EXPECT_EQ(LeastClientSize(192), (window::Size{1048, 470}));
   // A label wider than its column: the boxes start after it, and end where they did.
   const ControlRects wide = LayOut(676, 373, 96, 75);
   EXPECT_EQ(wide.dataDirBox, (window::Rect{87, 8, 498, 33}));
@@ -517,7 +531,7 @@ TEST(WinWindowLayout, TextsAreWholeAndPathsShowTheirStart) {
   }
   for (const ControlId id :
        {kDataDirLabelId, kExportLabelId, kLogLabelId, kBrowseDataDirId, kBrowseExportId, kGoId,
-        kCancelId, kDoneId, kOpenExportDirId, kAboutId}) {
+        kCancelId, kDoneId, kOpenExportDirId, kAboutId, kCheckExportId, kWhatWasLostId}) {
     EXPECT_TRUE(TextFits(w.Control(id), false)) << id << " at " << w.Dpi() << " DPI";
   }
 }
@@ -529,10 +543,10 @@ TEST(WinWindowLayout, TheWindowPutsItsControlsWhereTheLayoutSays) {
   RECT client;
   GetClientRect(w.Handle(), &client);
   const ControlRects r = LayOut(client.right, client.bottom, w.Dpi(), w.LabelWidth());
-  const std::pair<ControlId, window::Rect> placed[] = {{kDataDirBoxId, r.dataDirBox},
-                                                       {kLogBoxId, r.logBox},
-                                                       {kProgressBarId, r.progressBar},
-                                                       {kAboutId, r.about}};
+  const std::pair<ControlId, window::Rect> placed[] = {
+      {kDataDirBoxId, r.dataDirBox},   {kLogBoxId, r.logBox},
+      {kProgressBarId, r.progressBar}, {kCheckExportId, r.checkExport},
+      {kWhatWasLostId, r.whatWasLost}, {kAboutId, r.about}};
   for (const auto& [id, expected] : placed) {
     RECT box;
     GetWindowRect(w.Control(id), &box);
@@ -548,6 +562,176 @@ TEST(WinWindowLayout, TheWindowPutsItsControlsWhereTheLayoutSays) {
   GetWindowRect(w.Handle(), &outer);
   EXPECT_GE(limits.ptMinTrackSize.x, least.width);
   EXPECT_LE(limits.ptMinTrackSize.x, outer.right - outer.left);
+}
+
+// lost-clips.txt beside the import log of TestHome, by the system's separator.
+std::string ReportPath(const TestHome& t) {
+  std::string folder = t.home.Dir();
+  folder.back() = platform::kPathSeparator;
+  return folder + "lost-clips.txt";
+}
+
+// A collection whose first clip loses an item (its image file is missing) and whose second is
+// lost whole, beside the sample store's.
+void AddLossyCollection(const std::string& store) {
+  fixtures::CollSpec lossy;
+  lossy.title = "Lossy";
+  fixtures::ItemSpec missingImage;
+  missingImage.storageType = 1;
+  lossy.clips = {fixtures::MakeClip(1, "Kept", {fixtures::TextItem("kept"), missingImage}, 0),
+                 fixtures::MakeClip(2, "Gone", {missingImage}, 0)};
+  fixtures::WriteCollection(store + "Lossy\\", lossy);
+}
+
+TEST(WinWindowLosses, ARunThatLostKeepsTheReportAndWhatWasLostShowsIt) {
+  RunSetup s;
+  AddLossyCollection(s.store);
+  const std::string report = ReportPath(s.t);
+  MainWindow w(s.t.services);
+  w.Show(SW_SHOWNOACTIVATE);
+  EXPECT_FALSE(Visible(w, kWhatWasLostId));
+  EXPECT_EQ(Text(w.Control(kWhatWasLostId)), window::kWhatWasLostText);
+  s.Choose(w);
+  Click(w.Control(kGoId));
+  ASSERT_EQ(w.Model().LastOutcome(), RunOutcome::Written);
+  const std::string written = fixtures::ReadAll(report);
+  EXPECT_EQ(written.rfind("What was lost, 2 entries", 0), 0u) << written;
+  EXPECT_NE(written.find("clip \"Gone\""), std::string::npos) << written;
+  const std::vector<std::string> lines = RunLines(w);
+  ASSERT_FALSE(lines.empty());
+  const std::string named = "\"" + report + "\" names each loss.";
+  EXPECT_EQ(lines.back().substr(lines.back().size() - std::min(lines.back().size(), named.size())),
+            named);
+  EXPECT_TRUE(Visible(w, kWhatWasLostId));
+  EXPECT_TRUE(Enabled(w, kWhatWasLostId));
+
+  // The button opens the dialog with the whole report; its Open Folder opens the folder of the
+  // report and the log, the report selected, and says so over the dialog when nothing opens it.
+  s.t.dialogs.inLossReport = [&s](const LossReportBoxSettings& settings) {
+    settings.openFolder(nullptr);
+    s.t.dialogs.folderOpens = false;
+    settings.openFolder(nullptr);
+  };
+  Click(w.Control(kWhatWasLostId));
+  ASSERT_EQ(s.t.dialogs.lossReports.size(), 1u);
+  EXPECT_EQ(s.t.dialogs.lossReports[0].intro,
+            std::string(window::kLossReportIntro) + "\"" + report + "\":");
+  EXPECT_EQ(s.t.dialogs.lossReports[0].report, written);
+  const std::string folder = platform::FolderOf(report) + platform::kPathSeparator;
+  EXPECT_EQ(s.t.dialogs.openedFolders, (std::vector<std::string>{folder, folder}));
+  EXPECT_EQ(s.t.dialogs.selectedFiles, (std::vector<std::string>{report, report}));
+  EXPECT_EQ(s.t.dialogs.warnings,
+            std::vector<std::string>{std::string(window::kCannotOpenReportFolder) + "\"" + folder +
+                                     "\"."});
+
+  // The next run starts without the button; one that loses nothing removes the report.
+  std::filesystem::remove_all(s.store + "Lossy");
+  Click(w.Control(kGoId));
+  EXPECT_FALSE(std::filesystem::exists(report));
+  EXPECT_FALSE(Visible(w, kWhatWasLostId));
+}
+
+TEST(WinWindowLosses, AReportThatCannotBeWrittenIsToldAndStillShown) {
+  RunSetup s;
+  AddLossyCollection(s.store);
+  std::filesystem::create_directories(s.t.home / ".lost-clips.txt.new\\in-the-way");
+  MainWindow w(s.t.services);
+  s.Choose(w);
+  Click(w.Control(kGoId));
+  ASSERT_EQ(s.t.dialogs.warnings.size(), 1u);
+  EXPECT_EQ(s.t.dialogs.warnings[0].rfind(
+                std::string(window::kCannotWriteLossReport) + "\"" + ReportPath(s.t) + "\": ", 0),
+            0u)
+      << s.t.dialogs.warnings[0];
+  Click(w.Control(kWhatWasLostId));
+  ASSERT_EQ(s.t.dialogs.lossReports.size(), 1u);
+  EXPECT_EQ(s.t.dialogs.lossReports[0].intro, window::kLossReportNotWritten);
+}
+
+// The real dialog: its title and texts, the report read-only in a fixed-width font with its own
+// line ends, Open Folder handed the dialog, Close; every text whole at the screen's DPI.
+TEST(WinWindowLossBox, ShowsTheWholeReportAndItsButtonsWork) {
+  TestHome t;
+  MainWindow w(t.services);
+  if (ExpectedDpi() != 0) {
+    ASSERT_EQ(w.Dpi(), ExpectedDpi());
+  }
+  LossReportBoxSettings settings;
+  settings.intro = std::string(window::kLossReportIntro) + "\"C:\\Logs\\lost-clips.txt\":";
+  settings.report = "What was lost, 2 entries, in the order the store was read:\nfirst\nsecond\n";
+  std::vector<HWND> opened;
+  settings.openFolder = [&opened](HWND box) { opened.push_back(box); };
+  std::string caption, intro, text, open, close;
+  bool readOnly = false, fixedPitch = false, whole = false;
+  HWND shown = nullptr;
+  settings.onShown = [&](HWND box) {
+    shown = box;
+    caption = Text(box);
+    intro = Text(GetDlgItem(box, kLossIntroId));
+    const HWND report = GetDlgItem(box, kLossTextId);
+    text = Text(report);
+    readOnly = (GetWindowLongPtrW(report, GWL_STYLE) & ES_READONLY) != 0;
+    const HDC dc = GetDC(report);
+    const HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(report, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(report, dc);
+    fixedPitch = (metrics.tmPitchAndFamily & TMPF_FIXED_PITCH) == 0;  // the bit means variable
+    open = Text(GetDlgItem(box, kLossOpenFolderId));
+    close = Text(GetDlgItem(box, IDOK));
+    whole = TextFits(GetDlgItem(box, kLossIntroId), true) &&
+            TextFits(GetDlgItem(box, kLossOpenFolderId), false) &&
+            TextFits(GetDlgItem(box, IDOK), false);
+    RECT client;
+    GetClientRect(box, &client);
+    EXPECT_LE(PlaceOf(GetDlgItem(box, IDOK)).bottom, client.bottom);
+    EXPECT_LE(PlaceOf(report).bottom, PlaceOf(GetDlgItem(box, IDOK)).top);
+    Click(GetDlgItem(box, kLossOpenFolderId));
+    Click(GetDlgItem(box, IDOK));
+  };
+  ShowLossReportBox(w.Handle(), settings);
+  EXPECT_EQ(caption, window::kLossReportTitle);
+  EXPECT_EQ(intro, settings.intro);
+  EXPECT_EQ(text,
+            "What was lost, 2 entries, in the order the store was read:\r\nfirst\r\nsecond\r\n");
+  EXPECT_TRUE(readOnly);
+  EXPECT_TRUE(fixedPitch);
+  EXPECT_EQ(open, window::kOpenReportFolderText);
+  EXPECT_EQ(close, window::kCloseReportText);
+  EXPECT_TRUE(whole) << "at " << w.Dpi() << " DPI";
+  EXPECT_EQ(opened, std::vector<HWND>{shown});
+  EXPECT_FALSE(IsWindow(shown));  // Close ended it
+}
+
+// Off at first; a click ticks it and it is kept; the next window starts ticked; with it on, the
+// run reads its export back and tells the same line as --verify.
+TEST(WinWindowCheckExport, KeptAcrossARestartAndTellsVerified) {
+  RunSetup s;
+  {
+    MainWindow w(s.t.services);
+    const HWND box = w.Control(kCheckExportId);
+    EXPECT_EQ(Text(box), window::kCheckExportText);
+    EXPECT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    Click(box);
+    EXPECT_TRUE(s.t.checkExportKept);
+  }
+  MainWindow w(s.t.services);
+  const HWND box = w.Control(kCheckExportId);
+  EXPECT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_TRUE(w.Model().CheckExport());
+  s.Choose(w);
+  Click(w.Control(kGoId));
+  ASSERT_EQ(w.Model().LastOutcome(), RunOutcome::Written);
+  const std::vector<std::string> lines = RunLines(w);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2].rfind("Exported 6 clips in 3 collections", 0), 0u);
+  EXPECT_EQ(lines.back(), "Verified: 3 collections, 6 clips, 6 items, 0 images");
+  EXPECT_TRUE(s.t.dialogs.warnings.empty());
+  Click(box);  // cleared again, and kept so
+  EXPECT_FALSE(s.t.checkExportKept);
+  EXPECT_FALSE(w.Model().CheckExport());
 }
 
 }  // namespace

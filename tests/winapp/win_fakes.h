@@ -32,11 +32,15 @@ class FakeDialogs final : public Dialogs {
   bool folderOpens = true;  // false: the shell opens no folder
   std::vector<window::SaveFileRequest> saveRequests;
   std::vector<platform::FileVersion> abouts;
+  std::vector<LossReportBoxSettings> lossReports;
 
   // The answers; by default every dialog is cancelled and every question answered No.
   std::function<bool(const std::string&)> answerQuestion = [](const std::string&) { return false; };
   std::function<std::optional<std::string>()> answerFolder = [] { return std::nullopt; };
   std::function<std::optional<std::string>()> answerSave = [] { return std::nullopt; };
+  // What the user does in the loss report's dialog (its settings as the window gave them).
+  std::function<void(const LossReportBoxSettings&)> inLossReport =
+      [](const LossReportBoxSettings&) {};
 
   void Warning(HWND, const std::string& text) override { warnings.push_back(text); }
   void Message(HWND, const std::string& text) override { messages.push_back(text); }
@@ -54,6 +58,10 @@ class FakeDialogs final : public Dialogs {
     return answerSave();
   }
   void About(HWND, const platform::FileVersion& version) override { abouts.push_back(version); }
+  void LossReport(HWND, const LossReportBoxSettings& settings) override {
+    lossReports.push_back(settings);
+    inLossReport(settings);
+  }
   bool OpenFolder(HWND, const std::string& folder, const std::string& file) override {
     openedFolders.push_back(folder);
     selectedFiles.push_back(file);
@@ -66,7 +74,8 @@ class FakeDialogs final : public Dialogs {
 inline CivilTime TestNow() { return CivilTime{2007, 3, 3, 14, 5, 0, 0}; }
 
 // A folder of the test's own holding Documents and the import log; nothing is read from the
-// registry, and the folders a written export leaves are kept in `kept`.
+// registry, and the folders a written export leaves are kept in `kept`, the check option in
+// `checkExportKept`.
 struct TestHome {
   fixtures::TempDir home;
   FixedClock clock{TestNow(), TimeZoneBias{-60, 0, -60, TimeZoneBias::State::Standard}};
@@ -75,6 +84,7 @@ struct TestHome {
   platform::ClipboardFormats formats;
   FakeDialogs dialogs;
   std::vector<platform::RememberedFolders> kept;
+  bool checkExportKept = false;  // the check option as kept
   WindowServices services{
       window::ModelServices{clock,
                             guids,
@@ -90,7 +100,12 @@ struct TestHome {
                               kept.push_back(f);
                               return true;
                             },
-                            {}},
+                            {},
+                            [this] { return checkExportKept; },
+                            [this](bool on) {
+                              checkExportKept = on;
+                              return true;
+                            }},
       dialogs,
       platform::FileVersion{1, 0, 2, 4},
       {}};

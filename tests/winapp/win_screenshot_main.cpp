@@ -111,6 +111,8 @@ int main(int argc, char** argv) {
           "",
           {},
           {},
+          {},
+          {},
           {}},
       dialogs,
       qb::platform::FileVersion{1, 0, 0, 1},

@@ -20,6 +20,7 @@ class FakeView final : public WindowView {
   std::vector<std::string> log;
   int progress = 15;  // the stored layout's position
   std::map<Button, bool> enabled, visible;
+  bool checkExport = false;  // the option's box ticked
   int repaints = 0;
   int eventRounds = 0;
   bool closed = false;
@@ -29,6 +30,10 @@ class FakeView final : public WindowView {
   std::vector<std::pair<std::string, std::string>> folderQuestions;  // start, headline
   std::vector<SaveFileRequest> saveRequests;
   int aboutShown = 0;
+  struct LossReportShown {
+    std::string intro, report;
+  };
+  std::vector<LossReportShown> lossReports;
 
   // The answers; by default every dialog is cancelled and every question answered No.
   std::function<bool(const std::string&)> answer = [](const std::string&) { return false; };
@@ -37,8 +42,12 @@ class FakeView final : public WindowView {
       [](const SaveFileRequest&) { return std::nullopt; };
   // Whether the desktop opens a folder (false: no file manager).
   bool folderOpens = true;
+  // What the user does in the loss report's dialog while it is open.
+  std::function<void()> inLossReport;
   // What the user does when pending events are handled (during a run).
   std::function<void()> onEvents;
+  // Told each line added to the log box.
+  std::function<void(const std::string&)> onLine;
   // Told each position the progress bar is set to.
   std::function<void(int)> onProgress;
   // The model asked before a close the user makes, as a toolkit's close event does.
@@ -47,7 +56,10 @@ class FakeView final : public WindowView {
   void ShowDataDirectory(const std::string& path) override { dataBox = path; }
   void ShowExportFile(const std::string& path) override { exportBox = path; }
   void SetLog(const std::vector<std::string>& lines) override { log = lines; }
-  void AppendLogLine(const std::string& line) override { log.push_back(line); }
+  void AppendLogLine(const std::string& line) override {
+    log.push_back(line);
+    if (onLine) onLine(line);
+  }
   void ReplaceLastLogLine(const std::string& line) override {
     if (log.empty()) log.emplace_back();
     log.back() = line;
@@ -64,6 +76,7 @@ class FakeView final : public WindowView {
   }
   void EnableButton(Button button, bool on) override { enabled[button] = on; }
   void ShowButton(Button button, bool on) override { visible[button] = on; }
+  void ShowCheckExport(bool checked) override { checkExport = checked; }
   void Warn(const std::string& text) override { warnings.push_back(text); }
   void Inform(const std::string& text) override { messages.push_back(text); }
   void ShowError(const std::string& text) override { errors.push_back(text); }
@@ -86,6 +99,10 @@ class FakeView final : public WindowView {
     return folderOpens;
   }
   void ShowAbout() override { ++aboutShown; }
+  void ShowLossReport(const std::string& intro, const std::string& report) override {
+    lossReports.push_back({intro, report});
+    if (inLossReport) inLossReport();
+  }
   void Close() override {
     if (model != nullptr && !model->CloseRequested()) return;
     closed = true;

@@ -17,6 +17,7 @@
 #include "platform/fs.h"
 #include "platform/system.h"
 #include "window/fake_view.h"
+#include "window/window_fixture.h"
 #include "window/window_model.h"
 #include "window/window_texts.h"
 
@@ -26,95 +27,10 @@ namespace {
 using namespace std::chrono_literals;
 using fixtures::ReadAll;
 using testing::FakeView;
-
-constexpr char kSep = platform::kPathSeparator;
-const std::string kDefaultName = "Quillbox_5-7-Convert_OFFICE_2007-03-03_1405.XML";
-
-fixtures::CollSpec Notes(int clips) {
-  fixtures::CollSpec coll;
-  coll.title = "Notes";
-  for (int i = 1; i <= clips; ++i) {
-    fixtures::ClipSpec clip;
-    clip.itemNumber = i;
-    clip.title = "Note " + std::to_string(i);
-    clip.items.push_back({});
-    clip.items[0].payload = "text of note " + std::to_string(i);
-    coll.clips.push_back(clip);
-  }
-  return coll;
-}
-
-// A home of the test's own with a Documents folder, a store, and a model over the fake view.
-struct Window {
-  fixtures::TempDir home;
-  FixedClock clock{CivilTime{2007, 3, 3, 14, 5, 0, 0},
-                   TimeZoneBias{-60, 0, -60, TimeZoneBias::State::Standard}};
-  SequenceGuidSource guids{1};
-  platform::AnsiCodePage codePage{"WINDOWS-1252"};
-  platform::ClipboardFormats formats;
-  std::string documents = home / "Documents";
-  std::string store = home / "store";
-  std::string oldSetting;                              // the old program's saved data directory
-  std::string settingPlace = home / ".wine/user.reg";  // where it is looked for
-  platform::RememberedFolders remembered;              // what our settings hold
-  std::vector<platform::RememberedFolders> kept;
-  std::chrono::milliseconds now{5000};
-  std::chrono::milliseconds tick{0};  // how far now moves each time it is read
-  ModelServices services{
-      clock,
-      guids,
-      codePage,
-      formats,
-      home / "importlog.txt",
-      [this] {
-        const bool saved = !oldSetting.empty();
-        return platform::DataDirectorySetting{
-            oldSetting,
-            saved ? platform::SettingSource::WinePrefix : platform::SettingSource::None,
-            saved ? settingPlace : std::string(),
-            {settingPlace}};
-      },
-      [this] { return documents; },
-      "OFFICE",
-      "",
-      [this] { return remembered; },
-      [this](const platform::RememberedFolders& f) {
-        kept.push_back(f);
-        return true;
-      },
-      [this] { return now += tick; }};
-  FakeView view;
-  std::unique_ptr<WindowModel> model;
-
-  Window() {
-    platform::MakeDirectories(documents);
-    fixtures::WriteCollection(store + "/short-term/", Notes(3));
-    fixtures::WriteCollection(store + "/long-term/", Notes(2));
-  }
-
-  WindowModel& Start() {
-    model = std::make_unique<WindowModel>(view, services);
-    view.model = model.get();
-    model->StartUp();
-    return *model;
-  }
-
-  // Starts with the store chosen in the picker and the export file in the save dialog.
-  WindowModel& StartReady(const std::string& exportFile) {
-    WindowModel& m = Start();
-    view.answerFolder = [this] { return std::optional<std::string>(store); };
-    m.BrowseDataDirectory();
-    view.answerSave = [exportFile](const SaveFileRequest&) {
-      return std::optional<std::string>(exportFile);
-    };
-    m.BrowseExportFile();
-    return m;
-  }
-  std::string ExportFile() const { return documents + kSep + "Export.XML"; }
-  std::string DefaultExport(const std::string& suffix = "") const {
-    return documents + kSep + "Quillbox_5-7-Convert_OFFICE_2007-03-03_1405" + suffix + ".XML";
-  }
-};
+using testing::kDefaultName;
+using testing::kSep;
+using testing::Notes;
+using testing::Window;
 
 // "@" stands for the home folder (with its separator), "|" for the system's separator.
 std::string Paths(const fixtures::TempDir& home, const std::string& text) {
@@ -666,7 +582,8 @@ TEST(WindowRun, TheSummaryNamesWhatWasLostAndTheImportLog) {
   EXPECT_EQ(w.view.log.back(),
             "Exported 6 clips in 3 collections to \"" + w.ExportFile() +
                 "\".  Lost: 1 clip skipped, 1 item left out of its clip.  The import log \"" +
-                w.home / "importlog.txt" + "\" tells why.");
+                w.home / "importlog.txt" + "\" tells why.  \"" + w.LossReportFile() +
+                "\" names each loss.");
   EXPECT_TRUE(w.view.warnings.empty());
 }
 

@@ -183,13 +183,15 @@ TEST(StoreListing, DamagedStoresListEveryCollectionWithTheClipsItsHeaderAnnounce
 TEST(StoreListing, WhereARunReadsNothingItGivesTheRunsOwnWarning) {
   TempDir data;
   fixtures::WriteCollection(data / "Store" + S + "Notes" + S, Coll("Notes", 1));
-  fixtures::WriteFile(data / "a-file.txt", std::string("no folder"));
+  // The file one folder down, so that no suggestion looks beyond the test's own folder.
+  fs::create_directories(data / "Files");
+  fixtures::WriteFile(data / "Files" + S + "a-file.txt", std::string("no folder"));
   fs::create_directories(data / "Empty");
   platform::DataDirectorySetting nothingSaved;
   nothingSaved.lookedIn = {"/nowhere/user.reg"};
   const DataDirChoice cases[] = {
       ChosenDataDirectory(data / "missing"),
-      ChosenDataDirectory(data / "a-file.txt"),
+      ChosenDataDirectory(data / "Files" + S + "a-file.txt"),
       ChosenDataDirectory(data / "Empty"),
       ChosenDataDirectory(data / "Store" + S + "Notes"),  // a collection folder: its store meant
       ChosenDataDirectory(data / "Store" + S + "Notes" + S + "_COLL.QB4"),

@@ -24,7 +24,11 @@ cmake --build --preset bench -j"$jobs" --target make_clips_store >/dev/null
 console=$root/build/windows/qb5to7.exe
 window=$root/build/windows/tests/winapp/qb5to7-win-bench.exe
 
-export WINEPREFIX=$work/wine LANG=C.UTF-8
+# Two Wine folders: the desktop of a folder lives on the display it was started with, so the
+# window's has its own (tools/wine-window-run.sh).
+export LANG=C.UTF-8
+console_prefix=$work/wine-console
+window_prefix=$work/wine-window
 mkdir -p "$work/out"
 winpath() { printf 'Z:%s' "$(realpath -m "$1" | tr / '\\')"; }
 out=$(winpath "$work/out")
@@ -48,9 +52,11 @@ stats() {
     "$(printf '%s\n' "$@" | sort -g | head -1)" "$(printf '%s\n' "$@" | sort -g | tail -1)"
 }
 
-"$root/tools/wine-run.sh" "$console" --version >/dev/null  # prepares the Wine folder
+run_console() { WINEPREFIX=$console_prefix "$root/tools/wine-run.sh" "$console" "$@"; }
+run_window() { WINEPREFIX=$window_prefix "$root/tools/wine-window-run.sh" "$window" "$@"; }
+run_console --version >/dev/null  # prepares the Wine folder
 startups=()
-for _ in 1 2 3; do startups+=("$(seconds "$root/tools/wine-run.sh" "$console" --version)"); done
+for _ in 1 2 3; do startups+=("$(seconds run_console --version)"); done
 printf 'Wine start-up of qb5to7.exe --version: %s\n' "$(stats "${startups[@]}")"
 
 for n in "${counts[@]}"; do
@@ -59,11 +65,11 @@ for n in "${counts[@]}"; do
   console_times=() window_times=()
   for ((i = 0; i < runs; i++)); do
     rm -f "$work/out"/*
-    console_times+=("$(seconds "$root/tools/wine-run.sh" "$console" "$(winpath "$store")\\" \
-      -o "$out\\console.xml" --log "$out\\console-log.txt" -q)")
+    console_times+=("$(seconds run_console "$(winpath "$store")\\" -o "$out\\console.xml" \
+      --log "$out\\console-log.txt" -q)")
     [ -s "$work/out/console.xml" ] || { echo "bench-window-run: the console wrote no export" >&2; exit 1; }
     rm -f "$work/out"/*
-    line=$("$root/tools/wine-window-run.sh" "$window" "$(winpath "$store")\\" "$out" "$out\\window-log.txt")
+    line=$(run_window "$(winpath "$store")\\" "$out" "$out\\window-log.txt" || true)
     case "$line" in
       "window run "*", last line in view, export "*) ;;
       *) echo "bench-window-run: $line" >&2; exit 1 ;;

@@ -32,18 +32,6 @@ void Wait(qb::winapp::MainWindow& window, DWORD milliseconds) {
   }
 }
 
-// Whether the box shows the start of its last line within its client area.
-bool LastLineInView(HWND box) {
-  const auto length = static_cast<WPARAM>(GetWindowTextLengthW(box));
-  const auto lastLine = SendMessageW(box, EM_LINEFROMCHAR, length, 0);
-  const auto lastStart = static_cast<WPARAM>(SendMessageW(box, EM_LINEINDEX, lastLine, 0));
-  const LRESULT at = SendMessageW(box, EM_POSFROMCHAR, lastStart, 0);
-  RECT client;
-  GetClientRect(box, &client);
-  const int y = static_cast<short>(HIWORD(at));
-  return at != -1 && y >= client.top && y < client.bottom;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,7 +81,7 @@ int main(int argc, char** argv) {
   const bool written = window.Model().LastOutcome() == qb::RunOutcome::Written;
   std::printf("window run %.3f s, %ld log lines, last line %s, export %s\n", took.count(),
               static_cast<long>(SendMessageW(box, EM_GETLINECOUNT, 0, 0)),
-              LastLineInView(box) ? "in view" : "NOT in view",
+              qb::winapp::testing::LastLineInView(box) ? "in view" : "NOT in view",
               written ? window.Model().ExportFile().c_str() : "NOT written");
   for (const std::string& w : dialogs.warnings) std::fprintf(stderr, "warning: %s\n", w.c_str());
   for (const std::string& e : dialogs.errors) std::fprintf(stderr, "error: %s\n", e.c_str());

@@ -43,8 +43,8 @@ int main(int argc, char** argv) {
       clip.items = {Item("CF_TEXT", 1, text)};
       if (c % 3 == 0) {
         clip.items.push_back(Item("Rich Text Format", 49153, "{\\rtf1\\ansi " + text + "}"));
-        clip.items.push_back(Item("HTML Format", 49154,
-                                  "Version:0.9\r\n<html><body>" + text + "</body></html>"));
+        clip.items.push_back(
+            Item("HTML Format", 49154, "Version:0.9\r\n<html><body>" + text + "</body></html>"));
       }
       clip.hasDataFile = c % 4 == 0 ? 1 : 0;
       coll.clips.push_back(std::move(clip));

@@ -215,10 +215,11 @@ class LockedFolder {
  public:
   explicit LockedFolder(const std::string& path) : path_(path) {
     std::filesystem::create_directory(path);
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read |
-                                           std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(
+        path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     mounted_ = ::mount(path.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) == 0;
-    if (mounted_) ::mount(nullptr, path.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr);
+    if (mounted_)
+      ::mount(nullptr, path.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr);
   }
   ~LockedFolder() {
     if (mounted_) ::umount(path_.c_str());
@@ -291,8 +292,12 @@ TEST_F(Run, AnAbortStopsTheRunAndLeavesNoFile) {
 }
 
 TEST_F(Run, AFailedSaveGoesOutWithoutCompletion) {
-  EXPECT_THROW(Go(data.Dir(), out / (std::string(300, 'x') + ".xml")),
-               FileError);  // a name too long to create
+  // A folder put where the export goes while the store is read: the rename at the end fails.
+  const std::string exportFile = out / "export.xml";
+  shell.onWalk = [&] { std::filesystem::create_directories(exportFile); };
+  EXPECT_THROW(Go(data.Dir(), exportFile), FileError);
+  ASSERT_FALSE(shell.lines.empty());
+  EXPECT_EQ(std::count(shell.lines.begin(), shell.lines.end(), "Writing output file"), 1);
   EXPECT_NE(shell.lines.back(), "Operation Completed");
   EXPECT_EQ(shell.ends, 0);
   EXPECT_EQ(LogText().find("Operation Completed"), std::string::npos);

@@ -282,8 +282,9 @@ TEST(WinWindowRun, TheLogBoxGetsEachLineOnceAtItsEndAndShowsTheLast) {
                        "OFFICE",
                        1};
   RunState state;
-  ASSERT_EQ(RunConversion(services, state, {ChosenDataDirectory(reference.store), reference.exportFile}),
-            RunOutcome::Written);
+  ASSERT_EQ(
+      RunConversion(services, state, {ChosenDataDirectory(reference.store), reference.exportFile}),
+      RunOutcome::Written);
   ASSERT_GT(told.replacements, 0);  // the save's line replaced
 
   for (const bool everyEvent : {true, false}) {

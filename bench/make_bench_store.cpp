@@ -5,50 +5,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include "collection_layout.h"
 #include "fixtures/v5_writer.h"
+#include "store_words.h"
 
 using namespace qb::fixtures;
-
-namespace {
-
-class Words {
- public:
-  explicit Words(unsigned seed) : rng_(seed) {
-    const char* pool[] = {"the",    "clip",    "board",   "meeting", "budget", "notes",
-                          "report", "quarter", "address", "phone",   "recipe", "flour",
-                          "window", "server",  "config",  "value",   "return", "string"};
-    for (const char* w : pool) words_.emplace_back(w);
-  }
-  std::string Text(std::size_t size) {
-    std::string s;
-    s.reserve(size + 16);
-    while (s.size() < size) {
-      s += words_[rng_() % words_.size()];
-      s += (rng_() % 12 == 0) ? "\r\n" : " ";
-    }
-    s.resize(size);
-    return s;
-  }
-  std::size_t Between(std::size_t lo, std::size_t hi) { return lo + rng_() % (hi - lo + 1); }
-
- private:
-  std::mt19937 rng_;
-  std::vector<std::string> words_;
-};
-
-ItemSpec Item(const std::string& name, std::uint16_t number, std::string payload) {
-  ItemSpec i;
-  i.formatName = name;
-  i.format = number;
-  i.payload = std::move(payload);
-  return i;
-}
-
-}  // namespace
+using qb::bench::Item;
 
 int main(int argc, char** argv) {
   if (argc != 4) {
@@ -59,7 +23,7 @@ int main(int argc, char** argv) {
   const std::uint64_t target = std::strtoull(argv[3], nullptr, 10) * 1000 * 1000;
   std::filesystem::remove_all(root);
   std::ofstream payload(argv[2], std::ios::binary | std::ios::trunc);
-  Words words(42);
+  qb::bench::Words words(42);
   std::uint64_t written = 0;
   int collection = 0;
   while (written < target) {

@@ -4,6 +4,7 @@
 #endif
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 
@@ -207,6 +208,59 @@ TEST_F(Run, AMissingExportFolderIsOnlyAWarning) {
   EXPECT_TRUE(shell.lines.empty());
 }
 
+#ifndef _WIN32
+// A folder that takes no new file: read-only mounted where that can be done (the superuser, whom
+// permissions do not stop), else without the write permission; none where neither holds.
+class LockedFolder {
+ public:
+  explicit LockedFolder(const std::string& path) : path_(path) {
+    std::filesystem::create_directory(path);
+    std::filesystem::permissions(
+        path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    mounted_ = ::mount(path.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) == 0;
+    if (mounted_)
+      ::mount(nullptr, path.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr);
+  }
+  ~LockedFolder() {
+    if (mounted_) ::umount(path_.c_str());
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all);
+  }
+  LockedFolder(const LockedFolder&) = delete;
+  LockedFolder& operator=(const LockedFolder&) = delete;
+
+  bool TakesNoFile() const {
+    const std::string probe = path_ + "/probe";
+    std::FILE* f = std::fopen(probe.c_str(), "w");
+    if (f == nullptr) return true;
+    std::fclose(f);
+    std::filesystem::remove(probe);
+    return false;
+  }
+
+ private:
+  std::string path_;
+  bool mounted_ = false;
+};
+
+// The export's temporary is made before the store is read: a folder that takes no file ends the
+// run at once with the system's reason, nothing of the store read and no end told.
+TEST_F(Run, AnExportFolderThatTakesNoFileIsToldBeforeTheStoreIsRead) {
+  const LockedFolder locked(out / "locked");
+  if (!locked.TakesNoFile()) GTEST_SKIP() << "no folder that takes no file can be had here";
+  const std::string exportFile = out / "locked/export.xml";
+  try {
+    Go(data.Dir(), exportFile);
+    ADD_FAILURE() << "the run went on";
+  } catch (const FileError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Cannot create file \"" + exportFile + "\". ", 0), 0u)
+        << e.what();
+  }
+  EXPECT_TRUE(shell.lines.empty());  // not a collection loaded
+  EXPECT_TRUE(shell.progress.empty());
+  EXPECT_EQ(shell.ends, 0);
+}
+#endif
+
 TEST_F(Run, AMissingDataDirectoryIsAWarningAfterTheUserClick) {
   EXPECT_EQ(Go(data / "nothing/", out / "export.xml"), RunOutcome::DataDirMissing);
   EXPECT_EQ(shell.warnings,
@@ -238,8 +292,12 @@ TEST_F(Run, AnAbortStopsTheRunAndLeavesNoFile) {
 }
 
 TEST_F(Run, AFailedSaveGoesOutWithoutCompletion) {
-  EXPECT_THROW(Go(data.Dir(), out / (std::string(300, 'x') + ".xml")),
-               FileError);  // a name too long to create
+  // A folder put where the export goes while the store is read: the rename at the end fails.
+  const std::string exportFile = out / "export.xml";
+  shell.onWalk = [&] { std::filesystem::create_directories(exportFile); };
+  EXPECT_THROW(Go(data.Dir(), exportFile), FileError);
+  ASSERT_FALSE(shell.lines.empty());
+  EXPECT_EQ(std::count(shell.lines.begin(), shell.lines.end(), "Writing output file"), 1);
   EXPECT_NE(shell.lines.back(), "Operation Completed");
   EXPECT_EQ(shell.ends, 0);
   EXPECT_EQ(LogText().find("Operation Completed"), std::string::npos);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "export/encodings.h"
 #include "export/export_document.h"
@@ -104,6 +106,16 @@ RunOutcome RunConversion(RunServices& s, RunState& state, const RunPaths& paths)
     return Ended(s, RunOutcome::DataDirMissing, state);
   }
 
+  // The export's temporary is made before the store is read, in the folder opened when the outputs
+  // were decided: a folder that takes no file is told at once (FileError), not after the walk.
+  auto fileSink = std::make_unique<FileSink>(
+      outputs.exportTarget ? *outputs.exportTarget : OpenExportTarget(exportFile), SystemFileOps(),
+      s.leftBehind);
+  // A stop asked for while the file goes to the device ends the save before the rename.
+  fileSink->CheckBeforeRename([&state] {
+    if (state.abortRequested.load()) throw RunAborted();
+  });
+
   // The walk joins names to the directory directly, so it must end with a separator.
   std::string dir = dataDirectory;
   if (!platform::EndsWithSeparator(dir)) dir += platform::kPathSeparator;
@@ -139,15 +151,9 @@ RunOutcome RunConversion(RunServices& s, RunState& state, const RunPaths& paths)
     // The declaration is final before the walk, so the file can be written while the store is
     // read; a cancelled or stopped run removes it again.
     doc.SetEncoding("UTF-8");
-    // A stop asked for while the file goes to the device ends the save before the rename.
-    doc.StreamTo([&] {
-      auto fileSink = std::make_unique<FileSink>(
-          outputs.exportTarget ? *outputs.exportTarget : OpenExportTarget(exportFile),
-          SystemFileOps(), s.leftBehind);
-      fileSink->CheckBeforeRename([&state] {
-        if (state.abortRequested.load()) throw RunAborted();
-      });
-      return fileSink;
+    doc.StreamTo([&]() -> std::unique_ptr<OutputSink> {
+      if (!fileSink) throw std::logic_error("the export file was begun twice");
+      return std::move(fileSink);
     });
     walk.ImportFromDirectory(dir);
   } catch (const RunAborted&) {

@@ -189,6 +189,7 @@ void MainWindow::Command(int id, int code) {
       break;
     case kGoId:
       model_.Go();
+      ShowPendingLog();  // the run's last lines and its summary
       if (endAfterRun_ && !model_.RunInProgress() && window_ != nullptr) DestroyWindow(window_);
       break;
     case kCancelId:
@@ -326,25 +327,48 @@ void MainWindow::SetLog(const std::vector<std::string>& lines) {
     text += Widen(lines[i]);
   }
   if (lines.empty()) lastLineStart_ = 0;
+  pendingLog_.clear();
+  replaceFrom_.reset();
   SetWindowTextW(Control(kLogBoxId), text.c_str());
+  shownLength_ = static_cast<int>(text.size());
+}
+
+// The text of the log box with what is still to be shown: the box's up to where the pending text
+// goes, then the pending text.
+int MainWindow::LogLength() const {
+  return replaceFrom_.value_or(shownLength_) + static_cast<int>(pendingLog_.size());
 }
 
 void MainWindow::AppendLogLine(const std::string& line) {
-  const HWND box = Control(kLogBoxId);
-  const int end = GetWindowTextLengthW(box);
-  const std::wstring text = (end > 0 ? L"\r\n" : L"") + Widen(line);
+  const int end = LogLength();
+  const wchar_t* separator = end > 0 ? L"\r\n" : L"";
   lastLineStart_ = end + (end > 0 ? 2 : 0);
-  SendMessageW(box, EM_SETSEL, static_cast<WPARAM>(end), static_cast<LPARAM>(end));
-  SendMessageW(box, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
-  SendMessageW(box, EM_SCROLLCARET, 0, 0);
+  pendingLog_ += separator;
+  pendingLog_ += Widen(line);
+  // Outside a run nothing would show it soon: a line of a command is shown at once.
+  if (!model_.RunInProgress()) ShowPendingLog();
 }
 
 void MainWindow::ReplaceLastLogLine(const std::string& line) {
+  const int base = replaceFrom_.value_or(shownLength_);
+  if (lastLineStart_ < base) replaceFrom_ = lastLineStart_;  // the line shown is replaced
+  pendingLog_.resize(static_cast<std::size_t>(lastLineStart_ - replaceFrom_.value_or(base)));
+  pendingLog_ += Widen(line);
+  if (!model_.RunInProgress()) ShowPendingLog();
+}
+
+// One replacement at the box's end for all the lines since the last time, the caret after them
+// and the last line scrolled into view; the box is painted by the next pass of the messages.
+void MainWindow::ShowPendingLog() {
+  if (pendingLog_.empty() && !replaceFrom_) return;
   const HWND box = Control(kLogBoxId);
-  const std::wstring text = Widen(line);
-  SendMessageW(box, EM_SETSEL, static_cast<WPARAM>(lastLineStart_),
-               static_cast<LPARAM>(GetWindowTextLengthW(box)));
-  SendMessageW(box, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+  const int from = replaceFrom_.value_or(shownLength_);
+  SendMessageW(box, EM_SETSEL, static_cast<WPARAM>(from), static_cast<LPARAM>(shownLength_));
+  SendMessageW(box, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(pendingLog_.c_str()));
+  SendMessageW(box, EM_SCROLLCARET, 0, 0);
+  shownLength_ = from + static_cast<int>(pendingLog_.size());
+  pendingLog_.clear();
+  replaceFrom_.reset();
 }
 
 void MainWindow::SetProgress(int position) {
@@ -359,7 +383,10 @@ void MainWindow::RepaintProgress() {
   RedrawWindow(Control(kProgressBarId), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
-void MainWindow::ProcessPendingEvents() { PumpPendingMessages(*this); }
+void MainWindow::ProcessPendingEvents() {
+  ShowPendingLog();
+  PumpPendingMessages(*this);
+}
 
 void MainWindow::EnableButton(window::Button button, bool enabled) {
   const HWND b = ButtonOf(button);
@@ -383,17 +410,23 @@ void MainWindow::ShowCheckExport(bool checked) {
   SendMessageW(Control(kCheckExportId), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
-void MainWindow::Warn(const std::string& text) { services_.dialogs.Warning(MessageOwner(), text); }
+void MainWindow::Warn(const std::string& text) {
+  ShowPendingLog();
+  services_.dialogs.Warning(MessageOwner(), text);
+}
 
 void MainWindow::Inform(const std::string& text) {
+  ShowPendingLog();
   services_.dialogs.Message(MessageOwner(), text);
 }
 
 void MainWindow::ShowError(const std::string& text) {
+  ShowPendingLog();
   services_.dialogs.Error(MessageOwner(), text);
 }
 
 bool MainWindow::Ask(const std::string& question) {
+  ShowPendingLog();
   return services_.dialogs.Question(window_, question);
 }
 

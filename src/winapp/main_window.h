@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/version.h"
@@ -94,6 +95,10 @@ class MainWindow final : private window::WindowView {
   void SetLog(const std::vector<std::string>& lines) override;
   void AppendLogLine(const std::string& line) override;
   void ReplaceLastLogLine(const std::string& line) override;
+  // The log box's lines not yet in it, added at once; called before each pass of the messages
+  // during a run, before a dialog and after the run.
+  void ShowPendingLog();
+  int LogLength() const;
   void SetProgress(int position) override;
   int Progress() const override;
   void RepaintProgress() override;
@@ -126,8 +131,14 @@ class MainWindow final : private window::WindowView {
   bool goHadFocus_ = false;    // Go gets the focus back after a run it started with the focus
   HWND focus_ = nullptr;       // the control to focus when the window is active again
   bool endAfterRun_ = false;   // closed during a run: destroyed when the run has returned
-  int lastLineStart_ = 0;      // where the log box's last line begins, in UTF-16 units
   HWND openDialog_ = nullptr;  // the loss report's dialog while its Open Folder is at work
+  // The log box's text is the box's own up to replaceFrom_ (none: all of it), then pendingLog_:
+  // lines are gathered during a run and put in at once, so the box is changed and painted at the
+  // pace of the run's passes of the messages, not once per line.
+  int shownLength_ = 0;             // the box's own text, in UTF-16 units
+  std::optional<int> replaceFrom_;  // where the pending text replaces the box's last line
+  std::wstring pendingLog_;
+  int lastLineStart_ = 0;  // where the log's last line begins, in UTF-16 units
 };
 
 // Handles the pending messages of the thread (the window's keys first) and returns when none is

@@ -24,7 +24,12 @@ void WindowShell::ReplaceLastLine(const std::string& line) {
 }
 
 void WindowShell::Progress(const ProgressValues& values) {
-  view_.SetProgress(std::clamp(values.percent, 0, 100));
+  // The figures come between clips; the bar is told only when its position moves.
+  const int position = std::clamp(values.percent, 0, 100);
+  if (position != shown_) {
+    view_.SetProgress(position);
+    shown_ = position;
+  }
   if (phase_ != values.phase) {
     phase_ = values.phase;
     view_.RepaintProgress();
@@ -42,11 +47,13 @@ void WindowShell::Ended(const RunEnd& end) {
     view_.ShowButton(Button::OpenExportDir, true);
   } else if (end.outcome == RunOutcome::NoCollections) {
     view_.SetProgress(0);
+    shown_ = 0;
   }
 }
 
 void WindowShell::SetProgress(int position) {
-  view_.SetProgress(std::clamp(position, 0, 100));
+  shown_ = std::clamp(position, 0, 100);
+  view_.SetProgress(shown_);
   view_.RepaintProgress();
 }
 

@@ -4,7 +4,7 @@
 // once; after a written export it stays full until the next run begins. Lines go to the log box;
 // the end enables Done and shows Open Export Directory. On every event it lets the view handle
 // pending input and painting, at most once per kBreathMs, so the window stays responsive without
-// slowing the run.
+// slowing the run; a view may gather the lines until then. The bar is told only of a new position.
 #pragma once
 #include <chrono>
 #include <optional>
@@ -20,8 +20,9 @@ using qb::SteadyNow;
 
 class WindowShell final : public RunEvents {
  public:
-  // Pending events are let through at most this often during a run.
-  static constexpr std::chrono::milliseconds kBreathMs{100};
+  // Pending events are let through at most this often during a run: the view's input, and its
+  // painting of the lines and the bar, some twenty times a second.
+  static constexpr std::chrono::milliseconds kBreathMs{50};
 
   WindowShell(WindowView& view, MonotonicNow now);
 
@@ -48,6 +49,7 @@ class WindowShell final : public RunEvents {
   MonotonicNow now_;
   std::optional<std::chrono::milliseconds> lastEvents_;  // none: not since the run began
   std::optional<RunPhase> phase_;                        // none: no figures since the run began
+  int shown_ = -1;  // the bar's position as last set; -1: not yet set
 };
 
 }  // namespace qb::window

@@ -6,7 +6,7 @@ set -u
 tool=$1
 store=$2
 work=$(mktemp -d)
-trap 'umount "$work/v" "$work/fat" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'umount "$work/v" "$work/fat" "$work/locked" 2>/dev/null; rm -rf "$work"' EXIT
 failures=0
 passes=0
 check() {  # check NAME CONDITION...
@@ -444,6 +444,24 @@ if [ "$(id -u)" = 0 ] && mkdir "$work/v" && mount --bind "$hostile" "$work/v" 2>
 else
   echo "skip the bind mount (needs the superuser and the right to mount)"
 fi
+# An export folder that takes no file is told before the store is read: the export's temporary is
+# made first. Read-only mounted for the superuser, whom permissions do not stop.
+locked="$work/locked"
+mkdir "$locked" && chmod 555 "$locked"
+if [ "$(id -u)" = 0 ]; then
+  mount --bind "$locked" "$locked" 2>/dev/null && mount -o remount,bind,ro "$locked" 2>/dev/null
+fi
+if ! touch "$locked/probe" 2>/dev/null; then
+  "$tool" -v "$store" -o "$locked/e.xml" --log "$work/importlog.txt" >"$work/out.txt" 2>"$work/err.txt"
+  check "an export folder that takes no file ends the run with exit 1" test $? -eq 1
+  check "and says so with the reason" grep -q "^qb5to7: Cannot create file \"$locked/e.xml\"\. ." "$work/err.txt"
+  check "before the store is read (-v prints every line of the walk)" test ! -s "$work/out.txt"
+else
+  rm -f "$locked/probe"
+  echo "skip the export folder that takes no file (none can be had here)"
+fi
+umount "$locked" 2>/dev/null
+chmod 755 "$locked"
 fat="$work/fat"
 if [ "$(id -u)" = 0 ] && command -v mkfs.vfat >/dev/null && truncate -s 8M "$work/fat.img" &&
    mkfs.vfat "$work/fat.img" >/dev/null 2>&1 && mkdir "$fat" && mount -o loop "$work/fat.img" "$fat" 2>/dev/null; then

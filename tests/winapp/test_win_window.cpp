@@ -1,17 +1,24 @@
 // The Windows window driven as a user would, through messages to its controls: what it shows at
 // start-up, a whole run on a sample store, Cancel and Escape during a run, the missing export
 // folder, the keys, a dropped folder, the about box, What was lost and its dialog, the check
-// option, and where the controls stand at each DPI.
+// option, the log box's lines, and where the controls stand at each DPI.
+#include <windows.h>
+#include <commctrl.h>
 #include <gtest/gtest.h>
 #include <objbase.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
+#include "fixtures/recording_shell.h"
 #include "fixtures/temp_dir.h"
 #include "fixtures/v5_writer.h"
 #include "platform/fs.h"
+#include "run/data_dir_choice.h"
+#include "run/run.h"
 #include "run/run_messages.h"
+#include "run/run_summary.h"
 #include "sample_store.h"
 #include "win_fakes.h"
 #include "winapp/about_box.h"
@@ -23,6 +30,7 @@
 using namespace qb;
 using namespace qb::winapp;
 using namespace qb::winapp::testing;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -217,6 +225,103 @@ TEST(WinWindowRun, AWholeRunFillsTheLogAndEndsWithDoneAndTheFolderButton) {
   EXPECT_EQ(again[again.size() - 2], "Operation Completed");
   EXPECT_EQ(again.back().rfind("Exported 6 clips in 3 collections to ", 0), 0u) << again.back();
   EXPECT_EQ(fixtures::ReadAll(s.exportFile).size(), xml.size());
+}
+
+// What the log box is sent: each replacement of its selection, with the text it replaced in, and
+// each time its whole text is set.
+class LogBoxRecorder {
+ public:
+  struct Replacement {
+    std::wstring before;  // the box's text
+    DWORD from, to;       // the selection replaced
+    std::wstring text;
+  };
+
+  explicit LogBoxRecorder(HWND box) : box_(box) {
+    SetWindowSubclass(box, &Procedure, 1, reinterpret_cast<DWORD_PTR>(this));
+  }
+  ~LogBoxRecorder() { RemoveWindowSubclass(box_, &Procedure, 1); }
+  LogBoxRecorder(const LogBoxRecorder&) = delete;
+  LogBoxRecorder& operator=(const LogBoxRecorder&) = delete;
+
+  std::vector<Replacement> replacements;
+  int textsSet = 0;
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                    DWORD_PTR data) {
+    auto* self = reinterpret_cast<LogBoxRecorder*>(data);
+    if (message == EM_REPLACESEL) {
+      DWORD from = 0, to = 0;
+      DefSubclassProc(box, EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+                      reinterpret_cast<LPARAM>(&to));
+      self->replacements.push_back(
+          {WideText(box), from, to, reinterpret_cast<const wchar_t*>(lParam)});
+    } else if (message == WM_SETTEXT) {
+      ++self->textsSet;
+    }
+    return DefSubclassProc(box, message, wParam, lParam);
+  }
+
+  HWND box_;
+};
+
+// The run's lines reach the log box once each, appended at its end (the save's line replacing
+// only the box's last line), never by setting its whole text again, whether they come one pass of
+// the messages at a time (a clock that lets every event through) or gathered (the steady clock);
+// the box ends with the run's lines as the run told them, the summary below, in view.
+TEST(WinWindowRun, TheLogBoxGetsEachLineOnceAtItsEndAndShowsTheLast) {
+  // The lines of the same run as the run tells them.
+  RunSetup reference;
+  fixtures::RecordingShell told;
+  RunServices services{told,
+                       reference.t.clock,
+                       reference.t.guids,
+                       reference.t.codePage,
+                       reference.t.formats,
+                       "OFFICE",
+                       1};
+  RunState state;
+  ASSERT_EQ(
+      RunConversion(services, state, {ChosenDataDirectory(reference.store), reference.exportFile}),
+      RunOutcome::Written);
+  ASSERT_GT(told.replacements, 0);  // the save's line replaced
+
+  for (const bool everyEvent : {true, false}) {
+    RunSetup s;
+    std::chrono::milliseconds now{0};
+    if (everyEvent) s.t.services.model.now = [&now] { return now += 1s; };
+    MainWindow w(s.t.services);
+    w.Show(SW_SHOWNOACTIVATE);
+    s.Choose(w);
+    const HWND box = w.Control(kLogBoxId);
+    LogBoxRecorder recorder(box);
+    Click(w.Control(kGoId));
+    ASSERT_EQ(w.Model().LastOutcome(), RunOutcome::Written) << everyEvent;
+
+    std::vector<std::string> expected = told.lines;
+    expected.push_back(SummaryText(w.Model().State().totals));
+    EXPECT_EQ(RunLines(w), expected) << everyEvent;
+    EXPECT_EQ(recorder.textsSet, 0) << everyEvent;
+    ASSERT_FALSE(recorder.replacements.empty());
+    int lastLinesReplaced = 0;
+    for (const LogBoxRecorder::Replacement& r : recorder.replacements) {
+      const std::size_t lastLine = r.before.rfind(L"\r\n");
+      const std::size_t lastLineStart = lastLine == std::wstring::npos ? 0 : lastLine + 2;
+      EXPECT_EQ(r.to, r.before.size()) << everyEvent;
+      EXPECT_TRUE(r.from == r.to || r.from == lastLineStart) << r.from << " " << everyEvent;
+      lastLinesReplaced += r.from < r.to ? 1 : 0;
+    }
+    if (everyEvent) {
+      // One pass of the messages per event: a replacement per line, the save's line among them.
+      EXPECT_GE(recorder.replacements.size(), expected.size());
+      EXPECT_GT(lastLinesReplaced, 0);
+    } else {
+      // Gathered: far fewer replacements than lines.
+      EXPECT_LT(recorder.replacements.size(), expected.size() / 2);
+    }
+    EXPECT_TRUE(LastLineInView(box)) << everyEvent;
+  }
 }
 
 TEST(WinWindowRun, CancelDuringTheRunAsksThenClosesTheWindowWithoutAnExport) {

@@ -158,6 +158,19 @@ inline void PressKey(WORD key, bool alt = false) {
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
+// Whether the box shows the start of its last line within its client area.
+inline bool LastLineInView(HWND box) {
+  const auto length = static_cast<WPARAM>(GetWindowTextLengthW(box));
+  const LRESULT lastLine = SendMessageW(box, EM_LINEFROMCHAR, length, 0);
+  const auto lastStart =
+      static_cast<WPARAM>(SendMessageW(box, EM_LINEINDEX, static_cast<WPARAM>(lastLine), 0));
+  const LRESULT at = SendMessageW(box, EM_POSFROMCHAR, lastStart, 0);
+  RECT client;
+  GetClientRect(box, &client);
+  const int y = static_cast<short>(HIWORD(at));
+  return at != -1 && y >= client.top && y < client.bottom;
+}
+
 // Letters and digits pressed one after another.
 inline void PressKeys(const std::string& keys) {
   for (const char c : keys) {

@@ -809,7 +809,7 @@ TEST(WindowDefaultExportName, ANameChosenInTheSaveDialogIsReplacedAndKept) {
   EXPECT_EQ(a.ExportFile(), again.DefaultExport());
 }
 
-TEST(WindowShellThrottle, LetsEventsThroughAtMostEvery100ms) {
+TEST(WindowShellThrottle, LetsEventsThroughAtMostOncePerBreath) {
   Window w;
   WindowModel& m = w.Start();
   WindowShell& shell = m.Shell();
@@ -818,7 +818,7 @@ TEST(WindowShellThrottle, LetsEventsThroughAtMostEvery100ms) {
   shell.BeginRun();
   shell.Progress(reading);
   EXPECT_EQ(w.view.eventRounds, before + 1);  // the first event of a run lets events through
-  w.now += 99ms;
+  w.now += WindowShell::kBreathMs - 1ms;
   shell.Progress(reading);
   shell.AppendLine("a line");
   shell.ReplaceLastLine("a line again");
@@ -827,7 +827,7 @@ TEST(WindowShellThrottle, LetsEventsThroughAtMostEvery100ms) {
   w.now += 1ms;
   shell.AppendLine("another line");
   EXPECT_EQ(w.view.eventRounds, before + 2);
-  w.now += 99ms;
+  w.now += WindowShell::kBreathMs - 1ms;
   shell.Progress({RunPhase::Writing, 40, 80, 50});
   EXPECT_EQ(w.view.eventRounds, before + 2);
   w.now += 1ms;

@@ -19,7 +19,9 @@
 #include <new>
 #include <stdexcept>
 
+#include "common/errors.h"
 #include "export/encodings.h"
+#include "export/pixel_digest.h"
 #include "fixtures/recording_sink.h"
 #include "fixtures/temp_dir.h"
 #include "fixtures/test_context.h"
@@ -493,6 +495,70 @@ TEST_F(Walk, TheImageFilesReadCountTowardsTheShareOfTheStore) {
   EXPECT_EQ(after(5), imagesColl + imageBytes + headerBytes(notes));
   EXPECT_EQ(ctx.stats.storeBytes, ctx.stats.totalBytes);
   EXPECT_EQ(ctx.stats.totalBytes, total);
+}
+
+// Records the pixel digest of each bitmap handed over, in order.
+class PixelsSink final : public ImportSink {
+ public:
+  void CollectionRead(const Collection&) override {}
+  void ClipBegun(const Clip& clip) override { titles.push_back(clip.title); }
+  void ClipItemRead(const ClipItem& item) override {
+    if (item.bitmap) pixels.push_back(PixelDigest(*item.bitmap));
+  }
+  void ClipItemDropped() override {}
+  void ClipEnded(bool) override {}
+  std::vector<std::string> titles;
+  std::vector<std::uint32_t> pixels;
+};
+
+TEST_F(Walk, BitmapsLoadedAheadOfTheirItemsAreTheFilesTheItemsName) {
+  using fixtures::ImageItem;
+  using fixtures::MakeClip;
+  // Large bitmaps, each loading the next item number's ahead: 2 (after 1) is taken; 3 (after 2)
+  // is dropped, as 5 is asked for next; 4 (after 3) fails its load and is loaded again by its
+  // item, which fails the same way.
+  CollSpec images;
+  images.title = "Images";
+  images.clips = {MakeClip(1, "one", {ImageItem(1)}, 45000.5),
+                  MakeClip(2, "two", {ImageItem(1)}, 45000.5),
+                  MakeClip(5, "five", {ImageItem(1)}, 45000.5),
+                  MakeClip(3, "three", {ImageItem(1)}, 45000.5),
+                  MakeClip(4, "four", {ImageItem(1), fixtures::TextItem("caption")}, 45000.5)};
+  const std::string dir = data / "Images" + S;
+  fixtures::WriteCollection(dir, images);
+  const auto shade = [](int x, int y) { return static_cast<std::uint32_t>((x * 7) ^ (y * 13)); };
+  const auto other = [](int x, int y) { return static_cast<std::uint32_t>((x * 3) + (y << 9)); };
+  std::vector<std::uint32_t> want;
+  for (int n = 1; n <= 5; ++n) {
+    fixtures::Bytes bmp = fixtures::Bmp24(1024, 1400 + n, n % 2 == 0 ? shade : other);
+    ASSERT_GE(static_cast<std::int64_t>(bmp.size()), kStoredRowsFileBytes);
+    if (n != 4) want.push_back(PixelDigest(image::LoadBitmapFromMemory(bmp.data(), bmp.size())));
+    if (n == 4) bmp.resize(bmp.size() - 5000);  // its last rows cut off
+    fixtures::WriteFile(dir + "I" + std::to_string(n) + ".bmp", bmp);
+  }
+  std::swap(want[2], want[3]);  // five is written before three
+  std::string refusal;
+  try {
+    LoadBitmapFromFile(dir + "I4.bmp");
+  } catch (const InvalidImageError& e) {
+    refusal = e.what();
+  }
+  ASSERT_FALSE(refusal.empty());
+
+  PixelsSink sink;
+  ImportContext ctx{sink, t.shell, t.log, t.ctx.services, nullptr, {}, {}, {}};
+  DirectoryWalk walk(ctx);
+  walk.ImportFromDirectory(data.Dir());
+  EXPECT_EQ(sink.titles, (std::vector<std::string>{"one", "two", "five", "three", "four"}));
+  EXPECT_EQ(sink.pixels, want);
+  EXPECT_EQ(ctx.counters.itemsSkipped, 1);
+  const auto lost = std::find_if(Entries().begin(), Entries().end(), [](const auto& entry) {
+    return entry.message.rfind("Image Load Error: ", 0) == 0;
+  });
+  ASSERT_NE(lost, Entries().end());
+  EXPECT_NE(lost->message.find("I4.bmp"), std::string::npos) << lost->message;
+  EXPECT_NE(lost->message.find(refusal.substr(0, refusal.find(" File:"))), std::string::npos)
+      << lost->message << " / " << refusal;
 }
 
 TEST_F(Walk, HandsOverEachCollectionBeforeItsClipsWithTheirLinks) {

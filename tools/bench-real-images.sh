@@ -9,7 +9,7 @@
 # Environment: BENCH_DIR (default build/bench-real-images; the samples are made there once, as
 # they are large), QB_CPUS (the four cores to pin to; default the four of those this shell may use
 # that were least busy over a second before the runs), QB_PROGRAM (another qb5to7 to measure),
-# QB_JOBS (build jobs).
+# QB_JOBS (build jobs), QB_SETS (the stores to measure, by name, space-separated; default all).
 #
 # The samples: screens that Qt renders offscreen at 1920x1080 and 2560x1440 (a desktop of windows,
 # an editor, a terminal, a web page, dialogs over a table), as BMP files of 24, 32, 8 and 1 bits;
@@ -21,7 +21,8 @@
 # Pillow's writer at its defaults), in interleaved runs: MB/s of raw pixels (3 bytes a pixel
 # for truecolour, 1 for indexed) and PNG bytes against Pillow's, and the whole one-core run
 # against the encoder alone. encoder_files also checks each PNG: the same bytes on 1 and 4
-# workers, and libpng decodes it to the bitmap's pixels.
+# workers, and libpng decodes it to the bitmap's pixels. Every whole process runs under
+# /usr/bin/time -v, and each line shows the highest peak resident memory of its runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}
@@ -56,7 +57,7 @@ if [ ! -f "$work/samples.done" ]; then
   touch "$work/samples.done"
 fi
 sets=()
-for s in screens24 screens32 screens8 screens1 photos24 photos32; do
+for s in ${QB_SETS:-screens24 screens32 screens8 screens1 photos24 photos32}; do
   [ -d "$work/samples/$s" ] || continue
   sets+=("$s")
   build/bench/bench/make_image_store "$work/store-$s" "$work/samples/$s"/*.bmp >/dev/null
@@ -107,16 +108,23 @@ def commands(s):
     }
 
 cpu_used = {}  # processor time of the last run of each command (user and system, all threads)
+peak_rss = {}  # the highest peak resident memory of each command's runs, in KiB
+timed = os.path.join(work, "time-v.txt")
 
 def run(cmd):
     shutil.rmtree(out, ignore_errors=True)
     os.makedirs(out)
     start = time.perf_counter()
     before = os.times()
-    subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["/usr/bin/time", "-v", "-o", timed] + cmd, check=True, stdout=subprocess.DEVNULL)
     after = os.times()
     cpu_used[tuple(cmd)] = (after.children_user - before.children_user) + (after.children_system - before.children_system)
-    return time.perf_counter() - start
+    elapsed = time.perf_counter() - start
+    for line in open(timed):
+        if "Maximum resident set size" in line:
+            kib = int(line.split(":")[1])
+            peak_rss[tuple(cmd)] = max(kib, peak_rss.get(tuple(cmd), 0))
+    return elapsed
 
 def png_bytes(name):
     if name.startswith("qb5to7"):
@@ -169,13 +177,15 @@ def ratio(a, b):
     return f"{statistics.median(q):5.2f}x [{min(q):.2f} {max(q):.2f}]"
 
 print(f"Whole-process wall times, median of {runs} interleaved runs [lowest highest]; cores {','.join(cpus)}.")
-print("speed = Pillow's time / qb5to7's on one core; 4/1 = one core's time / four cores'; bytes = PNG bytes / Pillow's.\n")
+print("speed = Pillow's time / qb5to7's on one core; 4/1 = one core's time / four cores'; bytes = PNG bytes / Pillow's;")
+print("peak = the highest peak resident memory of the runs (/usr/bin/time -v).\n")
 for s in sets:
     t = times[s]
     n = len(glob.glob(os.path.join(work, "samples", s, "*.bmp")))
     print(f"{s} ({n} bitmaps)")
-    for name in t:
-        print(f"  {name:15} {fig(t[name])}   PNG {sizes[s][name] / 1e6:8.3f} MB  bytes {sizes[s][name] / sizes[s]['Pillow']:5.3f}")
+    for name, cmd in commands(s).items():
+        print(f"  {name:15} {fig(t[name])}   PNG {sizes[s][name] / 1e6:8.3f} MB  bytes {sizes[s][name] / sizes[s]['Pillow']:5.3f}"
+              f"   peak {peak_rss[tuple(cmd)] / 1024:6.1f} MiB")
     one = t["qb5to7 1 core"]
     print(f"  speed vs Pillow {ratio(t['Pillow'], one)}   vs libpng {ratio(t['libpng'], one)}")
     print(f"  2/1 {ratio(one, t['qb5to7 2 cores'])}   4/1 {ratio(one, t['qb5to7 4 cores'])}\n")

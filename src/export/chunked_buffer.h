@@ -16,7 +16,8 @@ namespace qb {
 
 class ChunkedBuffer {
  public:
-  static constexpr std::size_t kChunkSize = std::size_t{1} << 22;  // 4 MiB
+  // 1 MiB: what is left to write and flush to the device once the walk ends is less than one.
+  static constexpr std::size_t kChunkSize = std::size_t{1} << 20;
 
   // Spare blocks kept for new chunks: as many as wait for the writer, with one being written and
   // one being filled.

@@ -1,6 +1,7 @@
 #include "reader/clip_item_reader.h"
 
 #include <algorithm>
+#include <limits>
 #include <new>
 #include <optional>
 #include <string>
@@ -75,6 +76,16 @@ void ReportImageLoadError(ImportContext& ctx, const std::string& path, std::int3
                      "For Item: " + std::to_string(itemNumber) + ", " + why);
 }
 
+// The bitmap file of the next item number, when the folder holds one, is loaded while this one is
+// encoded (items are numbered in the order they are written, as a rule; a guess that proves wrong
+// costs a read, nothing else).
+void ReadNextBitmapAhead(SidecarFiles& sidecars, std::int32_t itemNumber) {
+  if (itemNumber == std::numeric_limits<std::int32_t>::max()) return;
+  const std::string name = ImageFileNames(itemNumber + 1, 1).front();
+  if (const auto path = sidecars.Planned(name))
+    sidecars.ReadAhead().Start(*path, sidecars.RefOf(*path));
+}
+
 // The image file's bytes that were read, or that are kept open to be read, go to the store's
 // bytes read when the file is loaded, once however many of the clip's items load it.
 bool LoadImage(ImportContext& ctx, std::uint8_t storageType, SidecarFiles& sidecars,
@@ -101,8 +112,10 @@ bool LoadImage(ImportContext& ctx, std::uint8_t storageType, SidecarFiles& sidec
   };
   try {
     if (storageType == 1) {
-      item.bitmap =
-          std::make_unique<image::Bitmap>(LoadBitmapFromFile(sidecars.RefOf(*path), &fileBytes));
+      std::optional<image::Bitmap> ahead = sidecars.ReadAhead().Take(*path, &fileBytes);
+      item.bitmap = std::make_unique<image::Bitmap>(
+          ahead ? std::move(*ahead) : LoadBitmapFromFile(sidecars.RefOf(*path), &fileBytes));
+      ReadNextBitmapAhead(sidecars, item.itemNumber);
     } else {
       item.metafile = std::make_unique<image::Metafile>(
           LoadMetafileFromFile(sidecars.RefOf(*path), &fileBytes));

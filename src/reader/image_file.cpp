@@ -90,7 +90,15 @@ image::Metafile LoadMetafileFromFile(const std::string& path) {
   return LoadMetafileFromFile(platform::FileRef{nullptr, {}, path});
 }
 
-image::Bitmap LoadBitmapFromFile(const platform::FileRef& file, std::int64_t* fileBytes) {
+image::Bitmap LoadBitmapFromFile(const platform::FileRef& file, std::int64_t* fileBytes,
+                                 std::shared_ptr<ImageFileBytes> opened) {
+  if (opened && opened->StatedSize() >= kStoredRowsFileBytes &&
+      opened->StatedSize() <= kMaxImageFileBytes) {
+    return LoadKeptOpen(std::move(opened), file, fileBytes,
+                        [](std::shared_ptr<ImageFileBytes> bytes) {
+                          return image::LoadBitmapFromFileBytes(std::move(bytes));
+                        });
+  }
   if (auto open = OpenWhenLarge(file, kStoredRowsFileBytes)) {
     return LoadKeptOpen(std::move(open), file, fileBytes,
                         [](std::shared_ptr<ImageFileBytes> bytes) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "image/bitmap.h"
@@ -10,6 +11,8 @@
 #include "platform/file_ref.h"
 
 namespace qb {
+
+class ImageFileBytes;
 
 // The largest image file the loaders take (bigger ones are invalid image data, not read).
 inline constexpr std::int64_t kMaxImageFileBytes = std::int64_t{1} << 30;
@@ -30,7 +33,9 @@ image::Metafile LoadMetafileFromFile(const std::string& path);
 // invalid), the size of one kept open to be read later; of one kept open whose data proves invalid
 // or fails to read, how far it was read. It is left alone for a file that could not be opened, was
 // refused for its size or failed to read whole.
-image::Bitmap LoadBitmapFromFile(const platform::FileRef& file, std::int64_t* fileBytes = nullptr);
+// opened: the file opened already (by ImageReadAhead), used when it is one kept open.
+image::Bitmap LoadBitmapFromFile(const platform::FileRef& file, std::int64_t* fileBytes = nullptr,
+                                 std::shared_ptr<ImageFileBytes> opened = nullptr);
 image::Metafile LoadMetafileFromFile(const platform::FileRef& file,
                                      std::int64_t* fileBytes = nullptr);
 

@@ -32,6 +32,12 @@ std::optional<std::string> SidecarFiles::Find(const std::string& name) const {
   return Inside(name, root_ != nullptr && handle_.IsLink(name) && !handle_.LeadsInto(name, *root_));
 }
 
+std::optional<std::string> SidecarFiles::Planned(const std::string& name) const {
+  const PlannedFile* file = folder_.Lookup(name);
+  if (file == nullptr || file->leadsOut) return std::nullopt;
+  return directory_ + file->name;
+}
+
 bool SidecarFiles::Exists(const std::string& name) const { return handle_.FileExists(name); }
 
 platform::FileRef SidecarFiles::RefOf(const std::string& foundPath) const {

@@ -14,6 +14,7 @@
 
 #include "common/byte_stream.h"
 #include "platform/file_ref.h"
+#include "reader/image_read_ahead.h"
 
 namespace qb {
 
@@ -41,6 +42,9 @@ class SidecarFiles {
   std::string PathOf(const std::string& name) const { return directory_ + name; }
   // The path of the existing file of that name (no directory), or none.
   std::optional<std::string> Find(const std::string& name) const;
+  // The path of the planned file of that name (no directory) that stays in the data directory,
+  // or none; unlike Find, it looks at nothing else and reports nothing.
+  std::optional<std::string> Planned(const std::string& name) const;
   // Whether a file of that name (no directory) is there now.
   bool Exists(const std::string& name) const;
   // How to open a path that Find gave.
@@ -52,6 +56,9 @@ class SidecarFiles {
   // True the first time it is asked of a path Find gave: a file that several items load counts
   // once among the store's bytes read.
   bool FirstCounted(const std::string& foundPath) { return counted_.insert(foundPath).second; }
+
+  // The next bitmap file, read while the one before it is encoded.
+  ImageReadAhead& ReadAhead() { return readAhead_; }
 
   using StreamOpener = std::function<std::unique_ptr<ByteStream>(const platform::FileRef& file)>;
   // Opens the clip data files through another opener; a test puts its own in between to make
@@ -68,6 +75,7 @@ class SidecarFiles {
   const platform::DirRoot* root_;
   StreamOpener openStream_;  // none: the platform's file stream
   std::set<std::string> counted_;
+  ImageReadAhead readAhead_;  // last: a read under way ends before the rest goes
 };
 
 // ASCII upper case: the letter-case folding of file names.

@@ -188,21 +188,21 @@ TEST(BitmapToPng, SmoothRowsAreTakenForPhotographic) {
   std::vector<std::uint8_t> scratch;
   EXPECT_EQ(png::SegmentContent(png::RowFormatOf(b), 300, b.pixels.data() + 900, b.pixels.data(),
                                 39, scratch),
-            deflate::Content::Photographic);
+            png::Content::Photographic);
   // A screen: flat, with the sharp edges of marks on it.
   Bitmap screen = b;
   for (std::size_t i = 0; i < screen.pixels.size(); ++i)
     screen.pixels[i] = (i / 3 * 7 + i / 900) % 23 == 0 ? 30 : 200;
   EXPECT_NE(png::SegmentContent(png::RowFormatOf(screen), 300, screen.pixels.data() + 900,
                                 screen.pixels.data(), 39, scratch),
-            deflate::Content::Photographic);
+            png::Content::Photographic);
   // Indexed rows, however varied, are not corrections.
   Bitmap indexed = MakeBitmap(8, 300, 40);
   for (std::size_t i = 0; i < indexed.pixels.size(); ++i)
     indexed.pixels[i] = static_cast<std::uint8_t>(i * 2654435761u >> 24);
   EXPECT_NE(png::SegmentContent(png::RowFormatOf(indexed), 300, indexed.pixels.data(), nullptr, 40,
                                 scratch),
-            deflate::Content::Photographic);
+            png::Content::Photographic);
 }
 
 TEST(BitmapToPng, EachBackendGivesTheSameBytesWhateverTheNumberOfThreads) {

@@ -183,6 +183,28 @@ TEST(BitmapToPng, BothBuildsOfThePaethFilterGiveTheSameBytes) {
   }
 }
 
+TEST(BitmapToPng, BothBuildsOfThePaethFilterAgreeOnEveryThreeNeighbours) {
+  // Byte i is predicted from a = row[i - 3], b = above[i] and c = above[i - 3]. The pixels above
+  // alternate between c and b in each channel, so that every second pixel meets one pair (b, c);
+  // the row is a throughout, and a call is made for each a. The row's length is no multiple of
+  // 32, so that the wide build's last bytes are met as well.
+  std::vector<std::uint8_t> row(std::size_t{3} * 2 * 65536 + 3 * 7), above(row.size());
+  for (std::size_t k = 0; k < row.size() / 3; ++k) {
+    const std::size_t pair = k / 2 % 65536;
+    const auto v = static_cast<std::uint8_t>(k % 2 == 0 ? pair & 255 : pair >> 8);
+    above[3 * k] = above[3 * k + 1] = above[3 * k + 2] = v;
+  }
+  std::vector<std::uint8_t> portable(row.size()), wide(row.size());
+  for (unsigned a = 0; a < 256; ++a) {
+    std::fill(row.begin(), row.end(), static_cast<std::uint8_t>(a));
+    png::PaethRowPortable(row.data(), above.data(), row.size(), portable.data());
+    if (!png::PaethRowWide(row.data(), above.data(), row.size(), wide.data())) {
+      GTEST_SKIP() << "This processor has no wider build of the Paeth filter to compare.";
+    }
+    ASSERT_EQ(wide, portable) << "a = " << a;
+  }
+}
+
 TEST(BitmapToPng, SmoothRowsAreTakenForPhotographic) {
   const Bitmap b = SmoothBitmap(300, 40);
   std::vector<std::uint8_t> scratch;

@@ -15,8 +15,8 @@ namespace {
 
 constexpr std::size_t kBlockBytes = std::size_t{1} << 18;  // input bytes per block at most
 constexpr unsigned kMinRun = 3, kMaxRun = 258;
-// The literal/length codes are kept to 11 bits, so that five literals go into the bit buffer
-// between flushes; on predicted rows that costs a few bytes per block.
+// The literal/length codes are kept to 11 bits, so that two pairs of literals go into the bit
+// buffer between flushes; on predicted rows that costs a few bytes per block.
 constexpr unsigned kCodeBits = 11;
 constexpr std::size_t kLitLenSymbols = 286, kEndOfBlock = 256;
 
@@ -129,9 +129,18 @@ constexpr std::uint8_t kLengthOrder[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
                                            11, 4,  12, 3, 13, 2, 14, 1, 15};
 
 // One dynamic block of data[0, size) with the runs given (positions relative to data).
+// The table of two literals' codes, by the two bytes as a big-endian number (the first byte in
+// the high bits): the first code in the low bits, the second above it, their total length on top.
+constexpr unsigned kPairLengthShift = 27;
+constexpr std::uint32_t kPairCodeMask = (1u << 22) - 1;
+
+inline unsigned PairAt(const std::uint8_t* p) { return unsigned{p[0]} << 8 | p[1]; }
+
+// pairs: room for the 65536 entries of the table of two literals.
 template <typename Runs>
 void WriteBlock(const std::uint8_t* data, std::size_t size, const Runs& runs, bool final,
-                const std::array<std::uint32_t, kLitLenSymbols>& freq, BitWriter& out) {
+                const std::array<std::uint32_t, kLitLenSymbols>& freq, std::uint32_t* pairs,
+                BitWriter& out) {
   // The codes: every literal/length symbol that occurs, and one distance code (distance 1) of
   // one bit, which inflate takes as a code of its own.
   std::array<std::uint8_t, kLitLenSymbols + 1> lengths{};
@@ -162,21 +171,25 @@ void WriteBlock(const std::uint8_t* data, std::size_t size, const Runs& runs, bo
     out.PutFlushed(h.extra[i], s >= 16 ? kRepeatBits[s - 16] : 0);
   }
 
-  // The symbols: five literals of at most 11 bits fit between flushes.
-  std::array<std::uint32_t, 256> lit{};
-  for (unsigned b = 0; b < 256; ++b) lit[b] = codes[b] | std::uint32_t{lengths[b]} << 16;
+  // The symbols: literals two at a time, by a table of the codes of every two bytes (22 bits at
+  // most, with their length in the top bits), which is built in a fraction of the time it saves;
+  // two such pairs fit between flushes.
+  for (unsigned a = 0; a < 256; ++a) {
+    const std::uint32_t first = codes[a], shift = lengths[a];
+    std::uint32_t* row = pairs + (a << 8);
+    for (unsigned b = 0; b < 256; ++b) {
+      row[b] = (first | std::uint32_t{codes[b]} << shift) |
+               (shift + lengths[b]) << kPairLengthShift;
+    }
+  }
   const auto literals = [&](std::size_t from, std::size_t to) {
     std::size_t i = from;
-    for (; i + 5 <= to; i += 5) {
-      const std::uint32_t a = lit[data[i]], b = lit[data[i + 1]], c = lit[data[i + 2]],
-                          d = lit[data[i + 3]], e = lit[data[i + 4]];
-      out.Put(a & 0xFFFF, a >> 16);
-      out.Put(b & 0xFFFF, b >> 16);
-      out.Put(c & 0xFFFF, c >> 16);
-      out.Put(d & 0xFFFF, d >> 16);
-      out.PutFlushed(e & 0xFFFF, e >> 16);
+    for (; i + 4 <= to; i += 4) {
+      const std::uint32_t x = pairs[PairAt(data + i)], y = pairs[PairAt(data + i + 2)];
+      out.Put(x & kPairCodeMask, x >> kPairLengthShift);
+      out.PutFlushed(y & kPairCodeMask, y >> kPairLengthShift);
     }
-    for (; i < to; ++i) out.PutFlushed(lit[data[i]] & 0xFFFF, lit[data[i]] >> 16);
+    for (; i < to; ++i) out.PutFlushed(codes[data[i]], lengths[data[i]]);
   };
   std::size_t at = 0;
   for (const auto& run : runs) {
@@ -201,6 +214,7 @@ void RunCoder::Compress(const std::uint8_t* data, std::size_t size, bool last,
     buffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(room);
     capacity_ = room;
   }
+  if (!pairs_) pairs_ = std::make_unique_for_overwrite<std::uint32_t[]>(65536);
   BitWriter bits(buffer_.get());
   std::array<std::array<std::uint32_t, 256>, 4> counts;
   for (std::size_t start = 0; start < size || start == 0; start += kBlockBytes) {
@@ -248,7 +262,7 @@ void RunCoder::Compress(const std::uint8_t* data, std::size_t size, bool last,
       freq[b] = counts[0][b] + counts[1][b] + counts[2][b] + counts[3][b];
     freq[kEndOfBlock] = 1;
     const bool final = last && start + n >= size;
-    WriteBlock(p, n, runs_, final, freq, bits);
+    WriteBlock(p, n, runs_, final, freq, pairs_.get(), bits);
     if (size == 0) break;
   }
   if (!last) {

@@ -24,6 +24,7 @@ class RunCoder {
   };
   std::vector<Run> runs_;
   std::unique_ptr<std::uint8_t[]> buffer_;
+  std::unique_ptr<std::uint32_t[]> pairs_;  // the codes of every two literals, per block
   std::size_t capacity_ = 0;
 };
 

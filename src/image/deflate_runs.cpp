@@ -245,10 +245,23 @@ void RunCoder::Compress(const std::uint8_t* data, std::size_t size, bool last,
       const std::uint8_t v = p[w - 1];
       const std::uint64_t all = 0x0101010101010101ull * v;
       if (Load64(p + w) != all) continue;
+      // Grown by whole words where they are there to read, without a branch per byte: backwards
+      // by the bytes equal to v just before p[w - 1] (at most 8: a longer run would have been met
+      // at the word before), forwards by whole words, then by the bytes equal to v in the next.
       std::size_t from = w, to = w + 8;
-      while (from > end && p[from - 2] == v) --from;
+      if (w >= 9) {
+        const std::uint64_t before = Load64(p + w - 9) ^ all;  // p[w - 2] in the top byte
+        const std::size_t back = before == 0 ? 8 : static_cast<std::size_t>(std::countl_zero(before)) / 8;
+        from = std::max(w - back, end);
+      } else {
+        while (from > end && p[from - 2] == v) --from;
+      }
       while (to + 8 <= n && Load64(p + to) == all) to += 8;
-      while (to < n && p[to] == v) ++to;
+      if (to + 8 <= n) {
+        to += static_cast<std::size_t>(std::countr_zero(Load64(p + to) ^ all)) / 8;
+      } else {
+        while (to < n && p[to] == v) ++to;
+      }
       while (to - from >= kMinRun) {
         const std::size_t length = std::min<std::size_t>(to - from, kMaxRun);
         runs_.push_back({static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(length)});

@@ -223,28 +223,25 @@ void RunCoder::Compress(const std::uint8_t* data, std::size_t size, bool last,
     runs_.clear();
     for (auto& c : counts) c.fill(0);
     std::array<std::uint32_t, kLitLenSymbols> freq{};
-    // Every byte counted as a literal first, in four tables so that counts of the same byte do
-    // not wait for one another; the bytes of runs are taken off after.
-    std::size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-      ++counts[0][p[i]];
-      ++counts[1][p[i + 1]];
-      ++counts[2][p[i + 2]];
-      ++counts[3][p[i + 3]];
-    }
-    for (; i < n; ++i) ++counts[0][p[i]];
+    // Every byte counted as a literal, in four tables so that counts of the same byte do not
+    // wait for one another; the bytes of runs are taken off as the runs are found.
     // The runs: bytes equal to the one before them. Shorter runs than a word are left to the
     // literals (a predicted row's commonest byte, 0, has a short code: a few of them cost about as
-    // much as a length code), so only words at multiples of 8 are looked at: every run of 15
-    // bytes or more holds one that is all the byte before it. From there the run is grown both
-    // ways.
+    // much as a length code), so only words at multiples of 8 are looked at, in the same pass:
+    // every run of 15 bytes or more holds one that is all the byte before it (a word equal to the
+    // word one byte earlier). From there the run is grown both ways.
     std::size_t end = 1;  // bytes before are coded; the first byte is always a literal
-    for (std::size_t w = 8; w + 8 <= n; w += 8) {
-      if (w < end) w = (end + 7) / 8 * 8;
-      if (w + 8 > n) break;
+    std::size_t w = 0;
+    for (; w + 8 <= n; w += 8) {
+      for (std::size_t k = 0; k < 8; k += 4) {
+        ++counts[0][p[w + k]];
+        ++counts[1][p[w + k + 1]];
+        ++counts[2][p[w + k + 2]];
+        ++counts[3][p[w + k + 3]];
+      }
+      if (w < 8 || w < end || Load64(p + w - 1) != Load64(p + w)) continue;
       const std::uint8_t v = p[w - 1];
       const std::uint64_t all = 0x0101010101010101ull * v;
-      if (Load64(p + w) != all) continue;
       // Grown by whole words where they are there to read, without a branch per byte: backwards
       // by the bytes equal to v just before p[w - 1] (at most 8: a longer run would have been met
       // at the word before), forwards by whole words, then by the bytes equal to v in the next.
@@ -271,6 +268,7 @@ void RunCoder::Compress(const std::uint8_t* data, std::size_t size, bool last,
       }
       end = from;  // up to two bytes after the last whole run stay literals
     }
+    for (; w < n; ++w) ++counts[0][p[w]];
     for (unsigned b = 0; b < 256; ++b)
       freq[b] = counts[0][b] + counts[1][b] + counts[2][b] + counts[3][b];
     freq[kEndOfBlock] = 1;

@@ -65,11 +65,12 @@ Content SegmentContent(const RowFormat& format, std::size_t width,
 }
 
 SegmentPlan PlanFor(const RowFormat& format, Content content) {
-  // Indexed rows are left unfiltered; libdeflate's level 4 costs no more than level 1 on flat
-  // ones and makes them smaller. ISA-L's quick search does not find as much in them.
+  // Indexed rows are left unfiltered. Flat ones are searched quickly; text-like ones, whose
+  // matches are short and many, by libdeflate's level 4, which finds a few hundredths more there
+  // than its fastest level, making up for what the quick search leaves in the flat ones.
   if (format.indexed) {
     return {RowFilter::None, false,
-            content == Content::Flat ? deflate::Search::Thorough : deflate::Search::Fast};
+            content == Content::Flat ? deflate::Search::Quick : deflate::Search::Thorough};
   }
   // Photographs are smooth in both directions, which Paeth follows, and their predicted bytes
   // repeat too little for a search for matches to pay.

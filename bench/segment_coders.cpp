@@ -96,9 +96,12 @@ struct Tally {
 
 const char* Name(qb::image::png::Content c) {
   switch (c) {
-    case qb::image::png::Content::Flat: return "flat";
-    case qb::image::png::Content::Text: return "text";
-    default: return "photographic";
+    case qb::image::png::Content::Flat:
+      return "flat";
+    case qb::image::png::Content::Text:
+      return "text";
+    default:
+      return "photographic";
   }
 }
 
@@ -112,12 +115,16 @@ int main(int argc, char** argv) {
   img::deflate::RunCoder runs;
   std::vector<std::pair<std::string, Coder>> coders;
   for (auto& [level, c] : ld) {
-    coders.emplace_back("libdeflate " + std::to_string(level),
-                        [c = c](const Bytes& in) { Bytes o; return Libdeflate(c, in, o); });
+    coders.emplace_back("libdeflate " + std::to_string(level), [c = c](const Bytes& in) {
+      Bytes o;
+      return Libdeflate(c, in, o);
+    });
   }
-  coders.emplace_back("zlib 1", [&](const Bytes& in) { return Zlib(1, Z_DEFAULT_STRATEGY, in, out); });
+  coders.emplace_back("zlib 1",
+                      [&](const Bytes& in) { return Zlib(1, Z_DEFAULT_STRATEGY, in, out); });
   coders.emplace_back("zlib rle", [&](const Bytes& in) { return Zlib(1, Z_RLE, in, out); });
-  coders.emplace_back("zlib huffman", [&](const Bytes& in) { return Zlib(1, Z_HUFFMAN_ONLY, in, out); });
+  coders.emplace_back("zlib huffman",
+                      [&](const Bytes& in) { return Zlib(1, Z_HUFFMAN_ONLY, in, out); });
 #if QB_HAVE_ISAL
   for (int level : {1, 2}) {
     coders.emplace_back("isal " + std::to_string(level),
@@ -148,8 +155,8 @@ int main(int argc, char** argv) {
       const std::uint8_t* top = b.pixels.data() + first * rowBytes;
       const std::uint8_t* above = first == 0 ? nullptr : top - rowBytes;
       img::png::Content content{};
-      const double lookTime =
-          Best([&] { content = img::png::SegmentContent(format, width, top, above, rows, sample); });
+      const double lookTime = Best(
+          [&] { content = img::png::SegmentContent(format, width, top, above, rows, sample); });
       const std::string key = Name(content);
       look[key] += lookTime;
       const img::png::RowFilter f = img::png::PlanFor(format, content).filter;
@@ -174,8 +181,9 @@ int main(int argc, char** argv) {
   }
   for (const auto& [key, coderTally] : tally) {
     const double mb = static_cast<double>(raw[key]) / 1e6;
-    std::printf("%s: %.1f MB of scanlines; look %.0f MB/s, filter %.0f MB/s, final-block walk %.0f MB/s\n",
-                key.c_str(), mb, mb / look[key], mb / filter[key], mb / walk[key]);
+    std::printf(
+        "%s: %.1f MB of scanlines; look %.0f MB/s, filter %.0f MB/s, final-block walk %.0f MB/s\n",
+        key.c_str(), mb, mb / look[key], mb / filter[key], mb / walk[key]);
     const double base = static_cast<double>(coderTally.at("libdeflate 1").bytes);
     for (const auto& [name, t] : coders) {
       (void)t;

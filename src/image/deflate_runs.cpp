@@ -178,8 +178,8 @@ void WriteBlock(const std::uint8_t* data, std::size_t size, const Runs& runs, bo
     const std::uint32_t first = codes[a], shift = lengths[a];
     std::uint32_t* row = pairs + (a << 8);
     for (unsigned b = 0; b < 256; ++b) {
-      row[b] = (first | std::uint32_t{codes[b]} << shift) |
-               (shift + lengths[b]) << kPairLengthShift;
+      row[b] = (first | std::uint32_t{codes[b]} << shift) | (shift + lengths[b])
+                                                                << kPairLengthShift;
     }
   }
   const auto literals = [&](std::size_t from, std::size_t to) {
@@ -248,7 +248,8 @@ void RunCoder::Compress(const std::uint8_t* data, std::size_t size, bool last,
       std::size_t from = w, to = w + 8;
       if (w >= 9) {
         const std::uint64_t before = Load64(p + w - 9) ^ all;  // p[w - 2] in the top byte
-        const std::size_t back = before == 0 ? 8 : static_cast<std::size_t>(std::countl_zero(before)) / 8;
+        const std::size_t back =
+            before == 0 ? 8 : static_cast<std::size_t>(std::countl_zero(before)) / 8;
         from = std::max(w - back, end);
       } else {
         while (from > end && p[from - 2] == v) --from;

@@ -17,9 +17,9 @@ constexpr unsigned kSmall = 8;
 
 }  // namespace
 
-Content SegmentContent(const RowFormat& format, std::size_t width,
-                                const std::uint8_t* rows, const std::uint8_t* above,
-                                std::size_t count, std::vector<std::uint8_t>& scratch) {
+Content SegmentContent(const RowFormat& format, std::size_t width, const std::uint8_t* rows,
+                       const std::uint8_t* above, std::size_t count,
+                       std::vector<std::uint8_t>& scratch) {
   const std::size_t rowBytes = format.indexed ? width : width * 3;
   const std::size_t lineBytes = format.rowBytes + 1;
   scratch.resize(lineBytes);

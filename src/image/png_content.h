@@ -20,9 +20,9 @@ enum class Content { Flat, Text, Photographic };
 // corrections, where a screen has the large ones of edges), or at 3 bits per byte and more;
 // otherwise, and for indexed rows always, they are flat below 1 bit per byte, text-like above.
 // scratch is the caller's, kept from segment to segment.
-Content SegmentContent(const RowFormat& format, std::size_t width,
-                                const std::uint8_t* rows, const std::uint8_t* above,
-                                std::size_t count, std::vector<std::uint8_t>& scratch);
+Content SegmentContent(const RowFormat& format, std::size_t width, const std::uint8_t* rows,
+                       const std::uint8_t* above, std::size_t count,
+                       std::vector<std::uint8_t>& scratch);
 
 // How the rows of a segment of that content are filtered and compressed: with literals and runs
 // alone (deflate_runs.h), or with the segment compressor's search for matches.

@@ -48,10 +48,9 @@ void CompressSegment(const Bitmap& bitmap, const RowFormat& format, bool first, 
   const std::size_t rowBytes = format.indexed ? width : width * 3;
   const RowsAt rows = SegmentRows(bitmap, s, w);
   const std::uint8_t* top = rows.data + (s.firstRow - rows.firstRow) * rowBytes;
-  const SegmentPlan plan = PlanFor(
-      format,
-      SegmentContent(format, width, top, s.firstRow == 0 ? nullptr : top - rowBytes, s.rows,
-                     w.sample));
+  const SegmentPlan plan =
+      PlanFor(format, SegmentContent(format, width, top, s.firstRow == 0 ? nullptr : top - rowBytes,
+                                     s.rows, w.sample));
   std::vector<std::uint8_t>& scanlines = w.scanlines;
   scanlines.resize(s.rows * lineBytes);
   for (std::size_t r = 0; r < s.rows; ++r) {

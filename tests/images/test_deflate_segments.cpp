@@ -207,8 +207,8 @@ TEST(RunCoder, SegmentsJoinWithTheBackendsIntoOneStream) {
     for (std::size_t i = 0; i < parts.size(); ++i) {
       const bool last = i + 1 == parts.size();
       if (i % 3 == 1) {
-        compressor->Compress(parts[i].data(), parts[i].size(),
-                             static_cast<deflate::Search>(i % 2), last, stream);
+        compressor->Compress(parts[i].data(), parts[i].size(), static_cast<deflate::Search>(i % 2),
+                             last, stream);
       } else {
         coder.Compress(parts[i].data(), parts[i].size(), last, stream);
       }

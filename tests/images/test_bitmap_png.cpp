@@ -1,5 +1,6 @@
 // BitmapToPng: the PNG's header, palette and chunks, and the same pixels when decoded by libpng.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -225,6 +226,69 @@ TEST(BitmapToPng, SmoothRowsAreTakenForPhotographic) {
   EXPECT_NE(png::SegmentContent(png::RowFormatOf(indexed), 300, indexed.pixels.data(), nullptr, 40,
                                 scratch),
             png::Content::Photographic);
+}
+
+// The filter byte of each scanline of a PNG file: its IDAT chunks joined and inflated.
+std::vector<int> FilterBytes(const std::vector<std::uint8_t>& file, std::size_t lineBytes,
+                             std::size_t rows) {
+  std::vector<std::uint8_t> stream;
+  for (std::size_t at = 8; at + 12 <= file.size();) {
+    const std::size_t length = std::size_t{file[at]} << 24 | std::size_t{file[at + 1]} << 16 |
+                               std::size_t{file[at + 2]} << 8 | file[at + 3];
+    if (std::string(file.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                    file.begin() + static_cast<std::ptrdiff_t>(at + 8)) == "IDAT") {
+      const auto data = file.begin() + static_cast<std::ptrdiff_t>(at + 8);
+      stream.insert(stream.end(), data, data + static_cast<std::ptrdiff_t>(length));
+    }
+    at += length + 12;
+  }
+  std::vector<std::uint8_t> scanlines(lineBytes * rows);
+  uLongf size = static_cast<uLongf>(scanlines.size());
+  EXPECT_EQ(uncompress(scanlines.data(), &size, stream.data(), static_cast<uLong>(stream.size())),
+            Z_OK);
+  EXPECT_EQ(size, scanlines.size());
+  std::vector<int> filters;
+  for (std::size_t r = 0; r < rows; ++r) filters.push_back(scanlines[r * lineBytes]);
+  return filters;
+}
+
+TEST(BitmapToPng, EachContentTakesItsFilter) {
+  // A flat screen: one colour, with a mark here and there.
+  Bitmap flat = MakeBitmap(24, 640, 200);
+  for (std::size_t i = 0; i < flat.pixels.size(); ++i)
+    flat.pixels[i] = i % 1543 < 3 ? 20 : static_cast<std::uint8_t>(180 + i % 3);
+  // Text: marks of a few colours, one pixel in three, on a light ground.
+  Bitmap text = flat;
+  for (std::size_t i = 0; i < text.pixels.size(); ++i) {
+    const std::size_t x = i / 3 % 640, y = i / 3 / 640;
+    const std::size_t cell = (x * 2654435761u ^ y * 40503u) >> 7;
+    text.pixels[i] = cell % 3 == 0 ? static_cast<std::uint8_t>(cell % 4 * 60) : 240;
+  }
+  struct Case {
+    const char* name;
+    Bitmap bitmap;
+    png::Content content;
+    int filter;  // of every row below the first (0 None, 4 Paeth)
+    int top;     // of the first row (1 Sub)
+  };
+  const Case cases[] = {
+      {"flat", flat, png::Content::Flat, 0, 0},
+      {"text-like", text, png::Content::Text, 4, 1},
+      {"smooth", SmoothBitmap(640, 200), png::Content::Photographic, 4, 1},
+      {"indexed", MakeBitmap(8, 640, 200), png::Content::Text, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const png::RowFormat format = png::RowFormatOf(c.bitmap);
+    std::vector<std::uint8_t> scratch;
+    ASSERT_EQ(png::SegmentContent(format, 640, c.bitmap.pixels.data(), nullptr, 200, scratch),
+              c.content);
+    std::vector<int> want(200, c.filter);
+    want[0] = c.top;
+    for (const auto backend : {deflate::Backend::Fastest, deflate::Backend::Zlib}) {
+      EXPECT_EQ(FilterBytes(test::PngBytes(c.bitmap, 1, backend), format.rowBytes + 1, 200), want);
+    }
+  }
 }
 
 TEST(BitmapToPng, EachBackendGivesTheSameBytesWhateverTheNumberOfThreads) {

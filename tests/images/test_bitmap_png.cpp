@@ -189,7 +189,7 @@ TEST(BitmapToPng, BothBuildsOfThePaethFilterAgreeOnEveryThreeNeighbours) {
   // alternate between c and b in each channel, so that every second pixel meets one pair (b, c);
   // the row is a throughout, and a call is made for each a. The row's length is no multiple of
   // 32, so that the wide build's last bytes are met as well.
-  std::vector<std::uint8_t> row(std::size_t{3} * 2 * 65536 + 3 * 7), above(row.size());
+  std::vector<std::uint8_t> row(std::size_t{3} * (2 * 65536 + 7)), above(row.size());
   for (std::size_t k = 0; k < row.size() / 3; ++k) {
     const std::size_t pair = k / 2 % 65536;
     const auto v = static_cast<std::uint8_t>(k % 2 == 0 ? pair & 255 : pair >> 8);

@@ -129,17 +129,13 @@ constexpr std::uint8_t kLengthOrder[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
                                            11, 4,  12, 3, 13, 2, 14, 1, 15};
 
 // One dynamic block of data[0, size) with the runs given (positions relative to data).
-// The table of two literals' codes, by the two bytes as a big-endian number (the first byte in
-// the high bits): the first code in the low bits, the second above it, their total length on top.
-constexpr unsigned kPairLengthShift = 27;
-constexpr std::uint32_t kPairCodeMask = (1u << 22) - 1;
 
 inline unsigned PairAt(const std::uint8_t* p) { return unsigned{p[0]} << 8 | p[1]; }
 
-// pairs: room for the 65536 entries of the table of two literals.
+// pairs: room for the tables of two literals.
 template <typename Runs>
 void WriteBlock(const std::uint8_t* data, std::size_t size, const Runs& runs, bool final,
-                const std::array<std::uint32_t, kLitLenSymbols>& freq, std::uint32_t* pairs,
+                const std::array<std::uint32_t, kLitLenSymbols>& freq, RunCoder::PairTables& pairs,
                 BitWriter& out) {
   // The codes: every literal/length symbol that occurs, and one distance code (distance 1) of
   // one bit, which inflate takes as a code of its own.
@@ -171,23 +167,24 @@ void WriteBlock(const std::uint8_t* data, std::size_t size, const Runs& runs, bo
     out.PutFlushed(h.extra[i], s >= 16 ? kRepeatBits[s - 16] : 0);
   }
 
-  // The symbols: literals two at a time, by a table of the codes of every two bytes (22 bits at
-  // most, with their length in the top bits), which is built in a fraction of the time it saves;
-  // two such pairs fit between flushes.
+  // The symbols: literals two at a time, by tables of the codes of every two bytes (22 bits at
+  // most) and their lengths, which are built in a fraction of the time they save; two such pairs
+  // fit between flushes.
   for (unsigned a = 0; a < 256; ++a) {
     const std::uint32_t first = codes[a], shift = lengths[a];
-    std::uint32_t* row = pairs + (a << 8);
+    std::uint32_t* row = pairs.codes.data() + (a << 8);
+    std::uint8_t* rowLengths = pairs.lengths.data() + (a << 8);
     for (unsigned b = 0; b < 256; ++b) {
-      row[b] = (first | std::uint32_t{codes[b]} << shift) | (shift + lengths[b])
-                                                                << kPairLengthShift;
+      row[b] = first | std::uint32_t{codes[b]} << shift;
+      rowLengths[b] = static_cast<std::uint8_t>(shift + lengths[b]);
     }
   }
   const auto literals = [&](std::size_t from, std::size_t to) {
     std::size_t i = from;
     for (; i + 4 <= to; i += 4) {
-      const std::uint32_t x = pairs[PairAt(data + i)], y = pairs[PairAt(data + i + 2)];
-      out.Put(x & kPairCodeMask, x >> kPairLengthShift);
-      out.PutFlushed(y & kPairCodeMask, y >> kPairLengthShift);
+      const unsigned x = PairAt(data + i), y = PairAt(data + i + 2);
+      out.Put(pairs.codes[x], pairs.lengths[x]);
+      out.PutFlushed(pairs.codes[y], pairs.lengths[y]);
     }
     for (; i < to; ++i) out.PutFlushed(codes[data[i]], lengths[data[i]]);
   };
@@ -214,7 +211,7 @@ void RunCoder::Compress(const std::uint8_t* data, std::size_t size, bool last,
     buffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(room);
     capacity_ = room;
   }
-  if (!pairs_) pairs_ = std::make_unique_for_overwrite<std::uint32_t[]>(65536);
+  if (!pairs_) pairs_ = std::make_unique_for_overwrite<PairTables>();
   BitWriter bits(buffer_.get());
   std::array<std::array<std::uint32_t, 256>, 4> counts;
   for (std::size_t start = 0; start < size || start == 0; start += kBlockBytes) {
@@ -274,7 +271,7 @@ void RunCoder::Compress(const std::uint8_t* data, std::size_t size, bool last,
       freq[b] = counts[0][b] + counts[1][b] + counts[2][b] + counts[3][b];
     freq[kEndOfBlock] = 1;
     const bool final = last && start + n >= size;
-    WriteBlock(p, n, runs_, final, freq, pairs_.get(), bits);
+    WriteBlock(p, n, runs_, final, freq, *pairs_, bits);
     if (size == 0) break;
   }
   if (!last) {

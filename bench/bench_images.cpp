@@ -82,7 +82,7 @@ void FinalBlock(benchmark::State& state, const std::string& name) {
   for (std::size_t at = 0; at < b.pixels.size(); at += image::png::kSegmentBytes) {
     streams.emplace_back();
     const std::size_t n = std::min(image::png::kSegmentBytes, b.pixels.size() - at);
-    compressor->Compress(b.pixels.data() + at, n, image::deflate::Content::Text, true,
+    compressor->Compress(b.pixels.data() + at, n, image::deflate::Search::Fast, true,
                          streams.back());
     total += streams.back().size();
   }

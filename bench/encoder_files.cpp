@@ -2,7 +2,8 @@
 // on one worker (kept from image to image, as a run keeps it) and libpng at level 1. Every run
 // encodes all the files once with each encoder, the encoders taking turns.
 //
-// Usage: encoder_files RUNS BMP_FILE...
+// Usage: encoder_files [--ours-only] RUNS BMP_FILE...   (--ours-only: BitmapToPng alone, for a
+// profile of it)
 // Prints one line per encoder and run: "<encoder> <run> <seconds> <png bytes> <cpu seconds>" (the
 // process's processor time, which a busy machine's other work does not add to), and first
 // "pixels <bytes>": the raw pixel bytes encoded per run (width x height x 3 for truecolour, one
@@ -15,6 +16,7 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <vector>
 
 #include "image/bitmap.h"
@@ -47,8 +49,13 @@ double Now() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool oursOnly = argc > 1 && std::string_view(argv[1]) == "--ours-only";
+  if (oursOnly) {
+    --argc;
+    ++argv;
+  }
   if (argc < 3) {
-    std::fprintf(stderr, "usage: encoder_files RUNS BMP_FILE...\n");
+    std::fprintf(stderr, "usage: encoder_files [--ours-only] RUNS BMP_FILE...\n");
     return 2;
   }
   const int runs = std::atoi(argv[1]);
@@ -68,6 +75,7 @@ int main(int argc, char** argv) {
     CountingSink ours;
     for (const auto& b : bitmaps) qb::image::BitmapToPng(b, workers, ours);
     std::printf("ours %d %.6f %zu %.6f\n", r, Now() - start, ours.bytes, Cpu() - cpu);
+    if (oursOnly) continue;
     start = Now();
     cpu = Cpu();
     std::size_t libpng = 0;

@@ -9,7 +9,8 @@
 # Environment: BENCH_DIR (default build/bench-real-images; the samples are made there once, as
 # they are large), QB_CPUS (the four cores to pin to; default the four of those this shell may use
 # that were least busy over a second before the runs), QB_PROGRAM (another qb5to7 to measure),
-# QB_JOBS (build jobs), QB_SETS (the stores to measure, by name, space-separated; default all).
+# QB_JOBS (build jobs), QB_SETS (the stores to measure, by name, space-separated; default all),
+# QB_ENCODERS_ONLY=1 (only the encoders alone, below: one core is enough, the first of QB_CPUS).
 #
 # The samples: screens that Qt renders offscreen at 1920x1080 and 2560x1440 (a desktop of windows,
 # an editor, a terminal, a web page, dialogs over a table), as BMP files of 24, 32, 8 and 1 bits;
@@ -85,11 +86,12 @@ PY
 )
 fi
 
-"$python" - "$work" "$runs" "$cpus" "$program" "$python" "${sets[@]}" <<'PY'
+"$python" - "$work" "$runs" "$cpus" "$program" "$python" "${QB_ENCODERS_ONLY:-0}" "${sets[@]}" <<'PY'
 import base64, glob, os, re, shutil, statistics, subprocess, sys, time
 
 work, runs, cpus, program, python = sys.argv[1], int(sys.argv[2]), sys.argv[3].split(","), sys.argv[4], sys.argv[5]
-sets = sys.argv[6:]
+whole = sys.argv[6] != "1"
+sets = sys.argv[7:]
 out = os.path.join(work, "out")
 
 def pinned(n):
@@ -160,7 +162,7 @@ alone_cpu = {s: {n: [] for n in ALONE.values()} for s in sets}
 whole_cpu = {s: [] for s in sets}
 for r in range(runs):
     for s in sets:
-        for name, cmd in commands(s).items():
+        for name, cmd in (commands(s).items() if whole else ()):
             times[s][name].append(run(cmd))
             if name == "qb5to7 1 core":
                 whole_cpu[s].append(cpu_used[tuple(cmd)])
@@ -176,10 +178,11 @@ def ratio(a, b):
     q = [x / y for x, y in zip(a, b)]
     return f"{statistics.median(q):5.2f}x [{min(q):.2f} {max(q):.2f}]"
 
-print(f"Whole-process wall times, median of {runs} interleaved runs [lowest highest]; cores {','.join(cpus)}.")
-print("speed = Pillow's time / qb5to7's on one core; 4/1 = one core's time / four cores'; bytes = PNG bytes / Pillow's;")
-print("peak = the highest peak resident memory of the runs (/usr/bin/time -v).\n")
-for s in sets:
+if whole:
+    print(f"Whole-process wall times, median of {runs} interleaved runs [lowest highest]; cores {','.join(cpus)}.")
+    print("speed = Pillow's time / qb5to7's on one core; 4/1 = one core's time / four cores'; bytes = PNG bytes / Pillow's;")
+    print("peak = the highest peak resident memory of the runs (/usr/bin/time -v).\n")
+for s in (sets if whole else ()):
     t = times[s]
     n = len(glob.glob(os.path.join(work, "samples", s, "*.bmp")))
     print(f"{s} ({n} bitmaps)")
@@ -203,6 +206,8 @@ for s in sets:
         cpu = sorted(size["raw"] / x / 1e6 for x in alone_cpu[s][name])
         print(f"  {name:15} {statistics.median(mbs):7.1f} MB/s [{mbs[0]:.1f} {mbs[-1]:.1f}]"
               f"  cpu {statistics.median(cpu):7.1f} MB/s [{cpu[0]:.1f} {cpu[-1]:.1f}]   bytes {size[name] / size['Pillow']:5.3f}")
-    print(f"  whole/encoder   {ratio(times[s]['qb5to7 1 core'], alone[s]['BitmapToPng'])}"
-          f"   cpu {ratio(whole_cpu[s], alone_cpu[s]['BitmapToPng'])}\n")
+    if whole:
+        print(f"  whole/encoder   {ratio(times[s]['qb5to7 1 core'], alone[s]['BitmapToPng'])}"
+              f"   cpu {ratio(whole_cpu[s], alone_cpu[s]['BitmapToPng'])}")
+    print()
 PY

@@ -15,8 +15,8 @@ namespace {
 
 constexpr std::size_t kBlockBytes = std::size_t{1} << 18;  // input bytes per block at most
 constexpr unsigned kMinRun = 3, kMaxRun = 258;
-// The literal/length codes are kept to 11 bits, so that five literals go into the bit buffer
-// between flushes; on predicted rows that costs a few bytes per block.
+// The literal/length codes are kept to 11 bits, so that two pairs of literals go into the bit
+// buffer between flushes; on predicted rows that costs a few bytes per block.
 constexpr unsigned kCodeBits = 11;
 constexpr std::size_t kLitLenSymbols = 286, kEndOfBlock = 256;
 
@@ -129,9 +129,14 @@ constexpr std::uint8_t kLengthOrder[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
                                            11, 4,  12, 3, 13, 2, 14, 1, 15};
 
 // One dynamic block of data[0, size) with the runs given (positions relative to data).
+
+inline unsigned PairAt(const std::uint8_t* p) { return unsigned{p[0]} << 8 | p[1]; }
+
+// pairs: room for the tables of two literals.
 template <typename Runs>
 void WriteBlock(const std::uint8_t* data, std::size_t size, const Runs& runs, bool final,
-                const std::array<std::uint32_t, kLitLenSymbols>& freq, BitWriter& out) {
+                const std::array<std::uint32_t, kLitLenSymbols>& freq, RunCoder::PairTables& pairs,
+                BitWriter& out) {
   // The codes: every literal/length symbol that occurs, and one distance code (distance 1) of
   // one bit, which inflate takes as a code of its own.
   std::array<std::uint8_t, kLitLenSymbols + 1> lengths{};
@@ -162,21 +167,26 @@ void WriteBlock(const std::uint8_t* data, std::size_t size, const Runs& runs, bo
     out.PutFlushed(h.extra[i], s >= 16 ? kRepeatBits[s - 16] : 0);
   }
 
-  // The symbols: five literals of at most 11 bits fit between flushes.
-  std::array<std::uint32_t, 256> lit{};
-  for (unsigned b = 0; b < 256; ++b) lit[b] = codes[b] | std::uint32_t{lengths[b]} << 16;
+  // The symbols: literals two at a time, by tables of the codes of every two bytes (22 bits at
+  // most) and their lengths, which are built in a fraction of the time they save; two such pairs
+  // fit between flushes.
+  for (unsigned a = 0; a < 256; ++a) {
+    const std::uint32_t first = codes[a], shift = lengths[a];
+    std::uint32_t* row = pairs.codes.data() + (a << 8);
+    std::uint8_t* rowLengths = pairs.lengths.data() + (a << 8);
+    for (unsigned b = 0; b < 256; ++b) {
+      row[b] = first | std::uint32_t{codes[b]} << shift;
+      rowLengths[b] = static_cast<std::uint8_t>(shift + lengths[b]);
+    }
+  }
   const auto literals = [&](std::size_t from, std::size_t to) {
     std::size_t i = from;
-    for (; i + 5 <= to; i += 5) {
-      const std::uint32_t a = lit[data[i]], b = lit[data[i + 1]], c = lit[data[i + 2]],
-                          d = lit[data[i + 3]], e = lit[data[i + 4]];
-      out.Put(a & 0xFFFF, a >> 16);
-      out.Put(b & 0xFFFF, b >> 16);
-      out.Put(c & 0xFFFF, c >> 16);
-      out.Put(d & 0xFFFF, d >> 16);
-      out.PutFlushed(e & 0xFFFF, e >> 16);
+    for (; i + 4 <= to; i += 4) {
+      const unsigned x = PairAt(data + i), y = PairAt(data + i + 2);
+      out.Put(pairs.codes[x], pairs.lengths[x]);
+      out.PutFlushed(pairs.codes[y], pairs.lengths[y]);
     }
-    for (; i < to; ++i) out.PutFlushed(lit[data[i]] & 0xFFFF, lit[data[i]] >> 16);
+    for (; i < to; ++i) out.PutFlushed(codes[data[i]], lengths[data[i]]);
   };
   std::size_t at = 0;
   for (const auto& run : runs) {
@@ -201,6 +211,7 @@ void RunCoder::Compress(const std::uint8_t* data, std::size_t size, bool last,
     buffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(room);
     capacity_ = room;
   }
+  if (!pairs_) pairs_ = std::make_unique_for_overwrite<PairTables>();
   BitWriter bits(buffer_.get());
   std::array<std::array<std::uint32_t, 256>, 4> counts;
   for (std::size_t start = 0; start < size || start == 0; start += kBlockBytes) {
@@ -209,32 +220,43 @@ void RunCoder::Compress(const std::uint8_t* data, std::size_t size, bool last,
     runs_.clear();
     for (auto& c : counts) c.fill(0);
     std::array<std::uint32_t, kLitLenSymbols> freq{};
-    // Every byte counted as a literal first, in four tables so that counts of the same byte do
-    // not wait for one another; the bytes of runs are taken off after.
-    std::size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-      ++counts[0][p[i]];
-      ++counts[1][p[i + 1]];
-      ++counts[2][p[i + 2]];
-      ++counts[3][p[i + 3]];
-    }
-    for (; i < n; ++i) ++counts[0][p[i]];
+    // Every byte counted as a literal, in four tables so that counts of the same byte do not
+    // wait for one another; the bytes of runs are taken off as the runs are found.
     // The runs: bytes equal to the one before them. Shorter runs than a word are left to the
     // literals (a predicted row's commonest byte, 0, has a short code: a few of them cost about as
-    // much as a length code), so only words at multiples of 8 are looked at: every run of 15
-    // bytes or more holds one that is all the byte before it. From there the run is grown both
-    // ways.
+    // much as a length code), so only words at multiples of 8 are looked at, in the same pass:
+    // every run of 15 bytes or more holds one that is all the byte before it (a word equal to the
+    // word one byte earlier). From there the run is grown both ways.
     std::size_t end = 1;  // bytes before are coded; the first byte is always a literal
-    for (std::size_t w = 8; w + 8 <= n; w += 8) {
-      if (w < end) w = (end + 7) / 8 * 8;
-      if (w + 8 > n) break;
+    std::size_t w = 0;
+    for (; w + 8 <= n; w += 8) {
+      for (std::size_t k = 0; k < 8; k += 4) {
+        ++counts[0][p[w + k]];
+        ++counts[1][p[w + k + 1]];
+        ++counts[2][p[w + k + 2]];
+        ++counts[3][p[w + k + 3]];
+      }
+      if (w < 8 || w < end || Load64(p + w - 1) != Load64(p + w)) continue;
       const std::uint8_t v = p[w - 1];
       const std::uint64_t all = 0x0101010101010101ull * v;
-      if (Load64(p + w) != all) continue;
+      // Grown by whole words where they are there to read, without a branch per byte: backwards
+      // by the bytes equal to v just before p[w - 1] (at most 8: a longer run would have been met
+      // at the word before), forwards by whole words, then by the bytes equal to v in the next.
       std::size_t from = w, to = w + 8;
-      while (from > end && p[from - 2] == v) --from;
+      if (w >= 9) {
+        const std::uint64_t before = Load64(p + w - 9) ^ all;  // p[w - 2] in the top byte
+        const std::size_t back =
+            before == 0 ? 8 : static_cast<std::size_t>(std::countl_zero(before)) / 8;
+        from = std::max(w - back, end);
+      } else {
+        while (from > end && p[from - 2] == v) --from;
+      }
       while (to + 8 <= n && Load64(p + to) == all) to += 8;
-      while (to < n && p[to] == v) ++to;
+      if (to + 8 <= n) {
+        to += static_cast<std::size_t>(std::countr_zero(Load64(p + to) ^ all)) / 8;
+      } else {
+        while (to < n && p[to] == v) ++to;
+      }
       while (to - from >= kMinRun) {
         const std::size_t length = std::min<std::size_t>(to - from, kMaxRun);
         runs_.push_back({static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(length)});
@@ -244,11 +266,12 @@ void RunCoder::Compress(const std::uint8_t* data, std::size_t size, bool last,
       }
       end = from;  // up to two bytes after the last whole run stay literals
     }
+    for (; w < n; ++w) ++counts[0][p[w]];
     for (unsigned b = 0; b < 256; ++b)
       freq[b] = counts[0][b] + counts[1][b] + counts[2][b] + counts[3][b];
     freq[kEndOfBlock] = 1;
     const bool final = last && start + n >= size;
-    WriteBlock(p, n, runs_, final, freq, bits);
+    WriteBlock(p, n, runs_, final, freq, *pairs_, bits);
     if (size == 0) break;
   }
   if (!last) {

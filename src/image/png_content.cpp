@@ -17,9 +17,9 @@ constexpr unsigned kSmall = 8;
 
 }  // namespace
 
-deflate::Content SegmentContent(const RowFormat& format, std::size_t width,
-                                const std::uint8_t* rows, const std::uint8_t* above,
-                                std::size_t count, std::vector<std::uint8_t>& scratch) {
+Content SegmentContent(const RowFormat& format, std::size_t width, const std::uint8_t* rows,
+                       const std::uint8_t* above, std::size_t count,
+                       std::vector<std::uint8_t>& scratch) {
   const std::size_t rowBytes = format.indexed ? width : width * 3;
   const std::size_t lineBytes = format.rowBytes + 1;
   scratch.resize(lineBytes);
@@ -50,7 +50,7 @@ deflate::Content SegmentContent(const RowFormat& format, std::size_t width,
   const std::size_t nonzero = total - counts[0];
   if (!format.indexed && nonzero != 0 &&
       static_cast<double>(small) >= kPhotographicSmallShare * static_cast<double>(nonzero)) {
-    return deflate::Content::Photographic;
+    return Content::Photographic;
   }
   double bits = 0;
   for (const std::size_t c : counts) {
@@ -59,17 +59,27 @@ deflate::Content SegmentContent(const RowFormat& format, std::size_t width,
       bits -= p * std::log2(p);
     }
   }
-  if (bits < kFlatBits) return deflate::Content::Flat;
+  if (bits < kFlatBits) return Content::Flat;
   // Indexed rows are never photographic: their bytes are not corrections.
-  return bits < kPhotographicBits || format.indexed ? deflate::Content::Text
-                                                    : deflate::Content::Photographic;
+  return bits < kPhotographicBits || format.indexed ? Content::Text : Content::Photographic;
 }
 
-RowFilter FilterFor(const RowFormat& format, deflate::Content content) {
-  // Screens differ from the row above in few places, and Up finds them as well as Paeth at a
-  // fraction of its time; photographs are smooth in both directions, which Paeth follows.
-  if (format.indexed) return RowFilter::None;
-  return content == deflate::Content::Photographic ? RowFilter::Paeth : RowFilter::Up;
+SegmentPlan PlanFor(const RowFormat& format, Content content) {
+  // Indexed rows are left unfiltered. Flat ones are searched quickly; text-like ones, whose
+  // matches are short and many, by libdeflate's level 4, which finds a few hundredths more there
+  // than its fastest level, making up for what the quick search leaves in the flat ones.
+  if (format.indexed) {
+    return {RowFilter::None, false,
+            content == Content::Flat ? deflate::Search::Quick : deflate::Search::Thorough};
+  }
+  // Photographs are smooth in both directions, which Paeth follows, and their predicted bytes
+  // repeat too little for a search for matches to pay.
+  if (content == Content::Photographic) return {RowFilter::Paeth, true, deflate::Search::Fast};
+  // Flat screens repeat the same pixels along rows and down columns, which the search for
+  // matches finds best in the pixels themselves (a filter turns one edge into two); the edges of
+  // text-like rows are best predicted by Paeth. Both are searched quickly.
+  return {content == Content::Flat ? RowFilter::None : RowFilter::Paeth, false,
+          deflate::Search::Quick};
 }
 
 }  // namespace qb::image::png

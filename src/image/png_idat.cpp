@@ -48,23 +48,23 @@ void CompressSegment(const Bitmap& bitmap, const RowFormat& format, bool first, 
   const std::size_t rowBytes = format.indexed ? width : width * 3;
   const RowsAt rows = SegmentRows(bitmap, s, w);
   const std::uint8_t* top = rows.data + (s.firstRow - rows.firstRow) * rowBytes;
-  const deflate::Content content = SegmentContent(
-      format, width, top, s.firstRow == 0 ? nullptr : top - rowBytes, s.rows, w.sample);
-  const RowFilter filter = FilterFor(format, content);
+  const SegmentPlan plan =
+      PlanFor(format, SegmentContent(format, width, top, s.firstRow == 0 ? nullptr : top - rowBytes,
+                                     s.rows, w.sample));
   std::vector<std::uint8_t>& scanlines = w.scanlines;
   scanlines.resize(s.rows * lineBytes);
   for (std::size_t r = 0; r < s.rows; ++r) {
     const std::size_t y = s.firstRow + r;
     const std::uint8_t* row = top + r * rowBytes;
-    WriteScanline(format, width, row, y == 0 ? nullptr : row - rowBytes, filter,
+    WriteScanline(format, width, row, y == 0 ? nullptr : row - rowBytes, plan.filter,
                   scanlines.data() + r * lineBytes);
   }
   s.adler = checksum::Adler32(1, scanlines.data(), scanlines.size());
   if (first) s.piece.bytes.assign(std::begin(deflate::kZlibHeader), std::end(deflate::kZlibHeader));
-  if (content == deflate::Content::Photographic) {
+  if (plan.runs) {
     w.runs.Compress(scanlines.data(), scanlines.size(), last, s.piece.bytes);
   } else {
-    compressor.Compress(scanlines.data(), scanlines.size(), content, last, s.piece.bytes);
+    compressor.Compress(scanlines.data(), scanlines.size(), plan.search, last, s.piece.bytes);
   }
   s.piece.crc = checksum::Crc32(0, s.piece.bytes.data(), s.piece.bytes.size());
 }

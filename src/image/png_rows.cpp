@@ -58,7 +58,10 @@ void WriteScanline(const RowFormat& f, std::size_t width, const std::uint8_t* ro
                    const std::uint8_t* above, RowFilter filter, std::uint8_t* out) {
   std::uint8_t* o = out + 1;
   if (!f.indexed) {
-    if (above == nullptr) {
+    if (filter == RowFilter::None) {
+      out[0] = kFilterNone;
+      std::memcpy(o, row, f.rowBytes);
+    } else if (above == nullptr) {
       out[0] = kFilterSub;
       SubFilter(row, f.rowBytes, o);
     } else if (filter == RowFilter::Up) {

@@ -1,8 +1,8 @@
 // The scanlines of a PNG image: bitmap rows packed to the PNG's bit depth, each with its filter.
 //
 // Indexed rows are not filtered (filter None), which suits palette images best. Truecolour rows
-// take Up or Paeth, as the segment's content asks (png_content.h); the first row of the image,
-// with nothing above it, takes Sub.
+// take None, Up or Paeth, as the segment's content asks (png_content.h); the first row of the
+// image, with nothing above it, takes Sub in place of Up and Paeth.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -20,11 +20,11 @@ struct RowFormat {
 
 RowFormat RowFormatOf(const Bitmap& bitmap);
 
-// The filter of a truecolour row that has a row above it; indexed rows are never filtered.
+// The filter of a truecolour row; indexed rows are never filtered.
 enum class RowFilter { None, Up, Paeth };
 
 // Writes a row in the form of Bitmap::pixels as a scanline: the filter byte and rowBytes
-// filtered bytes. above: the row above it, null for the top row (then Sub, for truecolour).
+// filtered bytes. above: the row above it, null for the top row (then Sub for Up and Paeth).
 void WriteScanline(const RowFormat& format, std::size_t width, const std::uint8_t* row,
                    const std::uint8_t* above, RowFilter filter, std::uint8_t* out);
 

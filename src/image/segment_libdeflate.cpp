@@ -1,5 +1,6 @@
 // Segments compressed with libdeflate: each segment is a complete deflate stream, whose final
-// block is then unmarked and followed by an empty stored block.
+// block is then unmarked and followed by an empty stored block. Quick segments go to ISA-L where
+// the build has it, which ends a segment on a byte boundary itself.
 #include <libdeflate.h>
 
 #include <memory>
@@ -8,6 +9,9 @@
 #include "common/errors.h"
 #include "image/deflate_tail.h"
 #include "image/segment_compressor.h"
+#if QB_HAVE_ISAL
+#include "image/segment_isal.h"
+#endif
 
 namespace qb::image::deflate {
 
@@ -15,10 +19,10 @@ std::unique_ptr<SegmentCompressor> MakeLibdeflateSegmentCompressor();
 
 namespace {
 
-// The level for each content. Rows that are mostly alike (flat) take as long at level 4 as at
+// The level for each search. Rows that are mostly alike (flat) take as long at level 4 as at
 // level 1 and come out smaller. Text-like rows have many short matches: level 1
 // is about a sixth faster there than levels 2 to 4, for a few hundredths more bytes.
-int LevelFor(Content content) { return content == Content::Flat ? 4 : 1; }
+int LevelFor(Search search) { return search == Search::Thorough ? 4 : 1; }
 
 class Compressor {
  public:
@@ -36,10 +40,17 @@ class Compressor {
 
 class LibdeflateSegments final : public SegmentCompressor {
  public:
-  void Compress(const std::uint8_t* data, std::size_t size, Content content, bool last,
+  void Compress(const std::uint8_t* data, std::size_t size, Search search, bool last,
                 std::vector<std::uint8_t>& out) override {
-    auto& slot = content == Content::Flat ? flat_ : other_;
-    if (!slot) slot = std::make_unique<Compressor>(LevelFor(content));
+#if QB_HAVE_ISAL
+    if (search == Search::Quick) {
+      if (!quick_) quick_ = std::make_unique<IsalSegments>();
+      quick_->Compress(data, size, last, out);
+      return;
+    }
+#endif
+    auto& slot = search == Search::Thorough ? thorough_ : fast_;
+    if (!slot) slot = std::make_unique<Compressor>(LevelFor(search));
     libdeflate_compressor* c = slot->get();
     // The worker's buffer grows to the largest bound it meets and is never cleared: only the
     // compressed bytes are written and read.
@@ -60,7 +71,10 @@ class LibdeflateSegments final : public SegmentCompressor {
   }
 
  private:
-  std::unique_ptr<Compressor> flat_, other_;
+  std::unique_ptr<Compressor> thorough_, fast_;
+#if QB_HAVE_ISAL
+  std::unique_ptr<IsalSegments> quick_;
+#endif
   std::unique_ptr<std::uint8_t[]> piece_;
   std::size_t capacity_ = 0;
 };

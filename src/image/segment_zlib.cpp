@@ -21,8 +21,8 @@ class ZlibSegments final : public SegmentCompressor {
   ZlibSegments(const ZlibSegments&) = delete;
   ZlibSegments& operator=(const ZlibSegments&) = delete;
 
-  // One level for every content: zlib's faster levels lose more size than they gain in time.
-  void Compress(const std::uint8_t* data, std::size_t size, Content, bool last,
+  // One level for every search: zlib's faster levels lose more size than they gain in time.
+  void Compress(const std::uint8_t* data, std::size_t size, Search, bool last,
                 std::vector<std::uint8_t>& out) override {
     deflateReset(&z_);
     const std::size_t start = out.size();

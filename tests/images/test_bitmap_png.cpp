@@ -1,5 +1,6 @@
 // BitmapToPng: the PNG's header, palette and chunks, and the same pixels when decoded by libpng.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -183,26 +184,111 @@ TEST(BitmapToPng, BothBuildsOfThePaethFilterGiveTheSameBytes) {
   }
 }
 
+TEST(BitmapToPng, BothBuildsOfThePaethFilterAgreeOnEveryThreeNeighbours) {
+  // Byte i is predicted from a = row[i - 3], b = above[i] and c = above[i - 3]. The pixels above
+  // alternate between c and b in each channel, so that every second pixel meets one pair (b, c);
+  // the row is a throughout, and a call is made for each a. The row's length is no multiple of
+  // 32, so that the wide build's last bytes are met as well.
+  std::vector<std::uint8_t> row(std::size_t{3} * (2 * 65536 + 7)), above(row.size());
+  for (std::size_t k = 0; k < row.size() / 3; ++k) {
+    const std::size_t pair = k / 2 % 65536;
+    const auto v = static_cast<std::uint8_t>(k % 2 == 0 ? pair & 255 : pair >> 8);
+    above[3 * k] = above[3 * k + 1] = above[3 * k + 2] = v;
+  }
+  std::vector<std::uint8_t> portable(row.size()), wide(row.size());
+  for (unsigned a = 0; a < 256; ++a) {
+    std::fill(row.begin(), row.end(), static_cast<std::uint8_t>(a));
+    png::PaethRowPortable(row.data(), above.data(), row.size(), portable.data());
+    if (!png::PaethRowWide(row.data(), above.data(), row.size(), wide.data())) {
+      GTEST_SKIP() << "This processor has no wider build of the Paeth filter to compare.";
+    }
+    ASSERT_EQ(wide, portable) << "a = " << a;
+  }
+}
+
 TEST(BitmapToPng, SmoothRowsAreTakenForPhotographic) {
   const Bitmap b = SmoothBitmap(300, 40);
   std::vector<std::uint8_t> scratch;
   EXPECT_EQ(png::SegmentContent(png::RowFormatOf(b), 300, b.pixels.data() + 900, b.pixels.data(),
                                 39, scratch),
-            deflate::Content::Photographic);
+            png::Content::Photographic);
   // A screen: flat, with the sharp edges of marks on it.
   Bitmap screen = b;
   for (std::size_t i = 0; i < screen.pixels.size(); ++i)
     screen.pixels[i] = (i / 3 * 7 + i / 900) % 23 == 0 ? 30 : 200;
   EXPECT_NE(png::SegmentContent(png::RowFormatOf(screen), 300, screen.pixels.data() + 900,
                                 screen.pixels.data(), 39, scratch),
-            deflate::Content::Photographic);
+            png::Content::Photographic);
   // Indexed rows, however varied, are not corrections.
   Bitmap indexed = MakeBitmap(8, 300, 40);
   for (std::size_t i = 0; i < indexed.pixels.size(); ++i)
     indexed.pixels[i] = static_cast<std::uint8_t>(i * 2654435761u >> 24);
   EXPECT_NE(png::SegmentContent(png::RowFormatOf(indexed), 300, indexed.pixels.data(), nullptr, 40,
                                 scratch),
-            deflate::Content::Photographic);
+            png::Content::Photographic);
+}
+
+// The filter byte of each scanline of a PNG file: its IDAT chunks joined and inflated.
+std::vector<int> FilterBytes(const std::vector<std::uint8_t>& file, std::size_t lineBytes,
+                             std::size_t rows) {
+  std::vector<std::uint8_t> stream;
+  for (std::size_t at = 8; at + 12 <= file.size();) {
+    const std::size_t length = std::size_t{file[at]} << 24 | std::size_t{file[at + 1]} << 16 |
+                               std::size_t{file[at + 2]} << 8 | file[at + 3];
+    if (std::string(file.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                    file.begin() + static_cast<std::ptrdiff_t>(at + 8)) == "IDAT") {
+      const auto data = file.begin() + static_cast<std::ptrdiff_t>(at + 8);
+      stream.insert(stream.end(), data, data + static_cast<std::ptrdiff_t>(length));
+    }
+    at += length + 12;
+  }
+  std::vector<std::uint8_t> scanlines(lineBytes * rows);
+  uLongf size = static_cast<uLongf>(scanlines.size());
+  EXPECT_EQ(uncompress(scanlines.data(), &size, stream.data(), static_cast<uLong>(stream.size())),
+            Z_OK);
+  EXPECT_EQ(size, scanlines.size());
+  std::vector<int> filters;
+  for (std::size_t r = 0; r < rows; ++r) filters.push_back(scanlines[r * lineBytes]);
+  return filters;
+}
+
+TEST(BitmapToPng, EachContentTakesItsFilter) {
+  // A flat screen: one colour, with a mark here and there.
+  Bitmap flat = MakeBitmap(24, 640, 200);
+  for (std::size_t i = 0; i < flat.pixels.size(); ++i)
+    flat.pixels[i] = i % 1543 < 3 ? 20 : static_cast<std::uint8_t>(180 + i % 3);
+  // Text: marks of a few colours, one pixel in three, on a light ground.
+  Bitmap text = flat;
+  for (std::size_t i = 0; i < text.pixels.size(); ++i) {
+    const std::size_t x = i / 3 % 640, y = i / 3 / 640;
+    const std::size_t cell = (x * 2654435761u ^ y * 40503u) >> 7;
+    text.pixels[i] = cell % 3 == 0 ? static_cast<std::uint8_t>(cell % 4 * 60) : 240;
+  }
+  struct Case {
+    const char* name;
+    Bitmap bitmap;
+    png::Content content;
+    int filter;  // of every row below the first (0 None, 4 Paeth)
+    int top;     // of the first row (1 Sub)
+  };
+  const Case cases[] = {
+      {"flat", flat, png::Content::Flat, 0, 0},
+      {"text-like", text, png::Content::Text, 4, 1},
+      {"smooth", SmoothBitmap(640, 200), png::Content::Photographic, 4, 1},
+      {"indexed", MakeBitmap(8, 640, 200), png::Content::Text, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const png::RowFormat format = png::RowFormatOf(c.bitmap);
+    std::vector<std::uint8_t> scratch;
+    ASSERT_EQ(png::SegmentContent(format, 640, c.bitmap.pixels.data(), nullptr, 200, scratch),
+              c.content);
+    std::vector<int> want(200, c.filter);
+    want[0] = c.top;
+    for (const auto backend : {deflate::Backend::Fastest, deflate::Backend::Zlib}) {
+      EXPECT_EQ(FilterBytes(test::PngBytes(c.bitmap, 1, backend), format.rowBytes + 1, 200), want);
+    }
+  }
 }
 
 TEST(BitmapToPng, EachBackendGivesTheSameBytesWhateverTheNumberOfThreads) {

@@ -126,8 +126,8 @@ TEST(DeflateTail, JoinedStreamsInflateToTheJoinedData) {
 TEST(SegmentCompressor, SegmentsOfEitherBackendJoinIntoOneStream) {
   for (const auto backend : {deflate::Backend::Fastest, deflate::Backend::Zlib}) {
     SCOPED_TRACE(backend == deflate::Backend::Zlib ? "zlib" : "fastest");
-    // Every content is given to every kind of data, so that each level meets each kind, and
-    // segments of different levels follow one another.
+    // Every search is given to every kind of data, so that each coder meets each kind, and
+    // segments of different coders follow one another.
     for (int shift = 0; shift < 3; ++shift) {
       SCOPED_TRACE(shift);
       const auto compressor = deflate::MakeSegmentCompressor(backend);
@@ -135,8 +135,8 @@ TEST(SegmentCompressor, SegmentsOfEitherBackendJoinIntoOneStream) {
       for (int part = 0; part < 6; ++part) {
         const auto data =
             Sample(part % 4, part == 2 ? 0 : 70001 * static_cast<std::size_t>(part + 1));
-        const auto content = static_cast<deflate::Content>((part + shift) % 3);
-        compressor->Compress(data.data(), data.size(), content, part == 5, stream);
+        const auto search = static_cast<deflate::Search>((part + shift) % 3);
+        compressor->Compress(data.data(), data.size(), search, part == 5, stream);
         whole.insert(whole.end(), data.begin(), data.end());
       }
       EXPECT_EQ(Inflate(stream, whole.size()), whole);
@@ -207,8 +207,8 @@ TEST(RunCoder, SegmentsJoinWithTheBackendsIntoOneStream) {
     for (std::size_t i = 0; i < parts.size(); ++i) {
       const bool last = i + 1 == parts.size();
       if (i % 3 == 1) {
-        compressor->Compress(parts[i].data(), parts[i].size(), deflate::Content::Text, last,
-                             stream);
+        compressor->Compress(parts[i].data(), parts[i].size(), static_cast<deflate::Search>(i % 2),
+                             last, stream);
       } else {
         coder.Compress(parts[i].data(), parts[i].size(), last, stream);
       }

@@ -519,11 +519,10 @@ TEST_F(Walk, BitmapsLoadedAheadOfTheirItemsAreTheFilesTheItemsName) {
   // item, which fails the same way.
   CollSpec images;
   images.title = "Images";
-  images.clips = {MakeClip(1, "one", {ImageItem(1)}, 45000.5),
-                  MakeClip(2, "two", {ImageItem(1)}, 45000.5),
-                  MakeClip(5, "five", {ImageItem(1)}, 45000.5),
-                  MakeClip(3, "three", {ImageItem(1)}, 45000.5),
-                  MakeClip(4, "four", {ImageItem(1), fixtures::TextItem("caption")}, 45000.5)};
+  images.clips = {
+      MakeClip(1, "one", {ImageItem(1)}, 45000.5), MakeClip(2, "two", {ImageItem(1)}, 45000.5),
+      MakeClip(5, "five", {ImageItem(1)}, 45000.5), MakeClip(3, "three", {ImageItem(1)}, 45000.5),
+      MakeClip(4, "four", {ImageItem(1), fixtures::TextItem("caption")}, 45000.5)};
   const std::string dir = data / "Images" + S;
   fixtures::WriteCollection(dir, images);
   const auto shade = [](int x, int y) { return static_cast<std::uint32_t>((x * 7) ^ (y * 13)); };

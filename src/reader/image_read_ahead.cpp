@@ -23,8 +23,7 @@ void ImageReadAhead::Start(const std::string& path, const platform::FileRef& fil
   } catch (const std::exception&) {
     return;  // the load will open it and say why it cannot
   }
-  if (open->StatedSize() < kStoredRowsFileBytes || open->StatedSize() > kReadAheadFileBytes)
-    return;
+  if (open->StatedSize() < kStoredRowsFileBytes || open->StatedSize() > kReadAheadFileBytes) return;
   path_ = path;
   load_ = std::async(std::launch::async, [file, open]() mutable {
     Loaded loaded;

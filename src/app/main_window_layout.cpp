@@ -188,9 +188,10 @@ void MainWindow::FitControls() {
 }
 
 void MainWindow::SetTabOrder() {
-  QWidget* order[] = {dataDirBox_,     browseDataDirButton_, findStoresButton_, exportFileBox_,
-                      browseExportButton_, checkExportBox_, whatWasLostButton_, goButton_,
-                      cancelButton_,   doneButton_,     openExportDirButton_, aboutButton_};
+  QWidget* order[] = {
+      dataDirBox_,         browseDataDirButton_, findStoresButton_,    exportFileBox_,
+      browseExportButton_, checkExportBox_,      whatWasLostButton_,   goButton_,
+      cancelButton_,       doneButton_,          openExportDirButton_, aboutButton_};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i)
     QWidget::setTabOrder(order[i], order[i + 1]);
   for (QWidget* w : {static_cast<QWidget*>(dataDirLabel_), static_cast<QWidget*>(exportLabel_),

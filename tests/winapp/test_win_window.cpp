@@ -641,10 +641,9 @@ TEST(WinWindowLayout, TextsAreWholeAndPathsShowTheirStart) {
     EXPECT_GE(inner.bottom - inner.top, LineHeightOf(box)) << id;
     EXPECT_LE(inner.bottom - inner.top, LineHeightOf(box) + 3) << id;
   }
-  for (const ControlId id :
-       {kDataDirLabelId, kExportLabelId, kLogLabelId, kBrowseDataDirId, kFindStoresId,
-        kBrowseExportId, kGoId, kCancelId, kDoneId, kOpenExportDirId, kAboutId, kCheckExportId,
-        kWhatWasLostId}) {
+  for (const ControlId id : {kDataDirLabelId, kExportLabelId, kLogLabelId, kBrowseDataDirId,
+                             kFindStoresId, kBrowseExportId, kGoId, kCancelId, kDoneId,
+                             kOpenExportDirId, kAboutId, kCheckExportId, kWhatWasLostId}) {
     EXPECT_TRUE(TextFits(w.Control(id), false)) << id << " at " << w.Dpi() << " DPI";
   }
 }

@@ -79,7 +79,9 @@ struct Window {
       [this] { return now += tick; },
       {},
       {},
-      [this] { return std::vector<platform::StorePlace>{{home.Dir(), 8}}; }};
+      [this] {
+        return std::vector<platform::StorePlace>{{home.Dir(), 8}};
+      }};
   FakeView view;
   FakeTasks tasks;
   bool backgroundTasks = false;  // true: the store is counted when the test runs `tasks`

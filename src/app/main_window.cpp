@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -20,6 +21,8 @@
 #include <QUrl>
 #include <QWindow>
 
+#include "app/choice_dialogs.h"
+#include "app/elided_label.h"
 #include "app/loss_report_dialog.h"
 #include "app/user_dialogs.h"
 #include "window/placement.h"
@@ -56,7 +59,14 @@ std::vector<std::string> DraggedPaths(const QMimeData* data) {
 }  // namespace
 
 MainWindow::MainWindow(WindowServices& services)
-    : services_(services), model_(*this, services.model) {
+    : services_(services),
+      // From the tasks' threads: a queued call, run by this window's event loop; one still queued
+      // when the window goes is dropped with it.
+      tasks_([this] {
+        QMetaObject::invokeMethod(
+            this, [this] { tasks_.RunFinished(); }, Qt::QueuedConnection);
+      }),
+      model_(*this, services.model, &tasks_) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QString::fromUtf8(window::kWindowCaption));
   setWindowIcon(QIcon(QStringLiteral(":/qb5to7/qb5to7.png")));
@@ -72,6 +82,7 @@ MainWindow::~MainWindow() = default;
 void MainWindow::ConnectControls() {
   connect(browseDataDirButton_, &QPushButton::clicked, this,
           [this] { model_.BrowseDataDirectory(); });
+  connect(findStoresButton_, &QPushButton::clicked, this, [this] { model_.FindStores(); });
   connect(browseExportButton_, &QPushButton::clicked, this, [this] { model_.BrowseExportFile(); });
   connect(goButton_, &QPushButton::clicked, this, [this] { model_.Go(); });
   connect(cancelButton_, &QPushButton::clicked, this, [this] { model_.Cancel(); });
@@ -93,6 +104,8 @@ QPushButton* MainWindow::ButtonOf(window::Button button) const {
   switch (button) {
     case window::Button::BrowseDataDir:
       return browseDataDirButton_;
+    case window::Button::FindStores:
+      return findStoresButton_;
     case window::Button::BrowseExport:
       return browseExportButton_;
     case window::Button::Go:
@@ -114,6 +127,8 @@ QPushButton* MainWindow::ButtonOf(window::Button button) const {
 void MainWindow::ShowDataDirectory(const std::string& path) { ShowPath(*dataDirBox_, path); }
 
 void MainWindow::ShowExportFile(const std::string& path) { ShowPath(*exportFileBox_, path); }
+
+void MainWindow::ShowStoreNote(const std::string& text) { storeNote_->SetWholeText(Text(text)); }
 
 void MainWindow::SetLog(const std::vector<std::string>& lines) {
   QStringList text;
@@ -176,6 +191,22 @@ void MainWindow::ShowError(const std::string& text) {
 
 bool MainWindow::Ask(const std::string& question) {
   return services_.dialogs.Question(this, Text(question));
+}
+
+std::optional<std::size_t> MainWindow::Choose(const std::string& question,
+                                              const std::vector<std::string>& answers) {
+  QStringList buttons;
+  for (const std::string& a : answers) buttons << Text(a);
+  return AskChoice(this, services_.dialogs, Text(question), buttons);
+}
+
+std::optional<std::size_t> MainWindow::PickFromList(const std::string& headline,
+                                                    const std::vector<std::string>& lines) {
+  QStringList items;
+  for (const std::string& line : lines) items << Text(line);
+  PickListDialog dialog(this, Text(headline), items);
+  services_.dialogs.ShowModal(dialog);
+  return dialog.Picked();
 }
 
 std::optional<std::string> MainWindow::PickFolder(const std::string& start,

@@ -5,10 +5,14 @@
 #include <string>
 
 #include "app/about_box.h"
+#include "window/threaded_tasks.h"
 #include "window/window_model.h"
 #include "window/window_view.h"
 
 class QCheckBox;
+namespace qb::gui {
+class ElidedLabel;
+}
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -63,6 +67,7 @@ class MainWindow final : public QWidget, private window::WindowView {
   // The view's side of the model.
   void ShowDataDirectory(const std::string& path) override;
   void ShowExportFile(const std::string& path) override;
+  void ShowStoreNote(const std::string& text) override;
   void SetLog(const std::vector<std::string>& lines) override;
   void AppendLogLine(const std::string& line) override;
   void ReplaceLastLogLine(const std::string& line) override;
@@ -77,6 +82,10 @@ class MainWindow final : public QWidget, private window::WindowView {
   void Inform(const std::string& text) override;
   void ShowError(const std::string& text) override;
   bool Ask(const std::string& question) override;
+  std::optional<std::size_t> Choose(const std::string& question,
+                                    const std::vector<std::string>& answers) override;
+  std::optional<std::size_t> PickFromList(const std::string& headline,
+                                          const std::vector<std::string>& lines) override;
   std::optional<std::string> PickFolder(const std::string& start,
                                         const std::string& headline) override;
   std::optional<std::string> PickSaveFile(const window::SaveFileRequest& request) override;
@@ -88,6 +97,7 @@ class MainWindow final : public QWidget, private window::WindowView {
   QWidget* MessageParent();
 
   WindowServices& services_;
+  window::ThreadedTasks tasks_;  // before the model, which uses it, and gone after it
   window::WindowModel model_;
   bool placed_ = false;
   bool goHadFocus_ = false;        // Go gets the focus back after a run it started with the focus
@@ -96,6 +106,8 @@ class MainWindow final : public QWidget, private window::WindowView {
   QLabel* dataDirLabel_ = nullptr;
   QLineEdit* dataDirBox_ = nullptr;
   QPushButton* browseDataDirButton_ = nullptr;
+  QPushButton* findStoresButton_ = nullptr;
+  ElidedLabel* storeNote_ = nullptr;
   QLabel* exportLabel_ = nullptr;
   QLineEdit* exportFileBox_ = nullptr;
   QPushButton* browseExportButton_ = nullptr;

@@ -15,6 +15,7 @@
 #include <QVariant>
 #include <algorithm>
 
+#include "app/elided_label.h"
 #include "app/fit_to_text.h"
 #include "app/flat_progress_bar.h"
 #include "app/main_window.h"
@@ -66,7 +67,8 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, int
 }  // namespace
 
 void MainWindow::BuildControls() {
-  // The path rows: labels at x 8, boxes from x 72 (521 wide at the default size), buttons 74 wide.
+  // The path rows: labels at x 8, boxes from x 72, buttons 74 wide; the import path has Browse
+  // and Find beside its box, the line under it in the design's gap between the rows.
   auto* paths = new QGridLayout;
   paths->setContentsMargins(8, 8, 13, 0);
   paths->setHorizontalSpacing(4);
@@ -83,13 +85,21 @@ void MainWindow::BuildControls() {
   browseExportButton_ = MakeButton(this, "cmdBrowseExport", window::kBrowseExportText, 74, 31);
   logLabel_ = MakeLabel(this, "StaticText1", window::kLogLabel);
 
+  findStoresButton_ = MakeButton(this, "cmdFindStores", window::kFindStoresText, 74, 31);
+  // Under the import path box: what its store holds, or what is wrong with it, on one line.
+  storeNote_ = new ElidedLabel(this);
+  storeNote_->setObjectName(QStringLiteral("lblStoreNote"));
+
+  // Import path: box, Browse and Find; the export box reaches to under Browse.
   paths->addWidget(dataDirLabel_, 0, 0, Qt::AlignLeft | Qt::AlignTop);
   paths->addWidget(dataDirBox_, 0, 1);
   paths->addWidget(browseDataDirButton_, 0, 2, Qt::AlignBottom);
+  paths->addWidget(findStoresButton_, 0, 3, Qt::AlignBottom);
+  paths->addWidget(storeNote_, 1, 1, 1, 3);
   paths->addWidget(exportLabel_, 2, 0, Qt::AlignLeft | Qt::AlignTop);
-  paths->addWidget(exportFileBox_, 2, 1);
-  paths->addWidget(browseExportButton_, 2, 2, Qt::AlignBottom);
-  paths->addWidget(logLabel_, 3, 0, 1, 3, Qt::AlignLeft | Qt::AlignTop);
+  paths->addWidget(exportFileBox_, 2, 1, 1, 2);
+  paths->addWidget(browseExportButton_, 2, 3, Qt::AlignBottom);
+  paths->addWidget(logLabel_, 3, 0, 1, 4, Qt::AlignLeft | Qt::AlignTop);
 
   logBox_ = new QPlainTextEdit(this);
   logBox_->setObjectName(QStringLiteral("txtLog"));
@@ -178,14 +188,15 @@ void MainWindow::FitControls() {
 }
 
 void MainWindow::SetTabOrder() {
-  QWidget* order[] = {dataDirBox_,     browseDataDirButton_, exportFileBox_, browseExportButton_,
-                      checkExportBox_, whatWasLostButton_,   goButton_,      cancelButton_,
-                      doneButton_,     openExportDirButton_, aboutButton_};
+  QWidget* order[] = {
+      dataDirBox_,         browseDataDirButton_, findStoresButton_,    exportFileBox_,
+      browseExportButton_, checkExportBox_,      whatWasLostButton_,   goButton_,
+      cancelButton_,       doneButton_,          openExportDirButton_, aboutButton_};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i)
     QWidget::setTabOrder(order[i], order[i + 1]);
   for (QWidget* w : {static_cast<QWidget*>(dataDirLabel_), static_cast<QWidget*>(exportLabel_),
-                     static_cast<QWidget*>(logLabel_), static_cast<QWidget*>(progressBar_),
-                     static_cast<QWidget*>(buttonPanel_)}) {
+                     static_cast<QWidget*>(logLabel_), static_cast<QWidget*>(storeNote_),
+                     static_cast<QWidget*>(progressBar_), static_cast<QWidget*>(buttonPanel_)}) {
     w->setFocusPolicy(Qt::NoFocus);
   }
 }

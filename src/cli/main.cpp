@@ -128,14 +128,10 @@ int Find(const Options& opt) {
             " seconds; folders not searched yet may hold more stores (name them after --find).");
   }
   if (found.stores.empty()) {
-    std::string where;
-    for (const auto& p : found.searched) where += (where.empty() ? "\"" : ", \"") + p + "\"";
-    Message("no version-5 store was found" + (where.empty() ? "." : " in " + where + "."));
+    Message(qb::NoStoreFoundText(found));
     return qb::kExitRefused;
   }
-  std::string text = std::to_string(found.stores.size()) +
-                     (found.stores.size() == 1 ? " store" : " stores") + " found" +
-                     (found.stores.size() > 1 ? ", the newest first:\n" : ":\n");
+  std::string text = qb::StoresFoundLine(found) + "\n";
   for (const auto& s : found.stores) text += s.root + "\n" + qb::FoundStoreFigures(s) + "\n";
   qb::platform::WriteText(stdout, text);
   return 0;

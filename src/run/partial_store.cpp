@@ -2,18 +2,27 @@
 
 #include "platform/fs.h"
 #include "reader/directory_walk.h"
+#include "run/figures_text.h"
 #include "run/store_suggestion.h"
 
 namespace qb {
 
 namespace {
 
-std::string Count(std::int64_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
+std::string Figures(const StoreCensus& c) {
+  return CountText(c.collections, "collection", "collections") + ", " +
+         CountText(c.clips, "clip", "clips");
 }
 
-std::string Figures(const StoreCensus& c) {
-  return Count(c.collections, "collection", "collections") + ", " + Count(c.clips, "clip", "clips");
+// "part of the store at "/s" (3 collections, 8 clips): only 1 collection below it is converted
+// (1 clip)"
+std::string PartOfStoreText(const PartialStore& p) {
+  std::string text = "part of the store at \"" + p.root + "\" (" + Figures(p.store) + "): ";
+  text += p.ownCollection ? "its own collection is not read, and only " : "only ";
+  text += CountText(p.part.collections, "collection", "collections") + " below it " +
+          (p.part.collections == 1 ? "is" : "are") + " converted (" +
+          CountText(p.part.clips, "clip", "clips") + ")";
+  return text;
 }
 
 std::string WithoutSeparator(std::string path) {
@@ -64,14 +73,12 @@ std::optional<PartialStore> PartOfStore(const std::string& dataDir) {
 }
 
 std::string PartialStoreWarning(const PartialStore& p) {
-  std::string text = "\"" + p.dataDir + "\" is part of the store at \"" + p.root + "\" (" +
-                     Figures(p.store) + "): ";
-  text += p.ownCollection ? "its own collection is not read, and only " : "only ";
-  text += Count(p.part.collections, "collection", "collections") + " below it " +
-          (p.part.collections == 1 ? "is" : "are") + " converted (" +
-          Count(p.part.clips, "clip", "clips") + ").  To convert the whole store, give \"" +
-          p.root + "\".";
-  return text;
+  return "\"" + p.dataDir + "\" is " + PartOfStoreText(p) +
+         ".  To convert the whole store, give \"" + p.root + "\".";
+}
+
+std::string PartialStoreQuestion(const PartialStore& p) {
+  return "This folder is " + PartOfStoreText(p) + ".  Convert the whole store?";
 }
 
 std::string PartialStoreNote(const PartialStore& p) {

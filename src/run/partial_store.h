@@ -26,6 +26,11 @@ std::optional<PartialStore> PartOfStore(const std::string& dataDir);
 // the run reads of it.
 std::string PartialStoreWarning(const PartialStore& partial);
 
+// The window's question before the run, with the figures of the warning: "This folder is part
+// of the store at ... (12 collections, 4,531 clips): only ... converted (...).  Convert the whole
+// store?"
+std::string PartialStoreQuestion(const PartialStore& partial);
+
 // The sentence the closing summary ends with.
 std::string PartialStoreNote(const PartialStore& partial);
 

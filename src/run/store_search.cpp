@@ -142,3 +142,19 @@ std::string FoundStoreFigures(const FoundStore& s) {
 }
 
 }  // namespace qb
+
+namespace qb {
+
+std::string StoresFoundLine(const StoreSearch& search) {
+  const std::size_t n = search.stores.size();
+  return std::to_string(n) + (n == 1 ? " store" : " stores") + " found" +
+         (n > 1 ? ", the newest first:" : ":");
+}
+
+std::string NoStoreFoundText(const StoreSearch& search) {
+  std::string where;
+  for (const auto& p : search.searched) where += (where.empty() ? "\"" : ", \"") + p + "\"";
+  return "no version-5 store was found" + (where.empty() ? "." : " in " + where + ".");
+}
+
+}  // namespace qb

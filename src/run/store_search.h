@@ -39,4 +39,10 @@ StoreSearch FindStores(const std::vector<platform::StorePlace>& places,
 // "  3 collections, 8 clips, 41 KB, last changed 2026-12-25 22:05 UTC"
 std::string FoundStoreFigures(const FoundStore& store);
 
+// Above the stores found: "2 stores found, the newest first:", "1 store found:".
+std::string StoresFoundLine(const StoreSearch& search);
+
+// When none was: "no version-5 store was found in "/home/u", "/media"."
+std::string NoStoreFoundText(const StoreSearch& search);
+
 }  // namespace qb

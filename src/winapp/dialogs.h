@@ -1,12 +1,15 @@
 // Everything the Windows main window asks of the user or the desktop outside its own controls:
-// message boxes, a yes-or-no question, the folder picker, the save dialog, the about box, the
-// loss report's dialog, the file manager and the browser. The window reaches them only through this
-// interface, so tests answer in the user's place. Texts and paths are UTF-8.
+// message boxes, a yes-or-no question, a question with named answers, a list to pick from, the
+// folder picker, the save dialog, the about box, the loss report's dialog, the file manager and
+// the browser. The window reaches them only through this interface, so tests answer in the
+// user's place. Texts and paths are UTF-8.
 #pragma once
 #include <windows.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/version.h"
 #include "winapp/loss_report_box.h"
@@ -24,6 +27,14 @@ class Dialogs {
   virtual void Message(HWND owner, const std::string& text) = 0;
   virtual void Error(HWND owner, const std::string& text) = 0;
   virtual bool Question(HWND owner, const std::string& text) = 0;
+  // A question with a button per answer, the first the default and the last Escape's: the index
+  // of the button pressed, or nothing when the box was closed otherwise.
+  virtual std::optional<std::size_t> Choice(HWND owner, const std::string& text,
+                                            const std::vector<std::string>& answers) = 0;
+  // A list of lines under a headline, the first selected, with OK and Cancel: the line picked
+  // (OK or a double click), or nothing when cancelled.
+  virtual std::optional<std::size_t> PickFromList(HWND owner, const std::string& headline,
+                                                  const std::vector<std::string>& lines) = 0;
 
   // The folder picker, starting at `start`: the chosen folder without a trailing separator (a
   // drive root keeps its one), or nothing when cancelled. Throws when the picker cannot be shown.
@@ -50,6 +61,10 @@ class SystemDialogs final : public Dialogs {
   void Message(HWND owner, const std::string& text) override;
   void Error(HWND owner, const std::string& text) override;
   bool Question(HWND owner, const std::string& text) override;
+  std::optional<std::size_t> Choice(HWND owner, const std::string& text,
+                                    const std::vector<std::string>& answers) override;
+  std::optional<std::size_t> PickFromList(HWND owner, const std::string& headline,
+                                          const std::vector<std::string>& lines) override;
   std::optional<std::string> SelectFolder(HWND owner, const std::string& start) override;
   std::optional<std::string> SaveFile(HWND owner, const window::SaveFileRequest& request) override;
   void About(HWND owner, const platform::FileVersion& version) override;

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <cwchar>
 #include <exception>
 #include <stdexcept>
 
@@ -35,9 +36,15 @@ bool IsButton(int id) {
 }  // namespace
 
 MainWindow::MainWindow(WindowServices& services)
-    : services_(services), model_(*this, services.model) {
+    : services_(services),
+      tasks_([this] {
+        const HWND w = wakeWindow_.load();
+        if (w != nullptr) PostMessageW(w, kTasksFinishedMessage, 0, 0);
+      }),
+      model_(*this, services.model, &tasks_) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
-  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
+  INITCOMMONCONTROLSEX controls{sizeof controls,
+                                ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
   InitCommonControlsEx(&controls);
   WNDCLASSEXW kind{};
   if (!GetClassInfoExW(instance, kWindowClass, &kind)) {
@@ -63,6 +70,7 @@ MainWindow::MainWindow(WindowServices& services)
   if (window_ == nullptr)
     throw std::runtime_error("The window cannot be made (error " + std::to_string(GetLastError()) +
                              ").");
+  wakeWindow_.store(window_);
   CreateControls();
   ApplyDpi(WindowDpi(window_));
   model_.StartUp();
@@ -155,7 +163,11 @@ LRESULT MainWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       if (model_.CloseRequested()) EndWindow();
       return 0;
+    case kTasksFinishedMessage:
+      tasks_.RunFinished();
+      return 0;
     case WM_DESTROY:
+      wakeWindow_.store(nullptr);
       window_ = nullptr;
       SetWindowLongPtrW(window, GWLP_USERDATA, 0);
       if (services_.closed) services_.closed();
@@ -183,6 +195,9 @@ void MainWindow::Command(int id, int code) {
   switch (id) {
     case kBrowseDataDirId:
       model_.BrowseDataDirectory();
+      break;
+    case kFindStoresId:
+      model_.FindStores();
       break;
     case kBrowseExportId:
       model_.BrowseExportFile();
@@ -272,6 +287,8 @@ HWND MainWindow::ButtonOf(window::Button button) const {
   switch (button) {
     case window::Button::BrowseDataDir:
       return Control(kBrowseDataDirId);
+    case window::Button::FindStores:
+      return Control(kFindStoresId);
     case window::Button::BrowseExport:
       return Control(kBrowseExportId);
     case window::Button::Go:
@@ -318,6 +335,30 @@ void MainWindow::ShowDataDirectory(const std::string& path) {
 }
 
 void MainWindow::ShowExportFile(const std::string& path) { ShowPath(Control(kExportBoxId), path); }
+
+void MainWindow::ShowStoreNote(const std::string& text) {
+  const std::wstring wide = Widen(text);
+  SetWindowTextW(Control(kStoreNoteId), wide.c_str());
+  // The tip holds all of a line cut short.
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = window_;
+  tool.uId = reinterpret_cast<UINT_PTR>(Control(kStoreNoteId));
+  tool.lpszText = const_cast<wchar_t*>(wide.c_str());
+  SendMessageW(noteTip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+std::string MainWindow::StoreNoteTip() const {
+  std::wstring text(4096, L'\0');
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = window_;
+  tool.uId = reinterpret_cast<UINT_PTR>(Control(kStoreNoteId));
+  tool.lpszText = text.data();
+  SendMessageW(noteTip_, TTM_GETTEXTW, text.size(), reinterpret_cast<LPARAM>(&tool));
+  text.resize(wcslen(text.c_str()));
+  return Narrow(text);
+}
 
 void MainWindow::SetLog(const std::vector<std::string>& lines) {
   std::wstring text;
@@ -428,6 +469,16 @@ void MainWindow::ShowError(const std::string& text) {
 bool MainWindow::Ask(const std::string& question) {
   ShowPendingLog();
   return services_.dialogs.Question(window_, question);
+}
+
+std::optional<std::size_t> MainWindow::Choose(const std::string& question,
+                                              const std::vector<std::string>& answers) {
+  return services_.dialogs.Choice(window_, question, answers);
+}
+
+std::optional<std::size_t> MainWindow::PickFromList(const std::string& headline,
+                                                    const std::vector<std::string>& lines) {
+  return services_.dialogs.PickFromList(window_, headline, lines);
 }
 
 // The modern picker has no headline above its folders: its title says what is chosen.

@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "platform/version.h"
 #include "winapp/dialogs.h"
 #include "window/placement.h"
+#include "window/threaded_tasks.h"
 #include "window/window_model.h"
 #include "window/window_view.h"
 
@@ -21,6 +23,7 @@ namespace qb::winapp {
 enum ControlId : int {
   kDataDirBoxId = 100,
   kBrowseDataDirId,
+  kFindStoresId,
   kExportBoxId,
   kBrowseExportId,
   kGoId,
@@ -35,7 +38,11 @@ enum ControlId : int {
   kProgressBarId,
   kCheckExportId,
   kWhatWasLostId,
+  kStoreNoteId,
 };
+
+// The message that wakes the window to show what its background tasks finished.
+inline constexpr UINT kTasksFinishedMessage = WM_APP + 1;
 
 // What the window needs from the program around it; all references outlive the window.
 struct WindowServices {
@@ -62,6 +69,8 @@ class MainWindow final : private window::WindowView {
   bool IsOpen() const { return window_ != nullptr; }
   int Dpi() const { return dpi_; }
   int LabelWidth() const { return labelWidth_; }
+  // The tip of the line under the import path box: all of its text.
+  std::string StoreNoteTip() const;
   window::WindowModel& Model() { return model_; }
 
   // A message of the loop before it is dispatched: Enter, Escape, Tab and the accelerators of
@@ -92,6 +101,7 @@ class MainWindow final : private window::WindowView {
   // The view's side of the model.
   void ShowDataDirectory(const std::string& path) override;
   void ShowExportFile(const std::string& path) override;
+  void ShowStoreNote(const std::string& text) override;
   void SetLog(const std::vector<std::string>& lines) override;
   void AppendLogLine(const std::string& line) override;
   void ReplaceLastLogLine(const std::string& line) override;
@@ -110,6 +120,10 @@ class MainWindow final : private window::WindowView {
   void Inform(const std::string& text) override;
   void ShowError(const std::string& text) override;
   bool Ask(const std::string& question) override;
+  std::optional<std::size_t> Choose(const std::string& question,
+                                    const std::vector<std::string>& answers) override;
+  std::optional<std::size_t> PickFromList(const std::string& headline,
+                                          const std::vector<std::string>& lines) override;
   std::optional<std::string> PickFolder(const std::string& start,
                                         const std::string& headline) override;
   std::optional<std::string> PickSaveFile(const window::SaveFileRequest& request) override;
@@ -122,9 +136,14 @@ class MainWindow final : private window::WindowView {
 
   WindowServices& services_;
   HWND window_ = nullptr;
+  // The window the tasks' threads wake (none before it is made and once it is gone); the tasks
+  // before the model, which uses them, and gone after it.
+  std::atomic<HWND> wakeWindow_{nullptr};
+  window::ThreadedTasks tasks_;
   window::WindowModel model_;
   int dpi_ = USER_DEFAULT_SCREEN_DPI;
   HFONT font_ = nullptr;
+  HWND noteTip_ = nullptr;     // the tip of the line under the import path box
   int labelWidth_ = 0;         // the widest label's text in font_, in pixels
   window::Rect placedClient_;  // the client area it was placed with; empty: not yet shown
   bool settingText_ = false;   // the import path box is being set, not typed into

@@ -31,6 +31,10 @@ const ControlSpec kControls[] = {
     {kDataDirLabelId, 0, L"STATIC", window::kDataDirLabel, SS_LEFTNOWORDWRAP | SS_NOPREFIX},
     {kDataDirBoxId, WS_EX_CLIENTEDGE, L"EDIT", "", ES_AUTOHSCROLL | WS_TABSTOP},
     {kBrowseDataDirId, 0, L"BUTTON", window::kBrowseDataDirText, BS_PUSHBUTTON | WS_TABSTOP},
+    {kFindStoresId, 0, L"BUTTON", window::kFindStoresText, BS_PUSHBUTTON | WS_TABSTOP},
+    // Under the import path box: what its store holds, or what is wrong with it; one line, cut
+    // with an ellipsis where it is longer than the box.
+    {kStoreNoteId, 0, L"STATIC", "", SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_ENDELLIPSIS | SS_NOTIFY},
     {kExportLabelId, 0, L"STATIC", window::kExportFileLabel, SS_LEFTNOWORDWRAP | SS_NOPREFIX},
     {kExportBoxId, WS_EX_CLIENTEDGE, L"EDIT", "", ES_AUTOHSCROLL | ES_READONLY | WS_TABSTOP},
     {kBrowseExportId, 0, L"BUTTON", window::kBrowseExportText, BS_PUSHBUTTON | WS_TABSTOP},
@@ -62,6 +66,18 @@ void MainWindow::CreateControls() {
                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance, nullptr);
   }
   for (const ControlId box : {kDataDirBoxId, kExportBoxId}) CentreTextVertically(Control(box));
+  // The line under the import path box has a tip with all of its text (the line may be cut).
+  noteTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX,
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_,
+                             nullptr, instance, nullptr);
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = window_;
+  tool.uId = reinterpret_cast<UINT_PTR>(Control(kStoreNoteId));
+  tool.lpszText = const_cast<wchar_t*>(L"");
+  SendMessageW(noteTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  SendMessageW(noteTip_, TTM_SETMAXTIPWIDTH, 0, 600);       // long texts wrap
   SendMessageW(Control(kLogBoxId), EM_SETLIMITTEXT, 0, 0);  // as long as the run's lines need
   const HWND progress = Control(kProgressBarId);
   // Without the visual style the bar takes its own colours.
@@ -101,6 +117,8 @@ void MainWindow::LayOutControls() {
   Place(Control(kDataDirLabelId), r.dataDirLabel);
   Place(Control(kDataDirBoxId), r.dataDirBox);
   Place(Control(kBrowseDataDirId), r.browseDataDir);
+  Place(Control(kFindStoresId), r.findStores);
+  Place(Control(kStoreNoteId), r.storeNote);
   Place(Control(kExportLabelId), r.exportLabel);
   Place(Control(kExportBoxId), r.exportBox);
   Place(Control(kBrowseExportId), r.browseExport);

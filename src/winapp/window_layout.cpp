@@ -40,10 +40,16 @@ ControlRects LayOut(int clientWidth, int clientHeight, int dpi, int labelWidth) 
   const int boxLeft = s(8) + labelColumn + s(kBrowseGap);
   const int browseLeft = w - s(kRightMargin) - s(kBrowseWidth);
   const int boxWidth = std::max(0, browseLeft - s(kBrowseGap) - boxLeft);
+  // The import path's Browse makes room for Find at the right edge.
+  const int browseDataLeft = browseLeft - s(kBrowseGap) - s(kBrowseWidth);
   r.dataDirLabel = {s(8), s(8), labelColumn, s(15)};
-  r.dataDirBox = {boxLeft, s(8), boxWidth, s(kBoxHeight)};
-  r.browseDataDir = {browseLeft, s(8 + kBoxHeight - kBrowseHeight), s(kBrowseWidth),
+  r.dataDirBox = {boxLeft, s(8), std::max(0, browseDataLeft - s(kBrowseGap) - boxLeft),
+                  s(kBoxHeight)};
+  r.browseDataDir = {browseDataLeft, s(8 + kBoxHeight - kBrowseHeight), s(kBrowseWidth),
                      s(kBrowseHeight)};
+  r.findStores = {browseLeft, s(8 + kBoxHeight - kBrowseHeight), s(kBrowseWidth), s(kBrowseHeight)};
+  // In the gap between the path rows, under the box and its buttons.
+  r.storeNote = {boxLeft, s(8 + kBoxHeight), std::max(0, w - s(kRightMargin) - boxLeft), s(15)};
   r.exportLabel = {s(8), s(56), labelColumn, s(15)};
   r.exportBox = {boxLeft, s(56), boxWidth, s(kBoxHeight)};
   r.browseExport = {browseLeft, s(56 + kBoxHeight - kBrowseHeight), s(kBrowseWidth),

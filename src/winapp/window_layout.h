@@ -8,7 +8,7 @@ namespace qb::winapp {
 
 // The controls' rectangles in the client area, in physical pixels.
 struct ControlRects {
-  window::Rect dataDirLabel, dataDirBox, browseDataDir;
+  window::Rect dataDirLabel, dataDirBox, browseDataDir, findStores, storeNote;
   window::Rect exportLabel, exportBox, browseExport;
   window::Rect logLabel, logBox, checkExport, whatWasLost, progressBar, buttonPanel;
   window::Rect go, cancel, done, openExportDir, about;

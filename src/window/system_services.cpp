@@ -27,7 +27,8 @@ ModelServices SystemModelServices(Clock& clock, GuidSource& guids,
       [](const platform::RememberedFolders& f) { return platform::RememberFolders(f); },
       {},
       [] { return platform::ReadCheckExportOption(); },
-      [](bool on) { return platform::RememberCheckExportOption(on); }};
+      [](bool on) { return platform::RememberCheckExportOption(on); },
+      {}};
 }
 
 }  // namespace qb::window

@@ -15,15 +15,18 @@
 
 namespace qb::window {
 
-WindowModel::WindowModel(WindowView& view, ModelServices& services)
-    : view_(view), services_(services), shell_(view, services.now) {}
+WindowModel::WindowModel(WindowView& view, ModelServices& services, BackgroundTasks* tasks)
+    : view_(view),
+      services_(services),
+      shell_(view, services.now),
+      tasks_(tasks != nullptr ? *tasks : inlineTasks_) {}
 
 void WindowModel::StartUp() {
   std::vector<std::string> help;
   for (const char* paragraph : kHelpParagraphs) help.emplace_back(paragraph);
   view_.SetLog(help);
-  for (const Button b :
-       {Button::BrowseDataDir, Button::BrowseExport, Button::Go, Button::Cancel, Button::About}) {
+  for (const Button b : {Button::BrowseDataDir, Button::FindStores, Button::BrowseExport,
+                         Button::Go, Button::Cancel, Button::About}) {
     view_.EnableButton(b, true);
   }
   view_.EnableButton(Button::Done, false);
@@ -68,6 +71,7 @@ void WindowModel::ChooseDataDirectory(const platform::RememberedFolders& remembe
   dataDir_ = SavedDataDirectory(services_.findDataDirectory ? services_.findDataDirectory()
                                                             : platform::DataDirectorySetting{});
   if (platform::DirectoryExists(dataDir_.path)) view_.ShowDataDirectory(dataDir_.path);
+  CountStoreLater();  // a saved folder that is gone is told under the empty box
 }
 
 // Below the help text, so a user who looks for the details of a run knows where they are.
@@ -110,6 +114,7 @@ void WindowModel::SetDataDirectory(const std::string& path) {
   dataDir_ = ChosenDataDirectory(path);
   view_.ShowDataDirectory(dataDir_.path);
   PathChanged();
+  CountStoreLater();
 }
 
 void WindowModel::BrowseDataDirectory() {
@@ -144,6 +149,7 @@ void WindowModel::EditDataDirectory(const std::string& text) {
   dataDir_ = ChosenDataDirectory(path);
   if (path != text) view_.ShowDataDirectory(path);
   PathChanged();
+  CountStoreLater();
 }
 
 bool WindowModel::AcceptsDrop(const std::vector<std::string>& paths) const {
@@ -156,6 +162,7 @@ void WindowModel::Drop(const std::vector<std::string>& paths) {
 
 void WindowModel::Go() {
   if (running_) return;  // one run at a time: events are handled during a run
+  if (!AskAboutPartOfStore()) return;
   running_ = true;
   view_.EnableButton(Button::Go, false);
   state_.abortRequested = false;
@@ -217,7 +224,12 @@ void WindowModel::Go() {
   }
 }
 
-void WindowModel::TellSummary() { view_.AppendLogLine(SummaryText(state_.totals)); }
+// For a data directory that is only part of a store, which store, as the command line's summary.
+void WindowModel::TellSummary() {
+  std::string text = SummaryText(state_.totals);
+  if (partOfStore_) text += "  " + PartialStoreNote(*partOfStore_);
+  view_.AppendLogLine(text);
+}
 
 bool WindowModel::ConfirmStop() {
   if (!view_.Ask(kStopRunQuestion)) return false;

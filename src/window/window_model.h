@@ -3,6 +3,8 @@
 // whose events the window's WindowShell shows. A view (Qt, Win32, a test) shows what it is told
 // through WindowView and hands the user's input to the commands below.
 #pragma once
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,10 +14,14 @@
 #include "log/import_log.h"
 #include "platform/settings.h"
 #include "platform/settings_remembered.h"
+#include "platform/store_places.h"
 #include "run/data_dir_choice.h"
 #include "run/defaults.h"
 #include "run/output_paths.h"
+#include "run/partial_store.h"
 #include "run/run.h"
+#include "run/store_search.h"
+#include "window/background_tasks.h"
 #include "window/window_shell.h"
 #include "window/window_view.h"
 
@@ -42,11 +48,18 @@ struct ModelServices {
   // user changes it (none: off, and not kept).
   std::function<bool()> readCheckExport;
   std::function<bool(bool)> rememberCheckExport;
+  // Where Find searches; none: the usual places and the saved data directory.
+  std::function<std::vector<platform::StorePlace>()> searchPlaces;
 };
+
+// How long after the last change of the import path its store is counted.
+inline constexpr std::chrono::milliseconds kStoreNoteDelay{300};
 
 class WindowModel {
  public:
-  WindowModel(WindowView& view, ModelServices& services);
+  // tasks: where the store is counted and searched for, off the window's thread (none: at once,
+  // on the caller's thread).
+  WindowModel(WindowView& view, ModelServices& services, BackgroundTasks* tasks = nullptr);
 
   // The start-up steps: the controls' first states (the check option as remembered), the help
   // text and the import log's place, the progress bar at 0, the clipboard formats, the import log,
@@ -56,6 +69,11 @@ class WindowModel {
   // The commands, one per button, and what the user types, drops or closes.
   void BrowseDataDirectory();
   void BrowseExportFile();
+  // Searches for stores off the window's thread, telling the folder it is in under the import
+  // path box, then offers those found; the one picked becomes the data directory.
+  void FindStores();
+  // A data directory that is only part of a store is asked about first: the whole store (the
+  // data directory becomes its root), only the part, or nothing.
   void Go();
   void Cancel();  // the Cancel button and the Escape key
   void Done();
@@ -90,6 +108,7 @@ class WindowModel {
   // The last run's whole loss report; empty when it lost nothing (or wrote no export).
   const std::string& LossReport() const { return lossReport_; }
   bool RunInProgress() const { return running_; }
+  bool SearchInProgress() const { return searching_; }
   // How the last run ended; nothing before the first, or when it ended by an error or a stop.
   std::optional<RunOutcome> LastOutcome() const { return lastOutcome_; }
   // The window's side of the runs.
@@ -116,10 +135,19 @@ class WindowModel {
   bool ConfirmStop();
   // Closes the view without asking again.
   void CloseView();
+  // The line under the import path box for the data directory now chosen, counted a moment later
+  // off the window's thread; a count for a path changed since is dropped.
+  void CountStoreLater();
+  void ShowNote(const std::string& text);
+  void OfferFoundStores(const StoreSearch& found);
+  // Whether the run goes on, after the question when the data directory is only part of a store.
+  bool AskAboutPartOfStore();
 
   WindowView& view_;
   ModelServices& services_;
   WindowShell shell_;
+  InlineTasks inlineTasks_;
+  BackgroundTasks& tasks_;
   std::unique_ptr<ImportLog> log_;
   ExportDefaults documentsDefaults_;  // the default export name in the Documents folder
   DataDirChoice dataDir_;          // with where it came from, as a run names it when it is missing
@@ -135,6 +163,11 @@ class WindowModel {
   int pathChanges_ = 0;  // counted, so a run knows whether one was made while it ran
   bool running_ = false;
   bool closing_ = false;
+  bool searching_ = false;
+  int noteRequest_ = 0;  // counts the paths chosen; a count answers only the latest
+  std::shared_ptr<std::atomic<int>> latestNoteRequest_ = std::make_shared<std::atomic<int>>(0);
+  std::string storeNote_;                    // the store's line, shown again after a search
+  std::optional<PartialStore> partOfStore_;  // the run reads only part of this store
 };
 
 }  // namespace qb::window

@@ -15,6 +15,8 @@ inline constexpr const char* kExportFileLabel = "Export File:";
 inline constexpr const char* kLogLabel = "Log:";
 inline constexpr const char* kBrowseDataDirText = "&Browse ...";
 inline constexpr const char* kBrowseExportText = "Brows&e ...";
+// Beside the import path's Browse: searches the usual places for stores.
+inline constexpr const char* kFindStoresText = "&Find ...";
 inline constexpr const char* kGoText = "&Go";
 inline constexpr const char* kCancelText = "&Cancel";
 inline constexpr const char* kDoneText = "&Done";
@@ -80,6 +82,24 @@ inline constexpr const char* kCannotWriteLossReport =
 inline constexpr const char* kCannotOpenReportFolder =
     "The folder of the loss report and the import log could not be opened: no file manager took "
     "it.  They are in ";
+
+// The line under the import path box while its store is counted (it then shows the store's
+// totals, or what a run would say of the folder), and while stores are searched for (the folder
+// being searched is added).
+inline constexpr const char* kCountingStoreText = "Counting the store ...";
+inline constexpr const char* kSearchingStoresText = "Searching for stores ... ";
+
+// The stores Find found, to pick one from (the list's title; the line that tells of a search cut
+// short is added below the number found).
+inline constexpr const char* kFoundStoresTitle = "Quillbox - Stores Found";
+inline constexpr const char* kSearchStoppedText =
+    "The search stopped after 30 seconds; folders not searched yet may hold more stores.";
+
+// Asked on Go when the import path is only part of a store (the question names the store); the
+// answers, in this order.
+inline constexpr const char* kWholeStoreText = "Whole store";
+inline constexpr const char* kOnlyBelowText = "Only the collections below it";
+inline constexpr const char* kChoiceCancelText = "Cancel";
 
 inline constexpr const char* kUnknownRunError = "The conversion stopped on an unknown error.";
 

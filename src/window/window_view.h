@@ -2,6 +2,7 @@
 // it puts to the user. A view holds no decisions of its own; it turns the user's input into the
 // model's commands and carries out these calls. Texts are UTF-8, paths the platform layer's.
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@ namespace qb::window {
 // The window's buttons, by their role.
 enum class Button {
   BrowseDataDir,
+  FindStores,
   BrowseExport,
   Go,
   Cancel,
@@ -36,6 +38,9 @@ class WindowView {
   // The two path boxes.
   virtual void ShowDataDirectory(const std::string& path) = 0;
   virtual void ShowExportFile(const std::string& path) = 0;
+  // The line under the import path box: what its store holds, or what is wrong with it (empty:
+  // nothing). It wraps to the box's width.
+  virtual void ShowStoreNote(const std::string& text) = 0;
 
   // The log box: its whole text, one entry per line (or paragraph); a line added at the end; its
   // last line replaced.
@@ -63,6 +68,14 @@ class WindowView {
   virtual void Inform(const std::string& text) = 0;
   virtual void ShowError(const std::string& text) = 0;
   virtual bool Ask(const std::string& question) = 0;
+  // A question with these answers as its buttons, the first the default: the answer's index, or
+  // nothing when the box was closed (Escape, the close box).
+  virtual std::optional<std::size_t> Choose(const std::string& question,
+                                            const std::vector<std::string>& answers) = 0;
+  // A list to pick one line from, under a headline, the first selected: the line's index, or
+  // nothing when cancelled.
+  virtual std::optional<std::size_t> PickFromList(const std::string& headline,
+                                                  const std::vector<std::string>& lines) = 0;
 
   // The folder picker, starting at `start`: the chosen folder without a trailing separator, or
   // nothing when it was cancelled. It may throw; the model takes care of that.

@@ -110,7 +110,8 @@ struct TestHome {
           [](const platform::RememberedFolders& f) { return platform::RememberFolders(f); },
           {},
           [] { return platform::ReadCheckExportOption(); },
-          [](bool on) { return platform::RememberCheckExportOption(on); }},
+          [](bool on) { return platform::RememberCheckExportOption(on); },
+          [this] { return SearchPlaces(); }},
       dialogs, FileVersion{1, 0, 2, 4}};
 
   TestHome() {
@@ -120,6 +121,8 @@ struct TestHome {
     platform::MakeDirectories(home / "user/Documents");
   }
   std::string Documents() const { return home / "user/Documents"; }
+  // Find searches the home of the test only.
+  std::vector<platform::StorePlace> SearchPlaces() const { return {{home / "user", 8}}; }
   std::string LogText() const { return fixtures::ReadAll(home / "importlog.txt"); }
 };
 

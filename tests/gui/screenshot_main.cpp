@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
           {},
           {},
           {},
+          {},
           {}},
       dialogs, qb::gui::ProgramFileVersion()};
   qb::gui::MainWindow window(services);

@@ -189,6 +189,7 @@ class CommandsTest : public QObject {
     QTest::newRow("alt_a") << int(Qt::Key_A) << "about";
     QTest::newRow("alt_c") << int(Qt::Key_C) << "cancel";
     QTest::newRow("alt_k") << int(Qt::Key_K) << "check";
+    QTest::newRow("alt_f") << int(Qt::Key_F) << "find";
   }
 
   void accelerators() {
@@ -208,6 +209,8 @@ class CommandsTest : public QObject {
       if (t.dialogs.modalShown > 0) seen << "about";
       if (w.State().cancelled) seen << "cancel";
       if (w.Model().CheckExport()) seen << "check";
+      // The test's home holds no store: the search ends by saying so.
+      if (!t.dialogs.messages.isEmpty()) seen << "find";
       return seen;
     };
     QTest::keyClick(&w, static_cast<Qt::Key>(key), Qt::AltModifier);
@@ -227,7 +230,7 @@ class CommandsTest : public QObject {
       QVERIFY2(!letters.contains(letter), qPrintable(text));
       letters << letter;
     }
-    QCOMPARE(letters.size(), 8);  // all but Open Export Directory, the check option's among them
+    QCOMPARE(letters.size(), 9);  // all but Open Export Directory, the check option's among them
   }
 
   // What is typed or pasted into the Import Path box is the data directory; quotes around a

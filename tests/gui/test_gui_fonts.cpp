@@ -1,7 +1,8 @@
-// The window at a larger font or scale: every label's, button's and check box's text whole, every
-// button inside the window and on the screen, at the size it opens with and at its least size.
-// CTest runs this program at the default font, at 11 and 14 points (QB_FONT_POINTS) on a screen of
-// 1280 by 800, and at scale 2 on a screen of 1280 by 720.
+// The window at a larger font or scale: every label's, button's and check box's text whole (the
+// line under the import path box at its longest, cut to its width), every button inside the window
+// and on the screen, at the size it opens with and at its least size. CTest runs this program at
+// the default font, at 11 and 14 points (QB_FONT_POINTS) on a screen of 1280 by 800, and at scale 2
+// on a screen of 1280 by 720.
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -84,6 +85,15 @@ class FontsTest : public QObject {
     Child<QPushButton>(w, "cmdWhatWasLost")->setVisible(true);    // that lost something
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // The line under the import path box at its longest: a folder that is gone, named in full.
+    std::string gone = t.home / "gone";
+    while (gone.size() < 160) gone += "/a folder that is not there";
+    auto* box = Child<QLineEdit>(w, "txtQB5Path");
+    box->setFocus();
+    QTest::keyClicks(box, Q(gone));
+    auto* note = Child<QLabel>(w, "lblStoreNote");
+    QTRY_VERIFY(note->toolTip().contains(QStringLiteral("does not exist")));
+    QVERIFY(note->text().endsWith(QChar(0x2026)));  // cut to its width, whole in its tip
     CheckWhole(w);
     if (QTest::currentTestFailed()) return;
     w.resize(w.minimumSize());

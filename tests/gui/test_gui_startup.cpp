@@ -349,15 +349,15 @@ class StartupTest : public QObject {
     };
     // Done is disabled, Open Export Directory and What was lost hidden: Tab passes them by, and
     // the log box always.
-    QCOMPARE(walk(), (QStringList{"txtQB5Path", "cmdBrowseBackup", "txtXMLPath", "cmdBrowseExport",
-                                  "chkCheckExport", "cmdGo", "cmdCancel", "cmdAbout", "txtQB5Path",
-                                  "cmdBrowseBackup"}));
+    QCOMPARE(walk(), (QStringList{"txtQB5Path", "cmdBrowseBackup", "cmdFindStores", "txtXMLPath",
+                                  "cmdBrowseExport", "chkCheckExport", "cmdGo", "cmdCancel",
+                                  "cmdAbout", "txtQB5Path"}));
     Child<QPushButton>(w, "cmdOk")->setEnabled(true);
     Child<QPushButton>(w, "cmdOpenExportDir")->setVisible(true);
     Child<QPushButton>(w, "cmdWhatWasLost")->setVisible(true);
-    QCOMPARE(walk(), (QStringList{"txtQB5Path", "cmdBrowseBackup", "txtXMLPath", "cmdBrowseExport",
-                                  "chkCheckExport", "cmdWhatWasLost", "cmdGo", "cmdCancel", "cmdOk",
-                                  "cmdOpenExportDir"}));
+    QCOMPARE(walk(), (QStringList{"txtQB5Path", "cmdBrowseBackup", "cmdFindStores", "txtXMLPath",
+                                  "cmdBrowseExport", "chkCheckExport", "cmdWhatWasLost", "cmdGo",
+                                  "cmdCancel", "cmdOk"}));
   }
 
   void arrangement() {
@@ -375,8 +375,11 @@ class StartupTest : public QObject {
     const int labels = std::max(Child<QWidget>(w, "lblExport")->sizeHint().width(),
                                 Child<QWidget>(w, "Label1")->sizeHint().width());
     const int left = std::max(72, 8 + labels + 4);
-    QCOMPARE(at("txtQB5Path"), QRect(left, 8, 593 - left, 33));
-    QCOMPARE(at("cmdBrowseBackup"), QRect(597, 10, 74, 31));
+    // The import path's box makes room for Find beside its Browse; the export box does not.
+    QCOMPARE(at("txtQB5Path"), QRect(left, 8, 515 - left, 33));
+    QCOMPARE(at("cmdBrowseBackup"), QRect(519, 10, 74, 31));
+    QCOMPARE(at("cmdFindStores"), QRect(597, 10, 74, 31));
+    QCOMPARE(at("lblStoreNote").topLeft(), QPoint(left, 41));
     QCOMPARE(at("txtXMLPath"), QRect(left, 56, 593 - left, 33));
     QCOMPARE(at("cmdBrowseExport"), QRect(597, 58, 74, 31));
     QCOMPARE(at("lblExport").topLeft(), QPoint(8, 8));
@@ -402,8 +405,9 @@ class StartupTest : public QObject {
     QTRY_COMPARE(w.size(), QSize(984, 578));
     QCOMPARE(at("txtLog"), QRect(6, logTop, 967, 487 - logTop));
     QCOMPARE(at("cmdWhatWasLost"), QRect(860, 491, 113, 25));
-    QCOMPARE(at("txtQB5Path"), QRect(left, 8, 893 - left, 33));
-    QCOMPARE(at("cmdBrowseBackup"), QRect(897, 10, 74, 31));
+    QCOMPARE(at("txtQB5Path"), QRect(left, 8, 815 - left, 33));
+    QCOMPARE(at("cmdBrowseBackup"), QRect(819, 10, 74, 31));
+    QCOMPARE(at("cmdFindStores"), QRect(897, 10, 74, 31));
     QCOMPARE(at("ProgressBar1"), QRect(0, 520, 984, 17));
     QCOMPARE(at("Panel1"), QRect(0, 537, 984, 41));
     QCOMPARE(at("cmdGo"), QRect(8, 8, 81, 25));

@@ -134,6 +134,8 @@ TEST(WinWindowStartUp, ShowsTheDefaultsAndTheFirstStates) {
       {kExportLabelId, window::kExportFileLabel},
       {kLogLabelId, window::kLogLabel},
       {kBrowseDataDirId, window::kBrowseDataDirText},
+      {kFindStoresId, window::kFindStoresText},
+      {kStoreNoteId, ""},  // no data directory yet: nothing to count
       {kBrowseExportId, window::kBrowseExportText},
       {kGoId, window::kGoText},
       {kCancelId, window::kCancelText},
@@ -154,6 +156,7 @@ TEST(WinWindowStartUp, ShowsTheDefaultsAndTheFirstStates) {
             std::string::npos);
   EXPECT_EQ(Position(w), 0);
   EXPECT_TRUE(Enabled(w, kGoId));
+  EXPECT_TRUE(Enabled(w, kFindStoresId));
   EXPECT_TRUE(Enabled(w, kCancelId));
   EXPECT_FALSE(Enabled(w, kDoneId));
   EXPECT_FALSE(Visible(w, kOpenExportDirId));
@@ -597,7 +600,11 @@ TEST(WinWindowLayout, TheDesignPlacesAtEachDpi) {
   EXPECT_EQ(LeastClientSize(192), (window::Size{1048, 470}));
   // A label wider than its column: the boxes start after it, and end where they did.
   const ControlRects wide = LayOut(676, 373, 96, 75);
-  EXPECT_EQ(wide.dataDirBox, (window::Rect{87, 8, 498, 33}));
+  // The import path's box makes room for Find beside its Browse; the line under it spans both.
+  EXPECT_EQ(wide.dataDirBox, (window::Rect{87, 8, 420, 33}));
+  EXPECT_EQ(wide.browseDataDir, (window::Rect{511, 10, 74, 31}));
+  EXPECT_EQ(wide.findStores, (window::Rect{589, 10, 74, 31}));
+  EXPECT_EQ(wide.storeNote, (window::Rect{87, 41, 576, 15}));
   EXPECT_EQ(wide.exportBox, (window::Rect{87, 56, 498, 33}));
   EXPECT_EQ(wide.dataDirLabel.width, 75);
 }
@@ -634,9 +641,9 @@ TEST(WinWindowLayout, TextsAreWholeAndPathsShowTheirStart) {
     EXPECT_GE(inner.bottom - inner.top, LineHeightOf(box)) << id;
     EXPECT_LE(inner.bottom - inner.top, LineHeightOf(box) + 3) << id;
   }
-  for (const ControlId id :
-       {kDataDirLabelId, kExportLabelId, kLogLabelId, kBrowseDataDirId, kBrowseExportId, kGoId,
-        kCancelId, kDoneId, kOpenExportDirId, kAboutId, kCheckExportId, kWhatWasLostId}) {
+  for (const ControlId id : {kDataDirLabelId, kExportLabelId, kLogLabelId, kBrowseDataDirId,
+                             kFindStoresId, kBrowseExportId, kGoId, kCancelId, kDoneId,
+                             kOpenExportDirId, kAboutId, kCheckExportId, kWhatWasLostId}) {
     EXPECT_TRUE(TextFits(w.Control(id), false)) << id << " at " << w.Dpi() << " DPI";
   }
 }
@@ -649,7 +656,8 @@ TEST(WinWindowLayout, TheWindowPutsItsControlsWhereTheLayoutSays) {
   GetClientRect(w.Handle(), &client);
   const ControlRects r = LayOut(client.right, client.bottom, w.Dpi(), w.LabelWidth());
   const std::pair<ControlId, window::Rect> placed[] = {
-      {kDataDirBoxId, r.dataDirBox},   {kLogBoxId, r.logBox},
+      {kDataDirBoxId, r.dataDirBox},   {kFindStoresId, r.findStores},
+      {kStoreNoteId, r.storeNote},     {kLogBoxId, r.logBox},
       {kProgressBarId, r.progressBar}, {kCheckExportId, r.checkExport},
       {kWhatWasLostId, r.whatWasLost}, {kAboutId, r.about}};
   for (const auto& [id, expected] : placed) {
@@ -837,6 +845,201 @@ TEST(WinWindowCheckExport, KeptAcrossARestartAndTellsVerified) {
   Click(box);  // cleared again, and kept so
   EXPECT_FALSE(s.t.checkExportKept);
   EXPECT_FALSE(w.Model().CheckExport());
+}
+
+// Lets the window's messages through (the background tasks' ends among them) until `done`, for
+// at most ten seconds: whether it came.
+template <typename Done>
+bool PumpUntil(MainWindow& w, Done done) {
+  for (int i = 0; i < 1000 && !done(); ++i) {
+    PumpPendingMessages(w);
+    Sleep(10);
+  }
+  return done();
+}
+
+TEST(WinWindowStore, TheLineUnderTheImportPathTellsTheTotalsThenWhatIsWrong) {
+  RunSetup s;
+  MainWindow w(s.t.services);
+  w.Show(SW_SHOWNOACTIVATE);
+  const HWND note = w.Control(kStoreNoteId);
+  Type(w.Control(kDataDirBoxId), s.store);
+  const std::string totals = "3 collections, 6 clips, 0 images, ";
+  ASSERT_TRUE(PumpUntil(w, [&] { return Text(note).rfind(totals, 0) == 0; })) << Text(note);
+  EXPECT_TRUE(TextFits(note, false)) << Text(note);
+  const std::string gone = s.t.home / "gone";
+  Type(w.Control(kDataDirBoxId), gone);
+  ASSERT_TRUE(PumpUntil(w, [&] { return Text(note).find("does not exist") != std::string::npos; }))
+      << Text(note);
+  const std::string message =
+      "The data directory \"" + gone + "\" does not exist.  Select another path, then try again.";
+  EXPECT_EQ(Text(note), message);        // drawn with an ellipsis where it is longer than the line
+  EXPECT_EQ(w.StoreNoteTip(), message);  // all of it
+}
+
+TEST(WinWindowStore, ClosedWhileCountingTheWindowGoesAtOnce) {
+  RunSetup s;
+  {
+    MainWindow w(s.t.services);
+    w.Show(SW_SHOWNOACTIVATE);
+    Type(w.Control(kDataDirBoxId), s.store);
+    SendMessageW(w.Handle(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(w.IsOpen());
+  }
+  // The count's end, posted to a window that is gone, is dropped.
+  const DWORD until = GetTickCount() + 2 * static_cast<DWORD>(window::kStoreNoteDelay.count());
+  MSG message;
+  while (GetTickCount() < until) {
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    Sleep(10);
+  }
+}
+
+TEST(WinWindowStore, PartOfAStoreIsAskedAboutBeforeGo) {
+  struct Case {
+    std::optional<std::size_t> answer;
+    bool runs, wholeStore;
+  };
+  for (const Case& c : {Case{0, true, true}, Case{1, true, false}, Case{2, false, false},
+                        Case{std::nullopt, false, false}}) {
+    RunSetup s;
+    MainWindow w(s.t.services);
+    w.Show(SW_SHOWNOACTIVATE);
+    const std::string part = s.store + "long-term";
+    const std::string root = s.store.substr(0, s.store.size() - 1);
+    Type(w.Control(kDataDirBoxId), part);
+    Click(w.Control(kBrowseExportId));
+    s.t.dialogs.answerChoice = [&c](const FakeDialogs::Asked&) { return c.answer; };
+    Click(w.Control(kGoId));
+    ASSERT_EQ(s.t.dialogs.choices.size(), 1u);
+    EXPECT_EQ(s.t.dialogs.choices[0].text,
+              "This folder is part of the store at \"" + root +
+                  "\" (3 collections, 6 clips): "
+                  "its own collection is not read, and only 1 collection below it is converted (1 "
+                  "clip).  Convert the whole store?");
+    EXPECT_EQ(s.t.dialogs.choices[0].answers,
+              (std::vector<std::string>{"Whole store", "Only the collections below it", "Cancel"}));
+    EXPECT_EQ(platform::FileExists(s.exportFile), c.runs);
+    EXPECT_EQ(Text(w.Control(kDataDirBoxId)), c.wholeStore ? root : part);
+    const std::vector<std::string> lines = RunLines(w);
+    if (!c.runs) {
+      EXPECT_TRUE(lines.empty());
+      continue;
+    }
+    ASSERT_FALSE(lines.empty());
+    const std::string note = "  The data directory is part of the store at \"" + root + "\".";
+    EXPECT_EQ(lines.back().find(note) != std::string::npos, !c.wholeStore) << lines.back();
+  }
+}
+
+TEST(WinWindowStore, FindListsTheStoresAndThePickedOneIsTheImportPath) {
+  RunSetup s;
+  MainWindow w(s.t.services);
+  w.Show(SW_SHOWNOACTIVATE);
+  s.t.dialogs.answerList = [](const FakeDialogs::Asked&) { return std::optional<std::size_t>(0); };
+  Click(w.Control(kFindStoresId));
+  EXPECT_FALSE(Enabled(w, kFindStoresId));
+  EXPECT_EQ(Text(w.Control(kStoreNoteId)).rfind(window::kSearchingStoresText, 0), 0u);
+  ASSERT_TRUE(PumpUntil(w, [&] { return !s.t.dialogs.lists.empty(); }));
+  const std::string root = s.store.substr(0, s.store.size() - 1);
+  EXPECT_EQ(s.t.dialogs.lists[0].text, "1 store found:");
+  ASSERT_EQ(s.t.dialogs.lists[0].answers.size(), 1u);
+  const std::string& line = s.t.dialogs.lists[0].answers[0];
+  EXPECT_EQ(line.rfind(root + "  3 collections, 6 clips, ", 0), 0u) << line;
+  EXPECT_NE(line.find(", last changed "), std::string::npos) << line;
+  EXPECT_EQ(Text(w.Control(kDataDirBoxId)), root);
+  EXPECT_TRUE(Enabled(w, kFindStoresId));
+
+  // Nowhere to find one: it says so.
+  TestHome empty;
+  MainWindow other(empty.services);
+  Click(other.Control(kFindStoresId));
+  ASSERT_TRUE(PumpUntil(other, [&] { return !empty.dialogs.messages.empty(); }));
+  EXPECT_EQ(empty.dialogs.messages[0],
+            "No version-5 store was found in \"" + empty.home.Dir() + "\".");
+  EXPECT_TRUE(empty.dialogs.lists.empty());
+}
+
+// The system's dialogs themselves, answered from the thread's queue once their loop runs: the
+// question with named answers and the list of stores found.
+TEST(WinWindowDialogs, TheQuestionsButtonsAnswerByTheirIndexAndEscapeIsTheLast) {
+  SystemDialogs dialogs;
+  const std::vector<std::string> answers = {window::kWholeStoreText, window::kOnlyBelowText,
+                                            window::kChoiceCancelText};
+  struct Case {
+    int press;  // the button's command; IDCANCEL: Escape
+    std::optional<std::size_t> answer;
+  };
+  for (const Case& c : {Case{1000, 0}, Case{1001, 1}, Case{IDCANCEL, 2}}) {
+    PostedActions actions;
+    bool found = false;
+    std::vector<std::string> shown;  // the question, then the buttons
+    std::vector<int> cut;            // the buttons whose text does not fit
+    actions.Post([&] {
+      const HWND box = FindWindowW(nullptr, platform::Widen(window::kApplicationTitle).c_str());
+      found = box != nullptr;
+      if (box == nullptr) return;
+      int pressed = 0;
+      EnumChildWindows(
+          box,
+          [](HWND child, LPARAM texts) {
+            reinterpret_cast<std::vector<std::string>*>(texts)->push_back(Text(child));
+            return TRUE;
+          },
+          reinterpret_cast<LPARAM>(&shown));
+      for (int id = 1000; id < 1003; ++id) {
+        if (!TextFits(GetDlgItem(box, id), false)) cut.push_back(id);
+      }
+      if (c.press == IDCANCEL) {
+        SendMessageW(box, WM_COMMAND, IDCANCEL, 0);  // as Escape gives it
+      } else {
+        pressed = c.press;
+        SendMessageW(GetDlgItem(box, pressed), BM_CLICK, 0, 0);
+      }
+    });
+    EXPECT_EQ(dialogs.Choice(nullptr, "This folder is part of a store.", answers), c.answer)
+        << c.press;
+    EXPECT_TRUE(found) << c.press;
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"This folder is part of a store.", window::kWholeStoreText,
+                                        window::kOnlyBelowText, window::kChoiceCancelText}));
+  }
+}
+
+TEST(WinWindowDialogs, TheListShowsItsLinesAndOkPicksTheSelectedOne) {
+  SystemDialogs dialogs;
+  const std::vector<std::string> lines = {"C:\\Old\\Data  3 collections, 8 clips, 3.8 KB",
+                                          "D:\\Copy  1 collection, 2 clips, 512 bytes"};
+  for (const int press : {IDOK, IDCANCEL}) {
+    PostedActions actions;
+    std::vector<std::string> shown;
+    std::string headline;
+    LRESULT selectedFirst = -1;
+    actions.Post([&] {
+      const HWND dialog = FindWindowW(nullptr, platform::Widen(window::kFoundStoresTitle).c_str());
+      if (dialog == nullptr) return;
+      headline = Text(GetDlgItem(dialog, 100));
+      const HWND list = GetDlgItem(dialog, 101);
+      selectedFirst = SendMessageW(list, LB_GETCURSEL, 0, 0);
+      const auto count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+      for (int i = 0; i < count; ++i) {
+        std::wstring item(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)) + 1,
+                          L'\0');
+        SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i),
+                     reinterpret_cast<LPARAM>(item.data()));
+        item.resize(item.size() - 1);
+        shown.push_back(platform::Narrow(item));
+      }
+      SendMessageW(list, LB_SETCURSEL, 1, 0);
+      SendMessageW(GetDlgItem(dialog, press), BM_CLICK, 0, 0);
+    });
+    const std::optional<std::size_t> picked =
+        dialogs.PickFromList(nullptr, "2 stores found:", lines);
+    EXPECT_EQ(headline, "2 stores found:");
+    EXPECT_EQ(shown, lines);
+    EXPECT_EQ(selectedFirst, 0);
+    EXPECT_EQ(picked, press == IDOK ? std::optional<std::size_t>(1) : std::nullopt) << press;
+  }
 }
 
 }  // namespace

@@ -33,6 +33,11 @@ class FakeDialogs final : public Dialogs {
   std::vector<window::SaveFileRequest> saveRequests;
   std::vector<platform::FileVersion> abouts;
   std::vector<LossReportBoxSettings> lossReports;
+  struct Asked {
+    std::string text;
+    std::vector<std::string> answers;  // the buttons, or the list's lines
+  };
+  std::vector<Asked> choices, lists;
 
   // The answers; by default every dialog is cancelled and every question answered No.
   std::function<bool(const std::string&)> answerQuestion = [](const std::string&) { return false; };
@@ -41,6 +46,12 @@ class FakeDialogs final : public Dialogs {
   // What the user does in the loss report's dialog (its settings as the window gave them).
   std::function<void(const LossReportBoxSettings&)> inLossReport =
       [](const LossReportBoxSettings&) {};
+  std::function<std::optional<std::size_t>(const Asked&)> answerChoice = [](const Asked&) {
+    return std::optional<std::size_t>();
+  };
+  std::function<std::optional<std::size_t>(const Asked&)> answerList = [](const Asked&) {
+    return std::optional<std::size_t>();
+  };
 
   void Warning(HWND, const std::string& text) override { warnings.push_back(text); }
   void Message(HWND, const std::string& text) override { messages.push_back(text); }
@@ -48,6 +59,16 @@ class FakeDialogs final : public Dialogs {
   bool Question(HWND, const std::string& text) override {
     questions.push_back(text);
     return answerQuestion(text);
+  }
+  std::optional<std::size_t> Choice(HWND, const std::string& text,
+                                    const std::vector<std::string>& answers) override {
+    choices.push_back({text, answers});
+    return answerChoice(choices.back());
+  }
+  std::optional<std::size_t> PickFromList(HWND, const std::string& headline,
+                                          const std::vector<std::string>& lines) override {
+    lists.push_back({headline, lines});
+    return answerList(lists.back());
   }
   std::optional<std::string> SelectFolder(HWND, const std::string& start) override {
     folderStarts.push_back(start);
@@ -105,13 +126,16 @@ struct TestHome {
                             [this](bool on) {
                               checkExportKept = on;
                               return true;
-                            }},
+                            },
+                            [this] { return SearchPlaces(); }},
       dialogs,
       platform::FileVersion{1, 0, 2, 4},
       {}};
 
   TestHome() { platform::MakeDirectories(Documents()); }
   std::string Documents() const { return home / "Documents"; }
+  // Find searches the home of the test only.
+  std::vector<platform::StorePlace> SearchPlaces() const { return {{home.Dir(), 8}}; }
 };
 
 inline std::wstring WideText(HWND control) {

@@ -113,6 +113,7 @@ int main(int argc, char** argv) {
           {},
           {},
           {},
+          {},
           {}},
       dialogs,
       qb::platform::FileVersion{1, 0, 0, 1},

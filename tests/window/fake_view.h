@@ -1,6 +1,7 @@
 // A window view for the model's tests: it keeps what the model shows, records the questions and
 // dialogs, answers as told, and can act while a run lets events through, as a user would.
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <optional>
@@ -17,6 +18,8 @@ class FakeView final : public WindowView {
  public:
   // What is shown.
   std::string dataBox, exportBox;
+  std::string storeNote;
+  std::vector<std::string> storeNotes;  // each the line under the import path box was set to
   std::vector<std::string> log;
   int progress = 15;  // the stored layout's position
   std::map<Button, bool> enabled, visible;
@@ -29,6 +32,16 @@ class FakeView final : public WindowView {
   std::vector<std::string> warnings, messages, errors, questions, openedFolders, selectedFiles;
   std::vector<std::pair<std::string, std::string>> folderQuestions;  // start, headline
   std::vector<SaveFileRequest> saveRequests;
+  struct Choice {
+    std::string question;
+    std::vector<std::string> answers;
+  };
+  std::vector<Choice> choices;
+  struct ListPick {
+    std::string headline;
+    std::vector<std::string> lines;
+  };
+  std::vector<ListPick> listPicks;
   int aboutShown = 0;
   struct LossReportShown {
     std::string intro, report;
@@ -40,6 +53,13 @@ class FakeView final : public WindowView {
   std::function<std::optional<std::string>()> answerFolder = [] { return std::nullopt; };
   std::function<std::optional<std::string>(const SaveFileRequest&)> answerSave =
       [](const SaveFileRequest&) { return std::nullopt; };
+  // The answer's index; nothing: the box closed. By default closed.
+  std::function<std::optional<std::size_t>(const Choice&)> answerChoice = [](const Choice&) {
+    return std::optional<std::size_t>();
+  };
+  std::function<std::optional<std::size_t>(const ListPick&)> answerList = [](const ListPick&) {
+    return std::optional<std::size_t>();
+  };
   // Whether the desktop opens a folder (false: no file manager).
   bool folderOpens = true;
   // What the user does in the loss report's dialog while it is open.
@@ -55,6 +75,10 @@ class FakeView final : public WindowView {
 
   void ShowDataDirectory(const std::string& path) override { dataBox = path; }
   void ShowExportFile(const std::string& path) override { exportBox = path; }
+  void ShowStoreNote(const std::string& text) override {
+    storeNote = text;
+    storeNotes.push_back(text);
+  }
   void SetLog(const std::vector<std::string>& lines) override { log = lines; }
   void AppendLogLine(const std::string& line) override {
     log.push_back(line);
@@ -83,6 +107,16 @@ class FakeView final : public WindowView {
   bool Ask(const std::string& question) override {
     questions.push_back(question);
     return answer(question);
+  }
+  std::optional<std::size_t> Choose(const std::string& question,
+                                    const std::vector<std::string>& answers) override {
+    choices.push_back({question, answers});
+    return answerChoice(choices.back());
+  }
+  std::optional<std::size_t> PickFromList(const std::string& headline,
+                                          const std::vector<std::string>& lines) override {
+    listPicks.push_back({headline, lines});
+    return answerList(listPicks.back());
   }
   std::optional<std::string> PickFolder(const std::string& start,
                                         const std::string& headline) override {

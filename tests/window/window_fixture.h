@@ -1,5 +1,6 @@
 // The window model's tests' fixture: a home of the test's own with a Documents folder and a
-// store of two collections, the model's services over it, and the fake view.
+// store of two collections, the model's services over it, the fake view and the fake background
+// tasks.
 #pragma once
 #include <chrono>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/system.h"
+#include "window/fake_tasks.h"
 #include "window/fake_view.h"
 #include "window/window_model.h"
 
@@ -76,8 +78,13 @@ struct Window {
       },
       [this] { return now += tick; },
       {},
-      {}};
+      {},
+      [this] {
+        return std::vector<platform::StorePlace>{{home.Dir(), 8}};
+      }};
   FakeView view;
+  FakeTasks tasks;
+  bool backgroundTasks = false;  // true: the store is counted when the test runs `tasks`
   std::unique_ptr<WindowModel> model;
 
   Window() {
@@ -87,7 +94,7 @@ struct Window {
   }
 
   WindowModel& Start() {
-    model = std::make_unique<WindowModel>(view, services);
+    model = std::make_unique<WindowModel>(view, services, backgroundTasks ? &tasks : nullptr);
     view.model = model.get();
     model->StartUp();
     return *model;

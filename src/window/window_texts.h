@@ -13,6 +13,9 @@ inline constexpr const char* kWindowCaption = kApplicationTitle;
 inline constexpr const char* kDataDirLabel = "Import Path:";
 inline constexpr const char* kExportFileLabel = "Export File:";
 inline constexpr const char* kLogLabel = "Log:";
+// The log box's context menu.
+inline constexpr const char* kLogCopyText = "&Copy\tCtrl+C";
+inline constexpr const char* kLogSelectAllText = "Select &All\tCtrl+A";
 inline constexpr const char* kBrowseDataDirText = "&Browse ...";
 inline constexpr const char* kBrowseExportText = "Brows&e ...";
 // Beside the import path's Browse: searches the usual places for stores.

@@ -31,7 +31,7 @@ inline constexpr const char* kCheckExportText = "Chec&k the export after writing
 inline constexpr const char* kWhatWasLostText = "What was &lost...";
 
 // The log box starts with these paragraphs, one per sentence group, the empty lines between them
-// included; the box wraps each to its width.
+// included; the Qt box wraps each to its width, the Windows list shows each as one row.
 inline constexpr const char* kHelpParagraphs[] = {
     "Use this program to convert Quillbox 5 databases into an XML format that can be imported into "
     "Quillbox 7.1 or later.",

@@ -8,6 +8,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "common/monotonic.h"
 #include "platform/win_text.h"
 #include "winapp/dpi.h"
 #include "winapp/log_list.h"
@@ -446,8 +447,14 @@ void MainWindow::RepaintProgress() {
   RedrawWindow(Control(kProgressBarId), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
+// The list is told of the run's lines at most five times a second: each time costs Wine's list
+// some milliseconds (its scroll bar set and scrolled), whatever the number of lines.
 void MainWindow::ProcessPendingEvents() {
-  ShowPendingLog();
+  const std::chrono::milliseconds now = services_.model.now ? services_.model.now() : SteadyNow();
+  if (!logToldAt_ || now - *logToldAt_ >= kLogPace) {
+    ShowPendingLog();
+    logToldAt_ = now;
+  }
   PumpPendingMessages(*this);
 }
 

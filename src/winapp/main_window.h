@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -161,6 +162,8 @@ class MainWindow final : private window::WindowView {
   // The log box's lines; the list asks for the text of the rows it paints. A run's lines are
   // gathered and the list told of them at the pace of the run's passes of the messages.
   window::LogLineStore log_;
+  static constexpr std::chrono::milliseconds kLogPace{200};
+  std::optional<std::chrono::milliseconds> logToldAt_;  // during a run: when the list was last told
 };
 
 // Handles the pending messages of the thread (the window's keys first) and returns when none is

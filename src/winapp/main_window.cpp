@@ -2,13 +2,16 @@
 
 #include <commctrl.h>
 #include <shellapi.h>
+#include <windowsx.h>
 
 #include <cwchar>
 #include <exception>
 #include <stdexcept>
 
+#include "common/monotonic.h"
 #include "platform/win_text.h"
 #include "winapp/dpi.h"
+#include "winapp/log_list.h"
 #include "window/window_texts.h"
 
 namespace qb::winapp {
@@ -43,8 +46,8 @@ MainWindow::MainWindow(WindowServices& services)
       }),
       model_(*this, services.model, &tasks_) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
-  INITCOMMONCONTROLSEX controls{sizeof controls,
-                                ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES |
+                                                     ICC_TAB_CLASSES | ICC_LISTVIEW_CLASSES};
   InitCommonControlsEx(&controls);
   WNDCLASSEXW kind{};
   if (!GetClassInfoExW(instance, kWindowClass, &kind)) {
@@ -75,7 +78,7 @@ MainWindow::MainWindow(WindowServices& services)
   ApplyDpi(WindowDpi(window_));
   model_.StartUp();
   // The help text is read from its first line; the run's lines then scroll the box to its end.
-  SendMessageW(Control(kLogBoxId), WM_VSCROLL, SB_TOP, 0);
+  ShowLogRow(Control(kLogBoxId), 0);
 }
 
 MainWindow::~MainWindow() {
@@ -137,13 +140,22 @@ LRESULT MainWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
                    SWP_NOZORDER | SWP_NOACTIVATE);
       return 0;
     }
-    case WM_CTLCOLORSTATIC:
-      // The log box only shows its lines, but on the white of a text box.
-      if (reinterpret_cast<HWND>(lParam) == Control(kLogBoxId)) {
-        const HDC dc = reinterpret_cast<HDC>(wParam);
-        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-        SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+    case WM_NOTIFY: {
+      auto* header = reinterpret_cast<NMHDR*>(lParam);
+      if (header->idFrom != kLogBoxId) break;
+      if (header->code == LVN_GETDISPINFOW) {
+        auto& info = *reinterpret_cast<NMLVDISPINFOW*>(lParam);
+        const auto row = static_cast<std::size_t>(info.item.iItem);
+        if (info.item.iItem >= 0 && row < log_.Count()) GiveLogRowText(info, Widen(log_.Line(row)));
+        return 0;
+      }
+      if (header->code == LVN_ODFINDITEMW) return -1;  // typed letters look for no row
+      break;
+    }
+    case WM_CONTEXTMENU:
+      if (reinterpret_cast<HWND>(wParam) == Control(kLogBoxId)) {
+        LogMenu(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
       }
       break;
     case WM_PAINT: {
@@ -243,6 +255,7 @@ bool MainWindow::HandleKey(MSG& message) {
   if (window_ == nullptr || (message.hwnd != window_ && !IsChild(window_, message.hwnd)))
     return false;
   const bool keyDown = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
+  if (LogKey(message)) return true;
   if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
     // Enter presses the button that has the focus, else the default button Go, whose command
     // is given without moving the focus to it (so Escape during the run still reaches Cancel).
@@ -361,55 +374,65 @@ std::string MainWindow::StoreNoteTip() const {
 }
 
 void MainWindow::SetLog(const std::vector<std::string>& lines) {
-  std::wstring text;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) text += L"\r\n";
-    if (i + 1 == lines.size()) lastLineStart_ = static_cast<int>(text.size());
-    text += Widen(lines[i]);
-  }
-  if (lines.empty()) lastLineStart_ = 0;
-  pendingLog_.clear();
-  replaceFrom_.reset();
-  SetWindowTextW(Control(kLogBoxId), text.c_str());
-  shownLength_ = static_cast<int>(text.size());
-}
-
-// The text of the log box with what is still to be shown: the box's up to where the pending text
-// goes, then the pending text.
-int MainWindow::LogLength() const {
-  return replaceFrom_.value_or(shownLength_) + static_cast<int>(pendingLog_.size());
+  log_.Set(lines);
+  ShowPendingLog();
 }
 
 void MainWindow::AppendLogLine(const std::string& line) {
-  const int end = LogLength();
-  const wchar_t* separator = end > 0 ? L"\r\n" : L"";
-  lastLineStart_ = end + (end > 0 ? 2 : 0);
-  pendingLog_ += separator;
-  pendingLog_ += Widen(line);
+  log_.Append(line);
   // Outside a run nothing would show it soon: a line of a command is shown at once.
   if (!model_.RunInProgress()) ShowPendingLog();
 }
 
 void MainWindow::ReplaceLastLogLine(const std::string& line) {
-  const int base = replaceFrom_.value_or(shownLength_);
-  if (lastLineStart_ < base) replaceFrom_ = lastLineStart_;  // the line shown is replaced
-  pendingLog_.resize(static_cast<std::size_t>(lastLineStart_ - replaceFrom_.value_or(base)));
-  pendingLog_ += Widen(line);
+  log_.ReplaceLast(line);
   if (!model_.RunInProgress()) ShowPendingLog();
 }
 
-// One replacement at the box's end for all the lines since the last time, the caret after them
-// and the last line scrolled into view; the box is painted by the next pass of the messages.
+// The list told the new count of its rows and the one row whose text changed; the rows are painted
+// by the next pass of the messages.
 void MainWindow::ShowPendingLog() {
-  if (pendingLog_.empty() && !replaceFrom_) return;
-  const HWND box = Control(kLogBoxId);
-  const int from = replaceFrom_.value_or(shownLength_);
-  SendMessageW(box, EM_SETSEL, static_cast<WPARAM>(from), static_cast<LPARAM>(shownLength_));
-  SendMessageW(box, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(pendingLog_.c_str()));
-  SendMessageW(box, EM_SCROLLCARET, 0, 0);
-  shownLength_ = from + static_cast<int>(pendingLog_.size());
-  pendingLog_.clear();
-  replaceFrom_.reset();
+  const window::LogChanges changes = log_.TakeChanges();
+  if (!changes.any) return;
+  const HWND list = Control(kLogBoxId);
+  SetLogRowCount(list, changes.count, changes.reset);
+  if (changes.replaced) RedrawLogRow(list, *changes.replaced);
+  if (changes.count > 0) ShowLogRow(list, changes.count - 1);
+}
+
+bool MainWindow::LogKey(const MSG& message) {
+  if (message.message != WM_KEYDOWN || message.hwnd != Control(kLogBoxId) ||
+      GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_MENU) < 0)
+    return false;
+  if (message.wParam == 'A') {
+    SelectAllLogRows(message.hwnd);
+    return true;
+  }
+  if (message.wParam == 'C' || message.wParam == VK_INSERT) {
+    CopySelectedLog();
+    return true;
+  }
+  return false;
+}
+
+void MainWindow::LogMenu(POINT at) {
+  const HWND list = Control(kLogBoxId);
+  const bool selected = SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0) > 0;
+  switch (TrackLogMenu(list, at, selected)) {
+    case kLogMenuCopy:
+      CopySelectedLog();
+      break;
+    case kLogMenuSelectAll:
+      SelectAllLogRows(list);
+      break;
+    default:
+      break;
+  }
+}
+
+void MainWindow::CopySelectedLog() {
+  const std::vector<std::size_t> rows = SelectedLogRows(Control(kLogBoxId));
+  if (!rows.empty()) CopyTextToClipboard(window_, Widen(log_.TextOf(rows)));
 }
 
 void MainWindow::SetProgress(int position) {
@@ -424,8 +447,14 @@ void MainWindow::RepaintProgress() {
   RedrawWindow(Control(kProgressBarId), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
+// The list is told of the run's lines at most five times a second: each time costs Wine's list
+// some milliseconds (its scroll bar set and scrolled), whatever the number of lines.
 void MainWindow::ProcessPendingEvents() {
-  ShowPendingLog();
+  const std::chrono::milliseconds now = services_.model.now ? services_.model.now() : SteadyNow();
+  if (!logToldAt_ || now - *logToldAt_ >= kLogPace) {
+    ShowPendingLog();
+    logToldAt_ = now;
+  }
   PumpPendingMessages(*this);
 }
 

@@ -5,12 +5,14 @@
 #include <windows.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "platform/version.h"
 #include "winapp/dialogs.h"
+#include "window/log_line_store.h"
 #include "window/placement.h"
 #include "window/threaded_tasks.h"
 #include "window/window_model.h"
@@ -78,6 +80,9 @@ class MainWindow final : private window::WindowView {
   // when it was handled here.
   bool HandleKey(MSG& message);
 
+  // The log box's lines, as the list shows them once the pending ones are told.
+  const window::LogLineStore& LogLines() const { return log_; }
+
  private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
@@ -105,10 +110,13 @@ class MainWindow final : private window::WindowView {
   void SetLog(const std::vector<std::string>& lines) override;
   void AppendLogLine(const std::string& line) override;
   void ReplaceLastLogLine(const std::string& line) override;
-  // The log box's lines not yet in it, added at once; called before each pass of the messages
-  // during a run, before a dialog and after the run.
+  // The log box told of the lines not yet in it, at once, and its last line scrolled into view;
+  // called before each pass of the messages during a run, before a dialog and after the run.
   void ShowPendingLog();
-  int LogLength() const;
+  // The log box's keys (Ctrl+A, Ctrl+C) and menu; true when the key was one of them.
+  bool LogKey(const MSG& message);
+  void LogMenu(POINT at);
+  void CopySelectedLog();
   void SetProgress(int position) override;
   int Progress() const override;
   void RepaintProgress() override;
@@ -151,13 +159,11 @@ class MainWindow final : private window::WindowView {
   HWND focus_ = nullptr;       // the control to focus when the window is active again
   bool endAfterRun_ = false;   // closed during a run: destroyed when the run has returned
   HWND openDialog_ = nullptr;  // the loss report's dialog while its Open Folder is at work
-  // The log box's text is the box's own up to replaceFrom_ (none: all of it), then pendingLog_:
-  // lines are gathered during a run and put in at once, so the box is changed and painted at the
-  // pace of the run's passes of the messages, not once per line.
-  int shownLength_ = 0;             // the box's own text, in UTF-16 units
-  std::optional<int> replaceFrom_;  // where the pending text replaces the box's last line
-  std::wstring pendingLog_;
-  int lastLineStart_ = 0;  // where the log's last line begins, in UTF-16 units
+  // The log box's lines; the list asks for the text of the rows it paints. A run's lines are
+  // gathered and the list told of them at the pace of the run's passes of the messages.
+  window::LogLineStore log_;
+  static constexpr std::chrono::milliseconds kLogPace{200};
+  std::optional<std::chrono::milliseconds> logToldAt_;  // during a run: when the list was last told
 };
 
 // Handles the pending messages of the thread (the window's keys first) and returns when none is

@@ -10,6 +10,7 @@
 #include "platform/win_text.h"
 #include "winapp/centred_edit.h"
 #include "winapp/dpi.h"
+#include "winapp/log_list.h"
 #include "winapp/main_window.h"
 #include "winapp/window_layout.h"
 #include "window/window_texts.h"
@@ -39,9 +40,8 @@ const ControlSpec kControls[] = {
     {kExportBoxId, WS_EX_CLIENTEDGE, L"EDIT", "", ES_AUTOHSCROLL | ES_READONLY | WS_TABSTOP},
     {kBrowseExportId, 0, L"BUTTON", window::kBrowseExportText, BS_PUSHBUTTON | WS_TABSTOP},
     {kLogLabelId, 0, L"STATIC", window::kLogLabel, SS_LEFTNOWORDWRAP | SS_NOPREFIX},
-    // Skipped by the Tab key; it wraps its lines.
-    {kLogBoxId, WS_EX_CLIENTEDGE, L"EDIT", "",
-     ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL},
+    // Skipped by the Tab key; a list of its lines (winapp/log_list.h).
+    {kLogBoxId, WS_EX_CLIENTEDGE, WC_LISTVIEWW, "", kLogListStyle},
     {kCheckExportId, 0, L"BUTTON", window::kCheckExportText, BS_AUTOCHECKBOX | WS_TABSTOP},
     {kWhatWasLostId, 0, L"BUTTON", window::kWhatWasLostText, BS_PUSHBUTTON | WS_TABSTOP},
     {kProgressBarId, 0, PROGRESS_CLASSW, "", PBS_SMOOTH},
@@ -77,8 +77,8 @@ void MainWindow::CreateControls() {
   tool.uId = reinterpret_cast<UINT_PTR>(Control(kStoreNoteId));
   tool.lpszText = const_cast<wchar_t*>(L"");
   SendMessageW(noteTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-  SendMessageW(noteTip_, TTM_SETMAXTIPWIDTH, 0, 600);       // long texts wrap
-  SendMessageW(Control(kLogBoxId), EM_SETLIMITTEXT, 0, 0);  // as long as the run's lines need
+  SendMessageW(noteTip_, TTM_SETMAXTIPWIDTH, 0, 600);  // long texts wrap
+  SetUpLogList(Control(kLogBoxId));
   const HWND progress = Control(kProgressBarId);
   // Without the visual style the bar takes its own colours.
   SetWindowTheme(progress, L"", L"");
@@ -124,6 +124,7 @@ void MainWindow::LayOutControls() {
   Place(Control(kBrowseExportId), r.browseExport);
   Place(Control(kLogLabelId), r.logLabel);
   Place(Control(kLogBoxId), r.logBox);
+  FitLogColumn(Control(kLogBoxId));
   Place(Control(kCheckExportId), r.checkExport);
   Place(Control(kWhatWasLostId), r.whatWasLost);
   Place(Control(kProgressBarId), r.progressBar);

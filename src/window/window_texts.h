@@ -13,6 +13,9 @@ inline constexpr const char* kWindowCaption = kApplicationTitle;
 inline constexpr const char* kDataDirLabel = "Import Path:";
 inline constexpr const char* kExportFileLabel = "Export File:";
 inline constexpr const char* kLogLabel = "Log:";
+// The log box's context menu.
+inline constexpr const char* kLogCopyText = "&Copy\tCtrl+C";
+inline constexpr const char* kLogSelectAllText = "Select &All\tCtrl+A";
 inline constexpr const char* kBrowseDataDirText = "&Browse ...";
 inline constexpr const char* kBrowseExportText = "Brows&e ...";
 // Beside the import path's Browse: searches the usual places for stores.
@@ -28,7 +31,7 @@ inline constexpr const char* kCheckExportText = "Chec&k the export after writing
 inline constexpr const char* kWhatWasLostText = "What was &lost...";
 
 // The log box starts with these paragraphs, one per sentence group, the empty lines between them
-// included; the box wraps each to its width.
+// included; the Qt box wraps each to its width, the Windows list shows each as one row.
 inline constexpr const char* kHelpParagraphs[] = {
     "Use this program to convert Quillbox 5 databases into an XML format that can be imported into "
     "Quillbox 7.1 or later.",

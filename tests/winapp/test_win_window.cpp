@@ -230,14 +230,19 @@ TEST(WinWindowRun, AWholeRunFillsTheLogAndEndsWithDoneAndTheFolderButton) {
   EXPECT_EQ(fixtures::ReadAll(s.exportFile).size(), xml.size());
 }
 
-// What the log box is sent: each replacement of its selection, with the text it replaced in, and
-// each time its whole text is set.
+// What the log box is told: each new count of its rows (with the count it had and how), and each
+// row it is asked to paint again (with the count it had).
 class LogBoxRecorder {
  public:
-  struct Replacement {
-    std::wstring before;  // the box's text
-    DWORD from, to;       // the selection replaced
-    std::wstring text;
+  struct CountSet {
+    LRESULT before;
+    WPARAM count;
+    LPARAM flags;
+  };
+  struct Redraw {
+    LRESULT before;
+    WPARAM from;
+    LPARAM to;
   };
 
   explicit LogBoxRecorder(HWND box) : box_(box) {
@@ -247,21 +252,20 @@ class LogBoxRecorder {
   LogBoxRecorder(const LogBoxRecorder&) = delete;
   LogBoxRecorder& operator=(const LogBoxRecorder&) = delete;
 
-  std::vector<Replacement> replacements;
-  int textsSet = 0;
+  std::vector<CountSet> counts;
+  std::vector<Redraw> redraws;
 
  private:
   static LRESULT CALLBACK Procedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                     DWORD_PTR data) {
     auto* self = reinterpret_cast<LogBoxRecorder*>(data);
-    if (message == EM_REPLACESEL) {
-      DWORD from = 0, to = 0;
-      DefSubclassProc(box, EM_GETSEL, reinterpret_cast<WPARAM>(&from),
-                      reinterpret_cast<LPARAM>(&to));
-      self->replacements.push_back(
-          {WideText(box), from, to, reinterpret_cast<const wchar_t*>(lParam)});
-    } else if (message == WM_SETTEXT) {
-      ++self->textsSet;
+    if (message == LVM_SETITEMCOUNT || message == LVM_REDRAWITEMS) {
+      const LRESULT before = DefSubclassProc(box, LVM_GETITEMCOUNT, 0, 0);
+      if (message == LVM_SETITEMCOUNT) {
+        self->counts.push_back({before, wParam, lParam});
+      } else {
+        self->redraws.push_back({before, wParam, lParam});
+      }
     }
     return DefSubclassProc(box, message, wParam, lParam);
   }
@@ -269,10 +273,10 @@ class LogBoxRecorder {
   HWND box_;
 };
 
-// The run's lines reach the log box once each, appended at its end (the save's line replacing
-// only the box's last line), never by setting its whole text again, whether they come one pass of
-// the messages at a time (a clock that lets every event through) or gathered (the steady clock);
-// the box ends with the run's lines as the run told them, the summary below, in view.
+// The run's lines reach the log box once each, added at its end (the save's line replacing only
+// the box's last row), never by telling it all its rows anew, whether they come one pass of the
+// messages at a time (a clock that lets every event through) or gathered (the steady clock); the
+// box ends with the run's lines as the run told them, the summary below, in view.
 TEST(WinWindowRun, TheLogBoxGetsEachLineOnceAtItsEndAndShowsTheLast) {
   // The lines of the same run as the run tells them.
   RunSetup reference;
@@ -305,26 +309,97 @@ TEST(WinWindowRun, TheLogBoxGetsEachLineOnceAtItsEndAndShowsTheLast) {
     std::vector<std::string> expected = told.lines;
     expected.push_back(SummaryText(w.Model().State().totals));
     EXPECT_EQ(RunLines(w), expected) << everyEvent;
-    EXPECT_EQ(recorder.textsSet, 0) << everyEvent;
-    ASSERT_FALSE(recorder.replacements.empty());
-    int lastLinesReplaced = 0;
-    for (const LogBoxRecorder::Replacement& r : recorder.replacements) {
-      const std::size_t lastLine = r.before.rfind(L"\r\n");
-      const std::size_t lastLineStart = lastLine == std::wstring::npos ? 0 : lastLine + 2;
-      EXPECT_EQ(r.to, r.before.size()) << everyEvent;
-      EXPECT_TRUE(r.from == r.to || r.from == lastLineStart) << r.from << " " << everyEvent;
-      lastLinesReplaced += r.from < r.to ? 1 : 0;
+    EXPECT_EQ(w.LogLines().Count(), Lines(box).size()) << everyEvent;
+    ASSERT_FALSE(recorder.counts.empty());
+    for (const LogBoxRecorder::CountSet& c : recorder.counts) {
+      EXPECT_GE(static_cast<LRESULT>(c.count), c.before) << everyEvent;
+      EXPECT_EQ(c.flags, LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL) << everyEvent;
     }
+    for (const LogBoxRecorder::Redraw& r : recorder.redraws) {
+      EXPECT_EQ(static_cast<LRESULT>(r.from), r.before - 1) << everyEvent;
+      EXPECT_EQ(static_cast<LPARAM>(r.from), r.to) << everyEvent;
+    }
+    const std::size_t told = recorder.counts.size() + recorder.redraws.size();
     if (everyEvent) {
-      // One pass of the messages per event: a replacement per line, the save's line among them.
-      EXPECT_GE(recorder.replacements.size(), expected.size());
-      EXPECT_GT(lastLinesReplaced, 0);
+      // One pass of the messages per event: the list told of each line, the save's line redrawn.
+      EXPECT_GE(told, expected.size());
+      EXPECT_FALSE(recorder.redraws.empty());
     } else {
-      // Gathered: far fewer replacements than lines.
-      EXPECT_LT(recorder.replacements.size(), expected.size() / 2);
+      // Gathered: far fewer times than lines.
+      EXPECT_LT(told, expected.size() / 2);
     }
     EXPECT_TRUE(LastLineInView(box)) << everyEvent;
+    EXPECT_GT(SendMessageW(box, LVM_GETTOPINDEX, 0, 0), 0) << everyEvent;  // scrolled to it
   }
+}
+
+// The log box is a list of its lines that may not be edited, on the white of a text box, in the
+// window's font; Ctrl+A selects every line and Ctrl+C copies the selected ones, joined by CR LF,
+// while the window's own keys still reach it.
+TEST(WinWindowLog, CtrlAAndCtrlCCopyTheSelectedLines) {
+  TestHome t;
+  MainWindow w(t.services);
+  w.Show(SW_SHOWNORMAL);
+  SetForegroundWindow(w.Handle());
+  const HWND box = w.Control(kLogBoxId);
+  const auto style = GetWindowLongPtrW(box, GWL_STYLE);
+  EXPECT_NE(style & LVS_OWNERDATA, 0);
+  EXPECT_EQ(style & (LVS_EDITLABELS | LVS_SINGLESEL), 0);
+  EXPECT_EQ(SendMessageW(box, LVM_GETBKCOLOR, 0, 0),
+            static_cast<LRESULT>(GetSysColor(COLOR_WINDOW)));
+  EXPECT_EQ(SendMessageW(box, WM_GETFONT, 0, 0),
+            SendMessageW(w.Control(kLogLabelId), WM_GETFONT, 0, 0));
+  RECT client;
+  GetClientRect(box, &client);
+  EXPECT_LE(SendMessageW(box, LVM_GETCOLUMNWIDTH, 0, 0), client.right);  // no sideways scrolling
+
+  const std::vector<std::string> lines = Lines(box);
+  ASSERT_GT(lines.size(), 2u);
+  const auto clipboard = [&w] {
+    std::string text = "(none)";
+    if (OpenClipboard(w.Handle())) {
+      const HANDLE data = GetClipboardData(CF_UNICODETEXT);
+      if (data != nullptr) {
+        text = platform::Narrow(static_cast<const wchar_t*>(GlobalLock(data)));
+        GlobalUnlock(data);
+      }
+      CloseClipboard();
+    }
+    return text;
+  };
+  const auto select = [box](int row, bool on) {
+    LVITEMW item{};
+    item.stateMask = LVIS_SELECTED;
+    item.state = on ? LVIS_SELECTED : 0;
+    SendMessageW(box, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  };
+  SetFocus(box);
+  ASSERT_EQ(GetFocus(), box);
+  PressKey('A', false, true);
+  PressKey('C', false, true);
+  PumpPendingMessages(w);
+  EXPECT_EQ(SendMessageW(box, LVM_GETSELECTEDCOUNT, 0, 0), static_cast<LRESULT>(lines.size()));
+  std::string all = lines.front();
+  for (std::size_t i = 1; i < lines.size(); ++i) all += "\r\n" + lines[i];
+  EXPECT_EQ(clipboard(), all);
+
+  // Two rows apart: the two lines alone.
+  select(-1, false);
+  select(0, true);
+  select(static_cast<int>(lines.size()) - 2, true);
+  PressKey('C', false, true);
+  PumpPendingMessages(w);
+  EXPECT_EQ(clipboard(), lines.front() + "\r\n" + lines[lines.size() - 2]);
+  EXPECT_EQ(Lines(box), lines);  // copying changed nothing
+
+  // A bare letter neither copies nor types; Escape from the list still ends the window.
+  PressKeys("ca");
+  PumpPendingMessages(w);
+  EXPECT_EQ(Lines(box), lines);
+  EXPECT_TRUE(w.IsOpen());
+  PressKey(VK_ESCAPE);
+  PumpPendingMessages(w);
+  EXPECT_FALSE(w.IsOpen());
 }
 
 TEST(WinWindowRun, CancelDuringTheRunAsksThenClosesTheWindowWithoutAnExport) {
@@ -623,7 +698,7 @@ TEST(WinWindowLayout, TextsAreWholeAndPathsShowTheirStart) {
   if (ExpectedDpi() != 0) {
     ASSERT_EQ(w.Dpi(), ExpectedDpi());
   }
-  EXPECT_EQ(SendMessageW(w.Control(kLogBoxId), EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+  EXPECT_EQ(SendMessageW(w.Control(kLogBoxId), LVM_GETTOPINDEX, 0, 0), 0);
   Click(w.Control(kBrowseDataDirId));
   Click(w.Control(kBrowseExportId));
   for (const ControlId id : {kDataDirBoxId, kExportBoxId}) {

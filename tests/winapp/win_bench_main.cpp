@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
   const HWND box = window.Control(kLogBoxId);
   const bool written = window.Model().LastOutcome() == qb::RunOutcome::Written;
   std::printf("window run %.3f s, %ld log lines, last line %s, export %s\n", took.count(),
-              static_cast<long>(SendMessageW(box, EM_GETLINECOUNT, 0, 0)),
+              static_cast<long>(SendMessageW(box, LVM_GETITEMCOUNT, 0, 0)),
               qb::winapp::testing::LastLineInView(box) ? "in view" : "NOT in view",
               written ? window.Model().ExportFile().c_str() : "NOT written");
   for (const std::string& w : dialogs.warnings) std::fprintf(stderr, "warning: %s\n", w.c_str());

@@ -3,6 +3,7 @@
 // messages a user's clicks, typing and drops send to the controls.
 #pragma once
 #include <windows.h>
+#include <commctrl.h>
 #include <shlobj.h>
 
 #include <cstring>
@@ -147,25 +148,30 @@ inline std::wstring WideText(HWND control) {
 
 inline std::string Text(HWND control) { return platform::Narrow(WideText(control)); }
 
-// The lines of a multi-line box.
-inline std::vector<std::string> Lines(HWND box) {
+// The rows of a list (the log box), as the list gives their text to whoever asks.
+inline std::vector<std::string> Lines(HWND list) {
   std::vector<std::string> lines;
-  const std::string text = Text(box);
-  std::size_t at = 0;
-  for (;;) {
-    const std::size_t end = text.find("\r\n", at);
-    lines.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
-    if (end == std::string::npos) return lines;
-    at = end + 2;
+  const auto count = SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
+  for (LRESULT row = 0; row < count; ++row) {
+    std::wstring text(1024, L'\0');
+    LVITEMW item{};
+    item.iSubItem = 0;
+    item.pszText = text.data();
+    item.cchTextMax = static_cast<int>(text.size());
+    const auto length = SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
+                                     reinterpret_cast<LPARAM>(&item));
+    text.resize(static_cast<std::size_t>(length));
+    lines.push_back(platform::Narrow(text));
   }
+  return lines;
 }
 
 inline void Click(HWND button) { SendMessageW(button, BM_CLICK, 0, 0); }
 
 // A key pressed and let go through the system's input, as a keyboard gives it: it goes to the
 // control that has the focus when it is read, as a system key when none has it. With alt, Alt is
-// held down around it. The key waits in the queue until a message loop reads it.
-inline void PressKey(WORD key, bool alt = false) {
+// held down around it, with control Ctrl. The key waits in the queue until a message loop reads it.
+inline void PressKey(WORD key, bool alt = false, bool control = false) {
   std::vector<INPUT> inputs;
   const auto add = [&inputs](WORD vk, DWORD flags) {
     INPUT input{};
@@ -176,23 +182,26 @@ inline void PressKey(WORD key, bool alt = false) {
     inputs.push_back(input);
   };
   if (alt) add(VK_MENU, 0);
+  if (control) add(VK_CONTROL, 0);
   add(key, 0);
   add(key, KEYEVENTF_KEYUP);
+  if (control) add(VK_CONTROL, KEYEVENTF_KEYUP);
   if (alt) add(VK_MENU, KEYEVENTF_KEYUP);
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
-// Whether the box shows the start of its last line within its client area.
-inline bool LastLineInView(HWND box) {
-  const auto length = static_cast<WPARAM>(GetWindowTextLengthW(box));
-  const LRESULT lastLine = SendMessageW(box, EM_LINEFROMCHAR, length, 0);
-  const auto lastStart =
-      static_cast<WPARAM>(SendMessageW(box, EM_LINEINDEX, static_cast<WPARAM>(lastLine), 0));
-  const LRESULT at = SendMessageW(box, EM_POSFROMCHAR, lastStart, 0);
+// Whether the list shows its last row whole within its client area.
+inline bool LastLineInView(HWND list) {
+  const auto count = SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
+  if (count <= 0) return false;
+  RECT row{};
+  row.left = LVIR_BOUNDS;
+  if (SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(count - 1),
+                   reinterpret_cast<LPARAM>(&row)) == 0)
+    return false;
   RECT client;
-  GetClientRect(box, &client);
-  const int y = static_cast<short>(HIWORD(at));
-  return at != -1 && y >= client.top && y < client.bottom;
+  GetClientRect(list, &client);
+  return row.top >= client.top && row.bottom <= client.bottom;
 }
 
 // Letters and digits pressed one after another.

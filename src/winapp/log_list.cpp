@@ -1,0 +1,118 @@
+#include "winapp/log_list.h"
+
+#include <cstring>
+
+#include "platform/win_text.h"
+#include "window/window_texts.h"
+
+namespace qb::winapp {
+
+void SetUpLogList(HWND list) {
+  const DWORD extended = LVS_EX_FULLROWSELECT | LVS_EX_LABELTIP | LVS_EX_DOUBLEBUFFER;
+  SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, extended, extended);
+  LVCOLUMNW column{};
+  column.mask = LVCF_WIDTH;
+  column.cx = 100;
+  SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+  // The white of a text box, whatever the list's theme.
+  SendMessageW(list, LVM_SETBKCOLOR, 0, static_cast<LPARAM>(GetSysColor(COLOR_WINDOW)));
+  SendMessageW(list, LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(GetSysColor(COLOR_WINDOW)));
+  SendMessageW(list, LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(GetSysColor(COLOR_WINDOWTEXT)));
+}
+
+void FitLogColumn(HWND list) {
+  RECT client;
+  if (!GetClientRect(list, &client)) return;
+  int width = client.right - client.left;
+  if ((GetWindowLongPtrW(list, GWL_STYLE) & WS_VSCROLL) == 0)
+    width -= GetSystemMetrics(SM_CXVSCROLL);
+  if (width < 1) width = 1;
+  if (SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0) != width)
+    SendMessageW(list, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(width, 0));
+}
+
+void SetLogRowCount(HWND list, std::size_t count, bool reset) {
+  const LPARAM flags = reset ? 0 : (LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+  SendMessageW(list, LVM_SETITEMCOUNT, static_cast<WPARAM>(count), flags);
+  FitLogColumn(list);  // the vertical scroll bar may have come
+}
+
+void RedrawLogRow(HWND list, std::size_t row) {
+  SendMessageW(list, LVM_REDRAWITEMS, static_cast<WPARAM>(row), static_cast<LPARAM>(row));
+}
+
+void ShowLogRow(HWND list, std::size_t row) {
+  SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+}
+
+std::vector<std::size_t> SelectedLogRows(HWND list) {
+  std::vector<std::size_t> rows;
+  const auto selected = static_cast<std::size_t>(SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0));
+  rows.reserve(selected);
+  LRESULT row = -1;
+  while ((row = SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(row),
+                             MAKELPARAM(LVNI_SELECTED, 0))) != -1) {
+    rows.push_back(static_cast<std::size_t>(row));
+  }
+  return rows;
+}
+
+void SelectAllLogRows(HWND list) {
+  LVITEMW item{};
+  item.stateMask = LVIS_SELECTED;
+  item.state = LVIS_SELECTED;
+  SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
+}
+
+void GiveLogRowText(NMLVDISPINFOW& info, const std::wstring& text) {
+  if ((info.item.mask & LVIF_TEXT) == 0 || info.item.pszText == nullptr ||
+      info.item.cchTextMax <= 0)
+    return;
+  const std::size_t room = static_cast<std::size_t>(info.item.cchTextMax) - 1;
+  const std::size_t length = text.size() < room ? text.size() : room;
+  std::memcpy(info.item.pszText, text.data(), length * sizeof(wchar_t));
+  info.item.pszText[length] = L'\0';
+}
+
+bool CopyTextToClipboard(HWND owner, const std::wstring& text) {
+  const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+  const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  if (memory == nullptr) return false;
+  void* at = GlobalLock(memory);
+  if (at == nullptr) {
+    GlobalFree(memory);
+    return false;
+  }
+  std::memcpy(at, text.c_str(), bytes);
+  GlobalUnlock(memory);
+  if (!OpenClipboard(owner)) {
+    GlobalFree(memory);
+    return false;
+  }
+  EmptyClipboard();
+  const bool given = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+  if (!given) GlobalFree(memory);  // the clipboard owns it once given
+  CloseClipboard();
+  return given;
+}
+
+UINT TrackLogMenu(HWND list, POINT at, bool canCopy) {
+  if (at.x == -1 && at.y == -1) {
+    RECT place;
+    GetWindowRect(list, &place);
+    at = POINT{place.left + 4, place.top + 4};
+  }
+  const HMENU menu = CreatePopupMenu();
+  if (menu == nullptr) return 0;
+  AppendMenuW(menu, MF_STRING | (canCopy ? 0U : MF_GRAYED), kLogMenuCopy,
+              platform::Widen(window::kLogCopyText).c_str());
+  AppendMenuW(menu, MF_STRING, kLogMenuSelectAll,
+              platform::Widen(window::kLogSelectAllText).c_str());
+  const UINT chosen =
+      static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x,
+                                       at.y, 0, GetParent(list), nullptr));
+  DestroyMenu(menu);
+  return chosen;
+}
+
+}  // namespace qb::winapp

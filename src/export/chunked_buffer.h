@@ -16,7 +16,9 @@ namespace qb {
 
 class ChunkedBuffer {
  public:
-  // 1 MiB: what is left to write and flush to the device once the walk ends is less than one.
+  // 1 MiB: what is left to write and flush to the device once the walk ends is less than one;
+  // each is one write() call (larger calls were measured slower), and the chunks in flight, as
+  // many as kMostSpare, stay a small share of the process's memory.
   static constexpr std::size_t kChunkSize = std::size_t{1} << 20;
 
   // Spare blocks kept for new chunks: as many as wait for the writer, with one being written and

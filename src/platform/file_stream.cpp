@@ -26,7 +26,8 @@ FileStream::FileStream(const FileRef& file) : path_(file.path) {
                               : OpenForReading(file.path, &whyNot);
   if (file_ == nullptr)
     throw FileError("Cannot open file \"" + PathToAnsi(path_) + "\". " + whyNot);
-  std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
+  buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+  std::setvbuf(file_, buffer_.get(), _IOFBF, kBufferSize);
   size_ = OpenFileSize(file_);
   if (size_ == 0) ProbeFirstRead();
 }

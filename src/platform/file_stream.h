@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "common/byte_stream.h"
@@ -39,7 +40,11 @@ class FileStream final : public ByteStream {
  private:
   void ProbeFirstRead();
 
-  std::FILE* file_ = nullptr;
+  // The stream's buffer is ours: without one the C library may keep to the file system's block
+  // size (glibc does, whatever size is asked), and the store's files were read 4 KiB a call.
+  static constexpr std::size_t kBufferSize = std::size_t{1} << 16;
+  std::unique_ptr<char[]> buffer_;
+  std::FILE* file_ = nullptr;  // closed before the buffer is freed
   std::string path_;
   std::int64_t position_ = 0;
   std::int64_t size_ = 0;

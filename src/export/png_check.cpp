@@ -30,6 +30,39 @@ int Paeth(int a, int b, int c) {
   return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
 }
 
+// The Paeth filter undone in place; the first pixel's predictor is the byte above, as the
+// Paeth of (0, b, 0) is b.
+void UnPaethAny(std::uint8_t* r, const std::uint8_t* up, std::size_t n, std::size_t bpp) {
+  for (std::size_t i = 0; i < bpp && i < n; ++i) r[i] = static_cast<std::uint8_t>(r[i] + up[i]);
+  for (std::size_t i = bpp; i < n; ++i)
+    r[i] = static_cast<std::uint8_t>(r[i] + Paeth(r[i - bpp], up[i], up[i - bpp]));
+}
+
+template <std::size_t Bpp>
+void UnPaeth(std::uint8_t* r, const std::uint8_t* up, std::size_t n) {
+  if (n < Bpp) {
+    UnPaethAny(r, up, n, Bpp);
+    return;
+  }
+  int a[Bpp], c[Bpp];
+  for (std::size_t k = 0; k < Bpp; ++k) {
+    r[k] = static_cast<std::uint8_t>(r[k] + up[k]);
+    a[k] = r[k];
+    c[k] = up[k];
+  }
+  std::size_t i = Bpp;
+  for (; i + Bpp <= n; i += Bpp) {
+    for (std::size_t k = 0; k < Bpp; ++k) {
+      const int b = up[i + k];
+      a[k] = static_cast<std::uint8_t>(r[i + k] + Paeth(a[k], b, c[k]));
+      r[i + k] = static_cast<std::uint8_t>(a[k]);
+      c[k] = b;
+    }
+  }
+  for (; i < n; ++i)  // a row whose bytes are no whole number of pixels (never for these sizes)
+    r[i] = static_cast<std::uint8_t>(r[i] + Paeth(r[i - Bpp], up[i], up[i - Bpp]));
+}
+
 // Unfilters and digests the rows as the inflated bytes come. libpng is not built for MinGW, and
 // the check needs no more of a decoder than this.
 class Rows {
@@ -89,10 +122,17 @@ class Rows {
         }
         break;
       case 4:
-        for (std::size_t i = 0; i < bpp && i < n; ++i)
-          r[i] = static_cast<std::uint8_t>(r[i] + up[i]);  // Paeth of (0, b, 0) is b
-        for (std::size_t i = bpp; i < n; ++i)
-          r[i] = static_cast<std::uint8_t>(r[i] + Paeth(r[i - bpp], up[i], up[i - bpp]));
+        // The common pixel sizes with their size fixed, which lets the compiler keep the
+        // channels' chains side by side; the check's time is mostly this loop.
+        if (bpp == 3) {
+          UnPaeth<3>(r, up, n);
+        } else if (bpp == 4) {
+          UnPaeth<4>(r, up, n);
+        } else if (bpp == 1) {
+          UnPaeth<1>(r, up, n);
+        } else {
+          UnPaethAny(r, up, n, bpp);
+        }
         break;
       default:
         problem = "row " + std::to_string(done_ + 1) + " has the unknown filter " +
@@ -105,6 +145,7 @@ class Rows {
       ++done_;
       return true;
     }
+    if (channels_ == 1 && depth_ == 8 && !palette_.empty()) return EndIndexedRow(r, problem);
     for (std::size_t x = 0; x < width_; ++x) {
       std::uint8_t* o = rgb_.data() + 3 * x;
       if (channels_ == 1) {
@@ -121,6 +162,23 @@ class Rows {
       } else {
         std::memcpy(o, r + x * channels_, 3);  // the alpha of RGBA left aside
       }
+    }
+    digest_.Row(rgb_.data(), rgb_.size());
+    ++done_;
+    return true;
+  }
+
+  // The usual indexed row, a byte a pixel, looked up without the bit arithmetic of the others.
+  bool EndIndexedRow(const std::uint8_t* r, std::string& problem) {
+    const std::size_t entries = palette_.size() / 3;
+    std::uint8_t* o = rgb_.data();
+    for (std::size_t x = 0; x < width_; ++x, o += 3) {
+      const std::size_t v = r[x];
+      if (v >= entries) {
+        problem = "a palette index beyond the palette in row " + std::to_string(done_ + 1);
+        return false;
+      }
+      std::memcpy(o, palette_.data() + 3 * v, 3);
     }
     digest_.Row(rgb_.data(), rgb_.size());
     ++done_;

@@ -3,7 +3,7 @@
 # Usage: tools/setup.sh [core|tests|gui|windows|bench]...   (default: core)
 set -euo pipefail
 
-core=(g++ cmake make pkg-config zlib1g-dev libdeflate-dev libisal-dev libcli11-dev libxml2-dev)
+core=(g++ cmake make pkg-config zlib1g-dev libdeflate-dev libcli11-dev libxml2-dev)
 tests=(googletest libgtest-dev libbenchmark-dev libpng-dev clang libclang-rt-14-dev libxml2-utils python3
        help2man dpkg-dev lintian appstream man-db clang-format clang-tidy)
 bench=(python3-pil mate-backgrounds)

@@ -63,7 +63,8 @@ window::RowMeasure LogRowMeasure(HWND list, int room) {
   const HDC made = CreateCompatibleDC(nullptr);
   if (made == nullptr) return {};
   const auto font = reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0));
-  const HGDIOBJ before = SelectObject(made, font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
+  const HGDIOBJ before =
+      SelectObject(made, font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
   const std::shared_ptr<HDC__> dc(made, [before](HDC gone) {
     SelectObject(gone, before);  // the font is the window's, to be deleted by it
     DeleteDC(gone);

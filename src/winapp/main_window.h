@@ -164,8 +164,8 @@ class MainWindow final : private window::WindowView {
   // The log box's lines; the list asks for the text of the rows it paints. A run's lines are
   // gathered and the list told of them at the pace of the run's passes of the messages.
   window::LogLineStore log_;
-  int logRoom_ = 0;             // the room the rows were cut for, in pixels
-  HFONT logFont_ = nullptr;     // and the font
+  int logRoom_ = 0;          // the room the rows were cut for, in pixels
+  HFONT logFont_ = nullptr;  // and the font
   static constexpr std::chrono::milliseconds kLogPace{200};
   std::optional<std::chrono::milliseconds> logToldAt_;  // during a run: when the list was last told
 };

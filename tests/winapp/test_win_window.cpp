@@ -195,7 +195,8 @@ TEST(WinWindowStartUp, ShowsTheDefaultsAndTheFirstStates) {
         << row;
   }
   std::string help;
-  for (std::size_t row = 0; row < log.FirstRowOf(1); ++row) help += (row == 0 ? "" : " ") + rows[row];
+  for (std::size_t row = 0; row < log.FirstRowOf(1); ++row)
+    help += (row == 0 ? "" : " ") + rows[row];
   EXPECT_EQ(help, window::kHelpParagraphs[0]);
   EXPECT_EQ(Text(w.Control(kDataDirBoxId)), "");
   EXPECT_EQ(Text(w.Control(kExportBoxId)), w.Model().ExportFile());
@@ -449,8 +450,7 @@ TEST(WinWindowLog, CtrlAAndCtrlCCopyTheSelectedLines) {
   select(static_cast<int>(rows.size()) - 2, true);
   PressKey('C', false, true);
   PumpPendingMessages(w);
-  EXPECT_EQ(clipboard(),
-            lines.front() + "\r\n" + lines[w.LogLines().LineOfRow(rows.size() - 2)]);
+  EXPECT_EQ(clipboard(), lines.front() + "\r\n" + lines[w.LogLines().LineOfRow(rows.size() - 2)]);
   EXPECT_EQ(Lines(box), rows);  // copying changed nothing
 
   // A bare letter neither copies nor types; Escape from the list still ends the window.

@@ -41,8 +41,7 @@ std::vector<std::string> Rows(std::string_view line, const RowMeasure& measure) 
 
 std::vector<std::string> Rows(const LogLineStore& store) {
   std::vector<std::string> rows;
-  for (std::size_t row = 0; row < store.RowCount(); ++row)
-    rows.emplace_back(store.RowText(row));
+  for (std::size_t row = 0; row < store.RowCount(); ++row) rows.emplace_back(store.RowText(row));
   return rows;
 }
 
@@ -58,7 +57,8 @@ TEST(LogWrap, CutsAtSpacesAndWordsLongerThanARowWhereTheyMust) {
       {"one two three four", {"one two", "three four"}},
       {"one two   three", {"one two", "three"}},  // the spaces at the cut show nowhere
       {"0123456789abcdef", {"0123456789", "abcdef"}},
-      {"see C:\\a\\very\\long\\path\\x.xml now", {"see", "C:\\a\\very\\", "long\\path\\", "x.xml now"}},
+      {"see C:\\a\\very\\long\\path\\x.xml now",
+       {"see", "C:\\a\\very\\", "long\\path\\", "x.xml now"}},
       {"ten chars! next", {"ten chars!", "next"}},  // a space just past the room ends the row
       {"  indented words", {"  indented", "words"}},
       {"caf\xC3\xA9 caf\xC3\xA9 caf\xC3\xA9", {"caf\xC3\xA9 caf\xC3\xA9", "caf\xC3\xA9"}},
@@ -82,7 +82,8 @@ TEST(LogWrap, MeasuresALineThatSurelyFitsNotAtAllAndAnyOtherOncePerRow) {
   EXPECT_EQ(calls, 0u);
   EXPECT_EQ(Rows("abcdef", measure), (std::vector<std::string>{"abcdef"}));
   EXPECT_EQ(calls, 1u);
-  EXPECT_EQ(Rows("one two three four", measure), (std::vector<std::string>{"one two", "three four"}));
+  EXPECT_EQ(Rows("one two three four", measure),
+            (std::vector<std::string>{"one two", "three four"}));
   EXPECT_EQ(calls, 3u);
 }
 

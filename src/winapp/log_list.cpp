@@ -1,5 +1,6 @@
 #include "winapp/log_list.h"
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -73,7 +74,22 @@ window::RowMeasure LogRowMeasure(HWND list, int room) {
   TEXTMETRICW metrics{};
   if (GetTextMetricsW(dc.get(), &metrics) && metrics.tmMaxCharWidth > 0)
     measure.surelyFits = static_cast<std::size_t>(room / metrics.tmMaxCharWidth);
-  measure.fit = [dc, room](std::string_view text) {
+  // The widths of the ASCII characters, so that a line of them alone (a run's line) is measured
+  // here, without a call to the system for each line (some tens of microseconds under Wine).
+  auto ascii = std::make_shared<std::array<INT, 128>>();
+  if (!GetCharWidth32W(dc.get(), 0, 127, ascii->data())) ascii.reset();
+  measure.fit = [dc, room, ascii](std::string_view text) {
+    if (ascii) {
+      int width = 0;
+      std::size_t at = 0;
+      for (; at < text.size(); ++at) {
+        const auto c = static_cast<unsigned char>(text[at]);
+        if (c >= 0x80) break;
+        width += (*ascii)[c];
+        if (width > room) return at;
+      }
+      if (at == text.size()) return at;
+    }
     const std::wstring wide = platform::Widen(text);
     INT fit = 0;
     SIZE size{};

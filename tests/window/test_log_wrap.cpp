@@ -35,6 +35,7 @@ std::vector<std::string> Rows(std::string_view line, const RowMeasure& measure) 
   std::vector<RowSpan> spans;
   WrapLine(line, measure, spans);
   std::vector<std::string> rows;
+  rows.reserve(spans.size());
   for (const RowSpan& span : spans) rows.emplace_back(line.substr(span.start, span.length));
   return rows;
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "window/log_wrap.h"
+
 namespace qb::winapp {
 
 // The list's style: one column without a header, the whole row selected, several rows at once.
@@ -21,11 +23,15 @@ void SetUpLogList(HWND list);
 // The column as wide as the list's client area, the room of a vertical scroll bar kept, so the
 // rows never need a horizontal one; after every change of the list's size or font.
 void FitLogColumn(HWND list);
+// The room of the column's text, in pixels: the column less the margins the list keeps around it.
+int LogRowRoom(HWND list, int dpi);
+// The measure of the rows of that room in the list's font; it keeps a device context of its own.
+window::RowMeasure LogRowMeasure(HWND list, int room);
 
 // The list told it has `count` rows, the rows it shows kept, without scrolling; with `reset` it
 // paints them all again.
 void SetLogRowCount(HWND list, std::size_t count, bool reset);
-void RedrawLogRow(HWND list, std::size_t row);
+void RedrawLogRows(HWND list, std::size_t first, std::size_t last);
 void ShowLogRow(HWND list, std::size_t row);
 
 // The selected rows, first to last; every row selected.

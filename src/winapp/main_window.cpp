@@ -146,7 +146,8 @@ LRESULT MainWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
       if (header->code == LVN_GETDISPINFOW) {
         auto& info = *reinterpret_cast<NMLVDISPINFOW*>(lParam);
         const auto row = static_cast<std::size_t>(info.item.iItem);
-        if (info.item.iItem >= 0 && row < log_.Count()) GiveLogRowText(info, Widen(log_.Line(row)));
+        if (info.item.iItem >= 0 && row < log_.RowCount())
+          GiveLogRowText(info, Widen(log_.RowText(row)));
         return 0;
       }
       if (header->code == LVN_ODFINDITEMW) return -1;  // typed letters look for no row
@@ -389,15 +390,33 @@ void MainWindow::ReplaceLastLogLine(const std::string& line) {
   if (!model_.RunInProgress()) ShowPendingLog();
 }
 
-// The list told the new count of its rows and the one row whose text changed; the rows are painted
+// The list told the new count of its rows and the rows whose text changed; the rows are painted
 // by the next pass of the messages.
 void MainWindow::ShowPendingLog() {
   const window::LogChanges changes = log_.TakeChanges();
   if (!changes.any) return;
   const HWND list = Control(kLogBoxId);
   SetLogRowCount(list, changes.count, changes.reset);
-  if (changes.replaced) RedrawLogRow(list, *changes.replaced);
+  if (changes.replaced && changes.count > 0)
+    RedrawLogRows(list, *changes.replaced, changes.count - 1);
   if (changes.count > 0) ShowLogRow(list, changes.count - 1);
+}
+
+void MainWindow::WrapLogToItsWidth() {
+  const HWND list = Control(kLogBoxId);
+  const int room = LogRowRoom(list, dpi_);
+  if (room == logRoom_ && font_ == logFont_) return;
+  logRoom_ = room;
+  logFont_ = font_;
+  // The line at the top of the box stays there.
+  const auto top = static_cast<std::size_t>(SendMessageW(list, LVM_GETTOPINDEX, 0, 0));
+  const std::size_t topLine = top < log_.RowCount() ? log_.LineOfRow(top) : 0;
+  log_.SetMeasure(LogRowMeasure(list, room));
+  const window::LogChanges changes = log_.TakeChanges();
+  SetLogRowCount(list, changes.count, true);
+  if (changes.count == 0) return;
+  ShowLogRow(list, changes.count - 1);
+  ShowLogRow(list, topLine < log_.Count() ? log_.FirstRowOf(topLine) : 0);
 }
 
 bool MainWindow::LogKey(const MSG& message) {

@@ -113,6 +113,8 @@ class MainWindow final : private window::WindowView {
   // The log box told of the lines not yet in it, at once, and its last line scrolled into view;
   // called before each pass of the messages during a run, before a dialog and after the run.
   void ShowPendingLog();
+  // The log's lines cut again into rows when the room of the list's column or its font changed.
+  void WrapLogToItsWidth();
   // The log box's keys (Ctrl+A, Ctrl+C) and menu; true when the key was one of them.
   bool LogKey(const MSG& message);
   void LogMenu(POINT at);
@@ -162,6 +164,8 @@ class MainWindow final : private window::WindowView {
   // The log box's lines; the list asks for the text of the rows it paints. A run's lines are
   // gathered and the list told of them at the pace of the run's passes of the messages.
   window::LogLineStore log_;
+  int logRoom_ = 0;          // the room the rows were cut for, in pixels
+  HFONT logFont_ = nullptr;  // and the font
   static constexpr std::chrono::milliseconds kLogPace{200};
   std::optional<std::chrono::milliseconds> logToldAt_;  // during a run: when the list was last told
 };

@@ -95,7 +95,6 @@ void MainWindow::ApplyDpi(int dpi) {
   for (const ControlSpec& spec : kControls) {
     SendMessageW(Control(spec.id), WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
   }
-  if (old != nullptr) DeleteObject(old);
   labelWidth_ = 0;
   const HDC dc = GetDC(window_);
   const HGDIOBJ before = SelectObject(dc, font_);
@@ -107,7 +106,8 @@ void MainWindow::ApplyDpi(int dpi) {
   }
   SelectObject(dc, before);
   ReleaseDC(window_, dc);
-  LayOutControls();
+  LayOutControls();  // the log's rows cut again, their measure let go of the old font
+  if (old != nullptr) DeleteObject(old);
 }
 
 void MainWindow::LayOutControls() {
@@ -125,6 +125,7 @@ void MainWindow::LayOutControls() {
   Place(Control(kLogLabelId), r.logLabel);
   Place(Control(kLogBoxId), r.logBox);
   FitLogColumn(Control(kLogBoxId));
+  WrapLogToItsWidth();
   Place(Control(kCheckExportId), r.checkExport);
   Place(Control(kWhatWasLostId), r.whatWasLost);
   Place(Control(kProgressBarId), r.progressBar);

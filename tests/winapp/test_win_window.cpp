@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 #include <objbase.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 #include "fixtures/recording_shell.h"
 #include "fixtures/temp_dir.h"
@@ -46,9 +48,37 @@ class ComApartment : public ::testing::Environment {
 };
 const auto* const kCom = ::testing::AddGlobalTestEnvironment(new ComApartment);
 
+bool OnlySpaces(std::string_view text) { return text.find_first_not_of(' ') == std::string::npos; }
+
+// The log box's lines as its list shows them: the rows of each of the window's lines, found in it
+// in order with nothing but spaces around them, make that line; rows that do not are given joined
+// by '|', which no line equals.
+std::vector<std::string> LogBoxLines(MainWindow& w) {
+  const std::vector<std::string> rows = Lines(w.Control(kLogBoxId));
+  const window::LogLineStore& store = w.LogLines();
+  std::vector<std::string> lines;
+  for (std::size_t line = 0; line < store.Count() && store.FirstRowOf(line) < rows.size(); ++line) {
+    const std::size_t end =
+        line + 1 < store.Count() ? std::min(store.FirstRowOf(line + 1), rows.size()) : rows.size();
+    const std::string& text = store.Line(line);
+    std::string shown;
+    std::size_t at = 0;
+    bool same = true;
+    for (std::size_t row = store.FirstRowOf(line); row < end; ++row) {
+      shown += (shown.empty() ? "" : "|") + rows[row];
+      const std::size_t found = text.find(rows[row], at);
+      same = same && found != std::string::npos &&
+             OnlySpaces(std::string_view(text).substr(at, found - at));
+      if (same) at = found + rows[row].size();
+    }
+    lines.push_back(same && OnlySpaces(std::string_view(text).substr(at)) ? text : shown);
+  }
+  return lines;
+}
+
 // The log box's lines below the help text.
 std::vector<std::string> RunLines(MainWindow& w) {
-  const std::vector<std::string> lines = Lines(w.Control(kLogBoxId));
+  const std::vector<std::string> lines = LogBoxLines(w);
   if (lines.size() <= kStartUpLineCount) return {};
   return {lines.begin() + static_cast<std::ptrdiff_t>(kStartUpLineCount), lines.end()};
 }
@@ -149,7 +179,25 @@ TEST(WinWindowStartUp, ShowsTheDefaultsAndTheFirstStates) {
                                    std::end(window::kHelpParagraphs));
   startUp.push_back(window::ImportLogPlaceLine(t.home / "importlog.txt", true));
   startUp.push_back("");
-  EXPECT_EQ(Lines(w.Control(kLogBoxId)), startUp);
+  EXPECT_EQ(LogBoxLines(w), startUp);
+  // The long help paragraphs wrapped at the box's width: rows of the list's own measure that fit.
+  const HWND box = w.Control(kLogBoxId);
+  const window::LogLineStore& log = w.LogLines();
+  EXPECT_GT(log.FirstRowOf(1), 1u);
+  EXPECT_GT(log.RowCount(), kStartUpLineCount);
+  const std::vector<std::string> rows = Lines(box);
+  RECT label{LVIR_LABEL, 0, 0, 0};
+  SendMessageW(box, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&label));
+  for (const std::string& row : rows) {
+    const std::wstring wide = platform::Widen(row);
+    EXPECT_LE(SendMessageW(box, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(wide.c_str())),
+              label.right - label.left)
+        << row;
+  }
+  std::string help;
+  for (std::size_t row = 0; row < log.FirstRowOf(1); ++row)
+    help += (row == 0 ? "" : " ") + rows[row];
+  EXPECT_EQ(help, window::kHelpParagraphs[0]);
   EXPECT_EQ(Text(w.Control(kDataDirBoxId)), "");
   EXPECT_EQ(Text(w.Control(kExportBoxId)), w.Model().ExportFile());
   EXPECT_NE(Text(w.Control(kExportBoxId)).find("Quillbox_5-7-Convert_OFFICE_2007-03-03_1405.XML"),
@@ -309,15 +357,16 @@ TEST(WinWindowRun, TheLogBoxGetsEachLineOnceAtItsEndAndShowsTheLast) {
     std::vector<std::string> expected = told.lines;
     expected.push_back(SummaryText(w.Model().State().totals));
     EXPECT_EQ(RunLines(w), expected) << everyEvent;
-    EXPECT_EQ(w.LogLines().Count(), Lines(box).size()) << everyEvent;
+    EXPECT_EQ(w.LogLines().RowCount(), Lines(box).size()) << everyEvent;
     ASSERT_FALSE(recorder.counts.empty());
     for (const LogBoxRecorder::CountSet& c : recorder.counts) {
       EXPECT_GE(static_cast<LRESULT>(c.count), c.before) << everyEvent;
       EXPECT_EQ(c.flags, LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL) << everyEvent;
     }
     for (const LogBoxRecorder::Redraw& r : recorder.redraws) {
-      EXPECT_EQ(static_cast<LRESULT>(r.from), r.before - 1) << everyEvent;
-      EXPECT_EQ(static_cast<LPARAM>(r.from), r.to) << everyEvent;
+      // The replaced line's rows, down to the last.
+      EXPECT_LE(static_cast<LPARAM>(r.from), r.to) << everyEvent;
+      EXPECT_EQ(r.to, static_cast<LPARAM>(r.before - 1)) << everyEvent;
     }
     const std::size_t told = recorder.counts.size() + recorder.redraws.size();
     if (everyEvent) {
@@ -353,8 +402,12 @@ TEST(WinWindowLog, CtrlAAndCtrlCCopyTheSelectedLines) {
   GetClientRect(box, &client);
   EXPECT_LE(SendMessageW(box, LVM_GETCOLUMNWIDTH, 0, 0), client.right);  // no sideways scrolling
 
-  const std::vector<std::string> lines = Lines(box);
+  // The rows the list shows and the lines they are rows of; the first help paragraph is
+  // several rows.
+  const std::vector<std::string> rows = Lines(box);
+  const std::vector<std::string> lines = LogBoxLines(w);
   ASSERT_GT(lines.size(), 2u);
+  ASSERT_EQ(w.LogLines().LineOfRow(1), 0u);
   const auto clipboard = [&w] {
     std::string text = "(none)";
     if (OpenClipboard(w.Handle())) {
@@ -378,24 +431,32 @@ TEST(WinWindowLog, CtrlAAndCtrlCCopyTheSelectedLines) {
   PressKey('A', false, true);
   PressKey('C', false, true);
   PumpPendingMessages(w);
-  EXPECT_EQ(SendMessageW(box, LVM_GETSELECTEDCOUNT, 0, 0), static_cast<LRESULT>(lines.size()));
+  EXPECT_EQ(SendMessageW(box, LVM_GETSELECTEDCOUNT, 0, 0), static_cast<LRESULT>(rows.size()));
   std::string all = lines.front();
   for (std::size_t i = 1; i < lines.size(); ++i) all += "\r\n" + lines[i];
-  EXPECT_EQ(clipboard(), all);
+  EXPECT_EQ(clipboard(), all);  // each line once, however many rows it has
+
+  // Two rows of one line: that line once.
+  select(-1, false);
+  select(0, true);
+  select(1, true);
+  PressKey('C', false, true);
+  PumpPendingMessages(w);
+  EXPECT_EQ(clipboard(), lines.front());
 
   // Two rows apart: the two lines alone.
   select(-1, false);
-  select(0, true);
-  select(static_cast<int>(lines.size()) - 2, true);
+  select(1, true);
+  select(static_cast<int>(rows.size()) - 2, true);
   PressKey('C', false, true);
   PumpPendingMessages(w);
-  EXPECT_EQ(clipboard(), lines.front() + "\r\n" + lines[lines.size() - 2]);
-  EXPECT_EQ(Lines(box), lines);  // copying changed nothing
+  EXPECT_EQ(clipboard(), lines.front() + "\r\n" + lines[w.LogLines().LineOfRow(rows.size() - 2)]);
+  EXPECT_EQ(Lines(box), rows);  // copying changed nothing
 
   // A bare letter neither copies nor types; Escape from the list still ends the window.
   PressKeys("ca");
   PumpPendingMessages(w);
-  EXPECT_EQ(Lines(box), lines);
+  EXPECT_EQ(Lines(box), rows);
   EXPECT_TRUE(w.IsOpen());
   PressKey(VK_ESCAPE);
   PumpPendingMessages(w);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "fixtures/temp_dir.h"
 #include "image/bitmap.h"
 #include "images/bmp_builder.h"
 #include "images/png_bytes.h"
@@ -18,8 +19,6 @@
 
 namespace qb {
 namespace {
-
-namespace fs = std::filesystem;
 
 // A 24-bit bitmap file of side x side pixels, its rows varied by seed.
 std::vector<std::uint8_t> BitmapFile(std::int32_t side, std::uint32_t seed, bool badIndex = false) {
@@ -48,15 +47,8 @@ std::vector<std::uint8_t> BitmapFile(std::int32_t side, std::uint32_t seed, bool
 
 class ImageReadAheadTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("qb_read_ahead_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    std::string p = (dir_ / name).string();
+    std::string p = dir_ / name;
     std::ofstream(p, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
@@ -64,7 +56,7 @@ class ImageReadAheadTest : public ::testing::Test {
   }
   static platform::FileRef Ref(const std::string& path) { return {nullptr, {}, path}; }
 
-  fs::path dir_;
+  fixtures::TempDir dir_;  // a folder of its own: tests run side by side in one second
 };
 
 TEST_F(ImageReadAheadTest, TheFileLoadedAheadIsTakenWithTheSamePixelsAndBytes) {
@@ -92,7 +84,7 @@ TEST_F(ImageReadAheadTest, NothingIsTakenUnlessTheFileAskedForLoadedAhead) {
   const std::string other = Write("I2.bmp", BitmapFile(1300, 2));
   const std::string small = Write("I3.bmp", BitmapFile(64, 3));
   const std::string failing = Write("I4.bmp", BitmapFile(2100, 0, true));
-  const std::string missing = (dir_ / "I5.bmp").string();
+  const std::string missing = dir_ / "I5.bmp";
   struct Case {
     const char* what;
     std::string started, asked;

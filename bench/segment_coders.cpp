@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
   for (int level : {1, 2, 3, 4, 6}) ld[level] = libdeflate_alloc_compressor(level);
   img::deflate::RunCoder runs;
   std::vector<std::pair<std::string, Coder>> coders;
+  coders.reserve(16);  // the libdeflate levels, zlib's and ISA-L's, the run coder
   for (auto& [level, c] : ld) {
     coders.emplace_back("libdeflate " + std::to_string(level), [c = c](const Bytes& in) {
       Bytes o;
@@ -169,10 +170,11 @@ int main(int argc, char** argv) {
         }
       });
       raw[key] += scanlines.size();
-      for (const auto& [name, coder] : coders) {
+      for (const auto& named : coders) {
+        const auto& coder = named.second;  // a name of its own: a lambda may not take a binding
         std::size_t n = 0;
-        tally[key][name].seconds += Best([&] { n = coder(scanlines); });
-        tally[key][name].bytes += n;
+        tally[key][named.first].seconds += Best([&] { n = coder(scanlines); });
+        tally[key][named.first].bytes += n;
       }
       Bytes stream;
       stream.resize(Libdeflate(ld[1], scanlines, stream));

@@ -23,23 +23,8 @@ work=${BENCH_DIR:-build/bench-text-path}
 bench_build make_text_store
 mkdir -p "$work/out"
 
-# The corpora: plain-text documentation (compressed files unpacked) and HTML pages, in a fixed order.
-if [ ! -s "$work/corpus.txt" ] || [ ! -s "$work/corpus.html" ]; then
-  : > "$work/corpus.txt"
-  find /usr/share/doc -type f \( -name 'copyright' -o -name 'README*' -o -name 'NEWS*' -o -name 'changelog*' \
-    -o -name '*.txt' -o -name '*.md' \) -print0 | LC_ALL=C sort -z |
-    while IFS= read -r -d '' f; do
-      case "$f" in *.gz) zcat -f -- "$f" 2>/dev/null || true ;; *) cat -- "$f" ;; esac
-      [ "$(stat -c %s "$work/corpus.txt")" -lt 64000000 ] || break
-    done | tr -d '\000' | head -c 64000000 > "$work/corpus.txt" || true
-  find /usr/share/doc -type f \( -name '*.html' -o -name '*.htm' \) -print0 | LC_ALL=C sort -z |
-    xargs -0 cat -- 2>/dev/null | head -c 16000000 > "$work/corpus.html" || true
-fi
 store="$work/store-$mb"
-if [ ! -f "$store.done" ]; then
-  build/bench/bench/make_text_store "$store" "$work/corpus.txt" "$work/corpus.html" "$mb"
-  touch "$store.done"
-fi
+bench_text_store "$work" "$mb" "$store"
 
 ref="$work/out/export.xml"
 run="$work/out/export-run.xml"

@@ -368,14 +368,14 @@ TEST(WinWindowRun, TheLogBoxGetsEachLineOnceAtItsEndAndShowsTheLast) {
       EXPECT_LE(static_cast<LPARAM>(r.from), r.to) << everyEvent;
       EXPECT_EQ(r.to, static_cast<LPARAM>(r.before - 1)) << everyEvent;
     }
-    const std::size_t told = recorder.counts.size() + recorder.redraws.size();
+    const std::size_t changes = recorder.counts.size() + recorder.redraws.size();
     if (everyEvent) {
       // One pass of the messages per event: the list told of each line, the save's line redrawn.
-      EXPECT_GE(told, expected.size());
+      EXPECT_GE(changes, expected.size());
       EXPECT_FALSE(recorder.redraws.empty());
     } else {
       // Gathered: far fewer times than lines.
-      EXPECT_LT(told, expected.size() / 2);
+      EXPECT_LT(changes, expected.size() / 2);
     }
     EXPECT_TRUE(LastLineInView(box)) << everyEvent;
     EXPECT_GT(SendMessageW(box, LVM_GETTOPINDEX, 0, 0), 0) << everyEvent;  // scrolled to it
@@ -408,18 +408,7 @@ TEST(WinWindowLog, CtrlAAndCtrlCCopyTheSelectedLines) {
   const std::vector<std::string> lines = LogBoxLines(w);
   ASSERT_GT(lines.size(), 2u);
   ASSERT_EQ(w.LogLines().LineOfRow(1), 0u);
-  const auto clipboard = [&w] {
-    std::string text = "(none)";
-    if (OpenClipboard(w.Handle())) {
-      const HANDLE data = GetClipboardData(CF_UNICODETEXT);
-      if (data != nullptr) {
-        text = platform::Narrow(static_cast<const wchar_t*>(GlobalLock(data)));
-        GlobalUnlock(data);
-      }
-      CloseClipboard();
-    }
-    return text;
-  };
+  const auto clipboard = [&w] { return ClipboardText(w.Handle()); };
   const auto select = [box](int row, bool on) {
     LVITEMW item{};
     item.stateMask = LVIS_SELECTED;

@@ -18,8 +18,8 @@
 #include "platform/system.h"
 #include "platform/win_text.h"
 #include "win_fakes.h"
-#include "window/window_texts.h"
 #include "winapp/main_window.h"
+#include "window/window_texts.h"
 
 namespace {
 

@@ -72,21 +72,22 @@ int main(int argc, char** argv) {
   qb::platform::ClipboardFormats formats;
   qb::winapp::testing::FakeDialogs dialogs;
   qb::winapp::WindowServices services{
-      qb::window::ModelServices{*clock,
-                                *guids,
-                                codePage,
-                                formats,
-                                importLog,
-                                [] { return qb::platform::DataDirectorySetting{}; },
-                                [exportDir] { return exportDir; },
-                                "BENCH",
-                                store,
-                                {},
-                                {},
-                                {},
-                                {},
-                                {},
-                                {}},
+      qb::window::ModelServices{
+          *clock,
+          *guids,
+          codePage,
+          formats,
+          importLog,
+          [] { return qb::platform::DataDirectorySetting{}; },
+          [exportDir]() -> const std::string& { return exportDir; },  // copied by each caller
+          "BENCH",
+          store,
+          {},
+          {},
+          {},
+          {},
+          {},
+          {}},
       dialogs,
       qb::platform::FileVersion{1, 0, 0, 1},
       {}};

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The Windows window's run against the command line's, under Wine: makes stores of 5 000 and
 # 50 000 clips of a real store's shape (or the counts given), converts each QB_RUNS times (default
-# 3) with qb5to7.exe and through the window (qb5to7-win-bench.exe on a virtual X display: Enter
-# pressed in the import path box, timed until the run has returned), and prints the median and
-# range of each, and the ratio of the medians. The console's time is its whole process (Wine's
-# start-up of a few hundredths of a second included; its median is printed too), the window's
-# from the key press to the run's return.
+# 3) with qb5to7.exe and through the window (qb5to7-win-bench.exe on a virtual X display: once the
+# store's figures show under the import path box, Enter pressed in that box, timed until the run
+# has returned), and prints the median and range of each, and the ratio of the medians. The
+# console's time is its whole process (Wine's start-up of a few hundredths of a second included;
+# its median is printed too), the window's from the key press to the run's return.
 # Usage: tools/bench-window-run.sh [CLIPS...]   (BENCH_DIR: where the stores go; QB_JOBS: build jobs)
 # Needs the windows preset's tools (tools/setup.sh windows): MinGW-w64, Wine, Xvfb.
 set -euo pipefail

@@ -4,8 +4,11 @@
 # Usage: tools/check-style.sh format
 #        tools/check-style.sh tidy BUILD_DIR [FOLDER...]   (the sources of FOLDERs only; default:
 #                                                           src tests bench fuzz)
-#        tools/check-style.sh                               (format, then tidy build/release)
-# The build folder needs its compile_commands.json (every preset writes one when configured).
+#        tools/check-style.sh                               (format, then tidy build/release, and
+#                                                           build/windows where MinGW-w64 is)
+# The build folder needs its compile_commands.json (every preset writes one when configured). In a
+# MinGW-w64 build (the windows preset) the Windows-only sources are tidied: src/winapp,
+# src/platform/*_win.cpp and tests/winapp, for the MinGW target with its compiler's headers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -38,11 +41,29 @@ check_tidy() {
   # GCC's warning options that clang does not know are not findings.
   local layers
   layers=$(cd "$build" && pwd)/layers
+  local files="^$root/($folders)/"
+  local windows=()
+  local compiler
+  compiler=$(grep -m1 -o '"command": "[^ ]*' "$build/compile_commands.json" | sed 's/.*"//' || true)
+  if [[ $compiler == *mingw32* ]]; then
+    # The other sources are the release build's. Clang is told the MinGW target, and the C++
+    # headers of the build's compiler, which it does not find by itself beside the Windows ones.
+    # The system hands pointers and handles over as integers (WPARAM, LPARAM, LRESULT, the C
+    # runtime's file handles): performance-no-int-to-ptr would flag each of them.
+    files="^$root/(src/winapp/|src/platform/[a-z_]*_win\.cpp|tests/winapp/)"
+    folders="src/winapp, src/platform/*_win.cpp, tests/winapp (MinGW-w64)"
+    windows=(-extra-arg=--target=x86_64-w64-mingw32 -checks=-performance-no-int-to-ptr)
+    local dir
+    while read -r dir; do
+      [[ $dir == */include/c++* ]] && windows+=("-extra-arg=-isystem$dir")
+    done < <("$compiler" -E -x c++ - -v </dev/null 2>&1 |
+      sed -n '/#include <...> search starts here/,/End of search list/p' | sed 's/^ *//')
+  fi
   echo "clang-tidy: the sources of $build in ${folders//|/, }, $jobs at a time"
   if ! run-clang-tidy -quiet -j "$jobs" -p "$build" \
     -header-filter "^($root/(src|tests|bench|fuzz)|$layers)/" \
-    -extra-arg=-Wno-unknown-warning-option \
-    "^$root/($folders)/" >"$build/clang-tidy.log" 2>&1; then
+    -extra-arg=-Wno-unknown-warning-option "${windows[@]}" \
+    "$files" >"$build/clang-tidy.log" 2>&1; then
     # The findings, without their colours and the counts of what was left out.
     sed 's/\x1b\[[0-9;]*m//g' "$build/clang-tidy.log" |
       grep -v -E '^([0-9]+ warnings? (and [0-9]+ errors? )?generated|Suppressed [0-9]+ warnings|Use -header-filter|clang-tidy(-[0-9]+)? )' >&2 || true
@@ -54,6 +75,11 @@ check_tidy() {
 case "${1:-}" in
   format) check_format ;;
   tidy) shift && check_tidy "${1:?tidy needs a build folder}" "${@:2}" ;;
-  "") check_format && check_tidy build/release ;;
+  "")
+    check_format && check_tidy build/release
+    if command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
+      cmake --preset windows >/dev/null && check_tidy build/windows
+    fi
+    ;;
   *) echo "check-style.sh: unknown check $1" >&2; exit 2 ;;
 esac

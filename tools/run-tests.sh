@@ -22,6 +22,11 @@ cmake --preset bench >/dev/null
 QB_JOBS=$jobs tools/check-style.sh tidy build/bench bench
 cmake --preset fuzz >/dev/null
 QB_JOBS=$jobs tools/check-style.sh tidy build/fuzz fuzz
+# And the Windows-only sources, from the MinGW-w64 build's, where MinGW-w64 is installed.
+if command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
+  cmake --preset windows >/dev/null
+  QB_JOBS=$jobs tools/check-style.sh tidy build/windows
+fi
 
 # The dev build: debug, warnings as errors, AddressSanitizer (with its leak check) and UBSan, which
 # stops a test at its first finding. The test preset sets their options.

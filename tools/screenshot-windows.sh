@@ -1,6 +1,6 @@
 #!/bin/sh
-# Makes docs/screenshot-windows.png: the Windows window after a run on the sample store, under
-# Wine on a virtual X display.
+# Makes docs/screenshot-windows.png: the Windows window after a run on the repository's sample
+# store (examples/store), under Wine on a virtual X display.
 # Usage: tools/screenshot-windows.sh [BUILD_DIR]   (default build/windows; the preset built)
 # Needs Wine, Xvfb and xauth (Debian packages wine64, xvfb, xauth).
 set -eu
@@ -16,7 +16,8 @@ mkdir -p docs
 # The store lies in a folder of a plain name, so the picture shows the same paths each time.
 sample=/tmp/qb5to7-sample
 rm -rf "$sample"
-mkdir -p "$sample"
+mkdir -p "$sample/Quillbox5/Data"
+cp -R examples/store/. "$sample/Quillbox5/Data/"
 WINEPREFIX="$work/wine" QB_SCREEN=1024x600x24 "$root/tools/wine-window-run.sh" "$shot" 'Z:\tmp\qb5to7-sample' \
   "Z:$(printf '%s' "$root/docs/screenshot-windows.png" | tr / '\\')"
 rm -rf "$sample"

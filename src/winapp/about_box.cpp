@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/win_text.h"
+#include "winapp/dialog_box.h"
 #include "winapp/dpi.h"
 #include "winapp/window_layout.h"
 #include "window/version_label.h"
@@ -13,19 +14,11 @@ namespace qb::winapp {
 
 namespace {
 
-// A dialog without controls: they are made when it opens, in pixels of the monitor's DPI.
-struct alignas(4) EmptyDialogTemplate {
-  DLGTEMPLATE head;
-  WORD menu = 0;
-  WORD windowClass = 0;
-  WORD title = 0;
-};
-
 struct AboutState {
   const AboutBoxSettings& settings;
   int dpi = USER_DEFAULT_SCREEN_DPI;
-  HFONT font = nullptr;
-  HFONT linkFont = nullptr;
+  OwnedFont font{};
+  OwnedFont linkFont{};
   HICON icon = nullptr;
   bool ownsIcon = false;  // the program's own, not the system's shared one
   HWND link = nullptr;
@@ -38,30 +31,6 @@ constexpr int kClientWidth = 298;
 constexpr int kClientHeight = 213;
 constexpr RECT kPanel{8, 8, 8 + 281, 8 + 161};
 
-// Made at physical pixels of the box's DPI.
-HWND AddControl(HWND box, const wchar_t* kind, const std::string& text, DWORD style, int id,
-                const RECT& r, HFONT font) {
-  const HWND control = CreateWindowExW(
-      0, kind, platform::Widen(text).c_str(), WS_CHILD | WS_VISIBLE | style, r.left, r.top,
-      r.right - r.left, r.bottom - r.top, box, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-      GetModuleHandleW(nullptr), nullptr);
-  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  return control;
-}
-
-// The size of the text in the font, wrapped at its words to the width (0: one line), in pixels.
-SIZE TextSize(HWND box, HFONT font, const std::string& text, int width = 0) {
-  const HDC dc = GetDC(box);
-  const HGDIOBJ old = SelectObject(dc, font);
-  const std::wstring wide = platform::Widen(text);
-  RECT r{0, 0, width > 0 ? width : 1, 0};
-  DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &r,
-            DT_CALCRECT | DT_NOPREFIX | (width > 0 ? DT_WORDBREAK : DT_SINGLELINE));
-  SelectObject(dc, old);
-  ReleaseDC(box, dc);
-  return SIZE{r.right - r.left, r.bottom - r.top};
-}
-
 void FormShow(HWND box, const AboutState& s) {
   const platform::FileVersion& v = s.settings.version;
   SetDlgItemTextW(
@@ -71,17 +40,18 @@ void FormShow(HWND box, const AboutState& s) {
 
 void BuildBox(HWND box, AboutState& s) {
   s.dpi = WindowDpi(box);
-  s.font = MakeUiFont(s.dpi);
-  s.linkFont = MakeUiFont(s.dpi, 16, true);
+  s.font.reset(MakeUiFont(s.dpi));
+  s.linkFont.reset(MakeUiFont(s.dpi, 16, true));
+  const HFONT font = s.font.get();
   SetWindowTextW(box, platform::Widen(window::kAboutCaption).c_str());
   const auto px = [&s](int length) { return Scaled(length, s.dpi); };
 
   const int left = px(kPanel.left);
   const int top = px(kPanel.top);
   const int iconSize = px(64);
-  const HWND icon = AddControl(
+  const HWND icon = AddDialogControl(
       box, L"STATIC", "", SS_ICON | SS_REALSIZECONTROL, kAboutIconId,
-      RECT{left + px(8), top + px(8), left + px(8) + iconSize, top + px(8) + iconSize}, s.font);
+      RECT{left + px(8), top + px(8), left + px(8) + iconSize, top + px(8) + iconSize}, font);
   s.icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON,
                                          iconSize, iconSize, 0));
   s.ownsIcon = s.icon != nullptr;
@@ -94,69 +64,56 @@ void BuildBox(HWND box, AboutState& s) {
 
   // Each text at its place of the design or below the one above it, as tall as its lines.
   int bottom = 0;
-  const auto text = [&](const char* content, int id, int x, int y, int width, HFONT font,
-                        DWORD style, int least = 0) {
+  const auto text = [&](const char* content, int id, int x, int y, int width, DWORD style,
+                        int least = 0) {
     RECT r{left + px(x), std::max(top + px(y), bottom), left + px(x + width), 0};
     r.bottom =
-        r.top +
-        std::max(px(least), static_cast<int>(TextSize(box, font, content, r.right - r.left).cy));
+        r.top + std::max(px(least),
+                         static_cast<int>(DialogTextSize(box, font, content, r.right - r.left).cy));
     bottom = r.bottom;
-    return AddControl(box, L"STATIC", content, style | SS_NOPREFIX, id, r, font);
+    return AddDialogControl(box, L"STATIC", content, style | SS_NOPREFIX, id, r, font);
   };
-  text(window::kProductName, kAboutProductId, 88, 16, 281 - 88 - 4, s.font, SS_LEFT);
-  text(window::kVersionDesignText, kAboutVersionId, 88, 40, 281 - 88 - 4, s.font, SS_LEFT);
+  text(window::kProductName, kAboutProductId, 88, 16, 281 - 88 - 4, SS_LEFT);
+  text(window::kVersionDesignText, kAboutVersionId, 88, 40, 281 - 88 - 4, SS_LEFT);
   bottom = std::max(bottom, top + px(72));  // below the icon
-  text(window::kCopyright, kAboutCopyrightId, 8, 80, 265, s.font, SS_LEFT);
+  text(window::kCopyright, kAboutCopyrightId, 8, 80, 265, SS_LEFT);
   // The paragraph in a borderless box, wrapped to its width less a few pixels for the box's own
   // breaking of lines.
   RECT memo{left + px(8), std::max(top + px(96), bottom), left + px(8 + 265), 0};
   memo.bottom =
       memo.top +
-      std::max(px(33),
-               static_cast<int>(
-                   TextSize(box, s.font, window::kAboutMemo, memo.right - memo.left - px(6)).cy));
-  const HWND memoBox = AddControl(box, L"EDIT", window::kAboutMemo, ES_MULTILINE | ES_READONLY,
-                                  kAboutMemoId, memo, s.font);
+      std::max(
+          px(33),
+          static_cast<int>(
+              DialogTextSize(box, font, window::kAboutMemo, memo.right - memo.left - px(6)).cy));
+  const HWND memoBox = AddDialogControl(box, L"EDIT", window::kAboutMemo,
+                                        ES_MULTILINE | ES_READONLY, kAboutMemoId, memo, font);
   SendMessageW(memoBox, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
   bottom = memo.bottom + px(1);
-  const SIZE link = TextSize(box, s.linkFont, window::kMakerAddressCaption);
+  const SIZE link = DialogTextSize(box, s.linkFont.get(), window::kMakerAddressCaption);
   const RECT linkRect{
       left + px(8), std::max(top + px(130), bottom), left + px(8) + link.cx + 2,
       std::max(top + px(130), bottom) + std::max(px(20), static_cast<int>(link.cy))};
-  s.link = AddControl(box, L"STATIC", window::kMakerAddressCaption,
-                      SS_LEFT | SS_NOPREFIX | SS_NOTIFY, kAboutLinkId, linkRect, s.linkFont);
+  s.link =
+      AddDialogControl(box, L"STATIC", window::kMakerAddressCaption,
+                       SS_LEFT | SS_NOPREFIX | SS_NOTIFY, kAboutLinkId, linkRect, s.linkFont.get());
 
   s.panel =
       RECT{left, top, px(kPanel.right), std::max<LONG>(px(kPanel.bottom), linkRect.bottom + px(8))};
   const int grown = s.panel.bottom - px(kPanel.bottom);
   const HWND ok =
-      AddControl(box, L"BUTTON", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK,
-                 RECT{px(111), px(180) + grown, px(111 + 75), px(180 + 25) + grown}, s.font);
+      AddDialogControl(box, L"BUTTON", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK,
+                       RECT{px(111), px(180) + grown, px(111 + 75), px(180 + 25) + grown}, font);
 
   // The client area of the design at this DPI, centred in the work area of the owner's monitor.
-  const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(box, GWL_STYLE));
-  const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrW(box, GWL_EXSTYLE));
-  const SIZE outer =
-      OuterSize({px(kClientWidth), px(kClientHeight) + grown}, style, exStyle, s.dpi);
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof monitor;
-  GetMonitorInfoW(
-      MonitorFromWindow(GetWindow(box, GW_OWNER) != nullptr ? GetWindow(box, GW_OWNER) : box,
-                        MONITOR_DEFAULTTOPRIMARY),
-      &monitor);
-  const RECT& work = monitor.rcWork;
-  SetWindowPos(box, nullptr, work.left + (work.right - work.left - outer.cx) / 2,
-               work.top + (work.bottom - work.top - outer.cy) / 2, outer.cx, outer.cy,
-               SWP_NOZORDER);
+  PlaceDialog(box, {px(kClientWidth), px(kClientHeight) + grown}, s.dpi);
   SetFocus(ok);
 }
 
 INT_PTR CALLBACK AboutProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* s = reinterpret_cast<AboutState*>(GetWindowLongPtrW(box, DWLP_USER));
+  auto* s = DialogState<AboutState>(box, message, lParam);
   switch (message) {
     case WM_INITDIALOG: {
-      s = reinterpret_cast<AboutState*>(lParam);
-      SetWindowLongPtrW(box, DWLP_USER, lParam);
       BuildBox(box, *s);
       FormShow(box, *s);
       if (s->settings.onShown) PostMessageW(box, WM_APP, 0, 0);  // once the box is up
@@ -199,11 +156,7 @@ INT_PTR CALLBACK AboutProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam)
       }
       return FALSE;
     case WM_DESTROY:
-      if (s != nullptr) {
-        DeleteObject(s->font);
-        DeleteObject(s->linkFont);
-        if (s->ownsIcon) DestroyIcon(s->icon);
-      }
+      if (s != nullptr && s->ownsIcon) DestroyIcon(s->icon);
       return FALSE;
     default:
       return FALSE;
@@ -213,13 +166,8 @@ INT_PTR CALLBACK AboutProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam)
 }  // namespace
 
 void ShowAboutBox(HWND owner, const AboutBoxSettings& settings) {
-  EmptyDialogTemplate dialog{};
-  dialog.head.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-  dialog.head.cx = 200;
-  dialog.head.cy = 140;
   AboutState state{settings};
-  DialogBoxIndirectParamW(GetModuleHandleW(nullptr), &dialog.head, owner, &AboutProc,
-                          reinterpret_cast<LPARAM>(&state));
+  ShowControllessDialog(owner, &AboutProc, &state);
 }
 
 }  // namespace qb::winapp

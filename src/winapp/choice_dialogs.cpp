@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/win_text.h"
+#include "winapp/dialog_box.h"
 #include "winapp/dialogs.h"
 #include "window/window_texts.h"
 
@@ -68,11 +69,9 @@ struct ListState {
 };
 
 INT_PTR CALLBACK ListProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* state = reinterpret_cast<ListState*>(GetWindowLongPtrW(dialog, DWLP_USER));
+  auto* state = DialogState<ListState>(dialog, message, lParam);
   switch (message) {
     case WM_INITDIALOG: {
-      state = reinterpret_cast<ListState*>(lParam);
-      SetWindowLongPtrW(dialog, DWLP_USER, lParam);
       const HWND list = GetDlgItem(dialog, kListId);
       int widest = 0;
       const HDC dc = GetDC(list);

@@ -217,7 +217,7 @@ void MainWindow::Command(int id, int code) {
       break;
     case kGoId:
       model_.Go();
-      ShowPendingLog();  // the run's last lines and its summary
+      ShowPending();  // the run's last lines and its summary, and the bar's end
       if (endAfterRun_ && !model_.RunInProgress() && window_ != nullptr) DestroyWindow(window_);
       break;
     case kCancelId:
@@ -454,24 +454,41 @@ void MainWindow::CopySelectedLog() {
   if (!rows.empty()) CopyTextToClipboard(window_, Widen(log_.TextOf(rows)));
 }
 
+// Wine's bar paints itself at once on each new position (a millisecond or so, some 200 times a
+// run): during a run the position is kept, and the bar told of it with the log's lines.
 void MainWindow::SetProgress(int position) {
-  SendMessageW(Control(kProgressBarId), PBM_SETPOS, static_cast<WPARAM>(position), 0);
+  pendingProgress_ = position;
+  if (!model_.RunInProgress()) ShowPendingProgress();
 }
 
 int MainWindow::Progress() const {
+  if (pendingProgress_) return *pendingProgress_;
   return static_cast<int>(SendMessageW(Control(kProgressBarId), PBM_GETPOS, 0, 0));
 }
 
 void MainWindow::RepaintProgress() {
+  ShowPendingProgress();
   RedrawWindow(Control(kProgressBarId), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
-// The list is told of the run's lines at most five times a second: each time costs Wine's list
-// some milliseconds (its scroll bar set and scrolled), whatever the number of lines.
+void MainWindow::ShowPendingProgress() {
+  if (!pendingProgress_) return;
+  SendMessageW(Control(kProgressBarId), PBM_SETPOS, static_cast<WPARAM>(*pendingProgress_), 0);
+  pendingProgress_.reset();
+}
+
+void MainWindow::ShowPending() {
+  ShowPendingLog();
+  ShowPendingProgress();
+}
+
+// The list is told of the run's lines, and the bar of its position, at most five times a second:
+// each time costs Wine's list some milliseconds (its scroll bar set and scrolled), whatever the
+// number of lines, and the bar a paint; the painting of the X server besides takes the run's cores.
 void MainWindow::ProcessPendingEvents() {
   const std::chrono::milliseconds now = services_.model.now ? services_.model.now() : SteadyNow();
   if (!logToldAt_ || now - *logToldAt_ >= kLogPace) {
-    ShowPendingLog();
+    ShowPending();
     logToldAt_ = now;
   }
   PumpPendingMessages(*this);
@@ -500,22 +517,22 @@ void MainWindow::ShowCheckExport(bool checked) {
 }
 
 void MainWindow::Warn(const std::string& text) {
-  ShowPendingLog();
+  ShowPending();
   services_.dialogs.Warning(MessageOwner(), text);
 }
 
 void MainWindow::Inform(const std::string& text) {
-  ShowPendingLog();
+  ShowPending();
   services_.dialogs.Message(MessageOwner(), text);
 }
 
 void MainWindow::ShowError(const std::string& text) {
-  ShowPendingLog();
+  ShowPending();
   services_.dialogs.Error(MessageOwner(), text);
 }
 
 bool MainWindow::Ask(const std::string& question) {
-  ShowPendingLog();
+  ShowPending();
   return services_.dialogs.Question(window_, question);
 }
 

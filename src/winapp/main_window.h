@@ -111,7 +111,7 @@ class MainWindow final : private window::WindowView {
   void AppendLogLine(const std::string& line) override;
   void ReplaceLastLogLine(const std::string& line) override;
   // The log box told of the lines not yet in it, at once, and its last line scrolled into view;
-  // called before each pass of the messages during a run, before a dialog and after the run.
+  // outside a run at each new line, in a run through ShowPending.
   void ShowPendingLog();
   // The log's lines cut again into rows when the room of the list's column or its font changed.
   void WrapLogToItsWidth();
@@ -122,6 +122,12 @@ class MainWindow final : private window::WindowView {
   void SetProgress(int position) override;
   int Progress() const override;
   void RepaintProgress() override;
+  // The bar told of the position it was last given, when it has not been told yet (during a run
+  // the position is kept until then).
+  void ShowPendingProgress();
+  // The log's lines and the bar's position not yet shown, shown: at the run's passes of the
+  // messages, at most every kLogPace, before a dialog and after the run.
+  void ShowPending();
   void ProcessPendingEvents() override;
   void EnableButton(window::Button button, bool enabled) override;
   void ShowButton(window::Button button, bool visible) override;
@@ -168,6 +174,7 @@ class MainWindow final : private window::WindowView {
   HFONT logFont_ = nullptr;  // and the font
   static constexpr std::chrono::milliseconds kLogPace{200};
   std::optional<std::chrono::milliseconds> logToldAt_;  // during a run: when the list was last told
+  std::optional<int> pendingProgress_;  // the bar's position during a run, until the bar is told
 };
 
 // Handles the pending messages of the thread (the window's keys first) and returns when none is

@@ -1,4 +1,4 @@
-// A small version-5 store for the window's tests and the README's screenshot.
+// A small version-5 store for the windows' tests.
 #pragma once
 #include <string>
 

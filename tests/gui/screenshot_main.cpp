@@ -1,5 +1,6 @@
-// Makes the README's picture of the window after a run: writes the sample store into a work
-// folder, starts the window there, presses Go and grabs the window from the screen.
+// Makes the README's picture of the window after a run: starts the window in a work folder whose
+// Quillbox5/Data holds a store (tools/screenshot.sh copies the repository's examples/store there),
+// presses Go and grabs the window from the screen.
 // Usage: qb5to7-screenshot WORK_DIR OUTPUT.png (run it on an X display; tools/screenshot.sh does).
 #include <QApplication>
 #include <QPushButton>
@@ -14,7 +15,6 @@
 #include "platform/fs.h"
 #include "platform/settings.h"
 #include "platform/system.h"
-#include "sample_store.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -26,9 +26,7 @@ int main(int argc, char** argv) {
   const QString output = QString::fromLocal8Bit(argv[2]);
   const std::string store = work + "Quillbox5/Data/";
   const std::string documents = work + "Documents";
-  qb::platform::MakeDirectories(store);
   qb::platform::MakeDirectories(documents + "/Quillbox_Export");
-  qb::gui::testing::WriteSampleStore(store);
 
   qb::FixedClock clock{qb::CivilTime{2025, 6, 14, 10, 30, 0, 0},
                        qb::TimeZoneBias{-60, 0, -60, qb::TimeZoneBias::State::Standard}};

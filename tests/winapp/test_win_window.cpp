@@ -321,12 +321,43 @@ class LogBoxRecorder {
   HWND box_;
 };
 
+// The positions the progress bar is told, in order.
+class BarRecorder {
+ public:
+  explicit BarRecorder(HWND bar) : bar_(bar) {
+    SetWindowSubclass(bar, &Procedure, 2, reinterpret_cast<DWORD_PTR>(this));
+  }
+  ~BarRecorder() { RemoveWindowSubclass(bar_, &Procedure, 2); }
+  BarRecorder(const BarRecorder&) = delete;
+  BarRecorder& operator=(const BarRecorder&) = delete;
+
+  std::vector<int> positions;
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND bar, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                    DWORD_PTR data) {
+    if (message == PBM_SETPOS)
+      reinterpret_cast<BarRecorder*>(data)->positions.push_back(static_cast<int>(wParam));
+    return DefSubclassProc(bar, message, wParam, lParam);
+  }
+
+  HWND bar_;
+};
+
+// The values without those that repeat the one before.
+std::vector<int> Changes(std::vector<int> values) {
+  values.erase(std::unique(values.begin(), values.end()), values.end());
+  return values;
+}
+
 // The run's lines reach the log box once each, added at its end (the save's line replacing only
 // the box's last row), never by telling it all its rows anew, whether they come one pass of the
 // messages at a time (a clock that lets every event through) or gathered (the steady clock); the
-// box ends with the run's lines as the run told them, the summary below, in view.
+// box ends with the run's lines as the run told them, the summary below, in view. The bar is told
+// of the run's positions with the lines: each one when every event is let through, fewer when
+// they are gathered, from 0 to full.
 TEST(WinWindowRun, TheLogBoxGetsEachLineOnceAtItsEndAndShowsTheLast) {
-  // The lines of the same run as the run tells them.
+  // The lines and positions of the same run as the run tells them.
   RunSetup reference;
   fixtures::RecordingShell told;
   RunServices services{told,
@@ -351,8 +382,16 @@ TEST(WinWindowRun, TheLogBoxGetsEachLineOnceAtItsEndAndShowsTheLast) {
     s.Choose(w);
     const HWND box = w.Control(kLogBoxId);
     LogBoxRecorder recorder(box);
+    BarRecorder bar(w.Control(kProgressBarId));
     Click(w.Control(kGoId));
     ASSERT_EQ(w.Model().LastOutcome(), RunOutcome::Written) << everyEvent;
+    // The bar starts from 0 and ends full.
+    ASSERT_FALSE(bar.positions.empty()) << everyEvent;
+    EXPECT_EQ(bar.positions.front(), 0) << everyEvent;
+    EXPECT_EQ(bar.positions.back(), 100) << everyEvent;
+    std::vector<int> runPositions{0};
+    runPositions.insert(runPositions.end(), told.positions.begin(), told.positions.end());
+    runPositions = Changes(runPositions);
 
     std::vector<std::string> expected = told.lines;
     expected.push_back(SummaryText(w.Model().State().totals));
@@ -368,14 +407,18 @@ TEST(WinWindowRun, TheLogBoxGetsEachLineOnceAtItsEndAndShowsTheLast) {
       EXPECT_LE(static_cast<LPARAM>(r.from), r.to) << everyEvent;
       EXPECT_EQ(r.to, static_cast<LPARAM>(r.before - 1)) << everyEvent;
     }
-    const std::size_t told = recorder.counts.size() + recorder.redraws.size();
+    const std::size_t changes = recorder.counts.size() + recorder.redraws.size();
     if (everyEvent) {
-      // One pass of the messages per event: the list told of each line, the save's line redrawn.
-      EXPECT_GE(told, expected.size());
+      // One pass of the messages per event: the list told of each line, the save's line redrawn,
+      // the bar of each new position.
+      EXPECT_GE(changes, expected.size());
       EXPECT_FALSE(recorder.redraws.empty());
+      EXPECT_EQ(Changes(bar.positions), runPositions);
     } else {
-      // Gathered: far fewer times than lines.
-      EXPECT_LT(told, expected.size() / 2);
+      // Gathered: far fewer times than lines, and the bar fewer times than the run moved it.
+      EXPECT_LT(changes, expected.size() / 2);
+      EXPECT_LT(bar.positions.size(), runPositions.size())
+          << ::testing::PrintToString(runPositions);
     }
     EXPECT_TRUE(LastLineInView(box)) << everyEvent;
     EXPECT_GT(SendMessageW(box, LVM_GETTOPINDEX, 0, 0), 0) << everyEvent;  // scrolled to it
@@ -408,18 +451,7 @@ TEST(WinWindowLog, CtrlAAndCtrlCCopyTheSelectedLines) {
   const std::vector<std::string> lines = LogBoxLines(w);
   ASSERT_GT(lines.size(), 2u);
   ASSERT_EQ(w.LogLines().LineOfRow(1), 0u);
-  const auto clipboard = [&w] {
-    std::string text = "(none)";
-    if (OpenClipboard(w.Handle())) {
-      const HANDLE data = GetClipboardData(CF_UNICODETEXT);
-      if (data != nullptr) {
-        text = platform::Narrow(static_cast<const wchar_t*>(GlobalLock(data)));
-        GlobalUnlock(data);
-      }
-      CloseClipboard();
-    }
-    return text;
-  };
+  const auto clipboard = [&w] { return ClipboardText(w.Handle()); };
   const auto select = [box](int row, bool on) {
     LVITEMW item{};
     item.stateMask = LVIS_SELECTED;

@@ -1,8 +1,9 @@
 // Times a conversion run through the Windows window for the benchmark of the window against the
 // command line (tools/bench-window-run.sh): opens the window on the store given, with the export
-// folder as its Documents folder, presses Enter in the import path box as a user would and
-// handles the window's messages until the run has returned. Prints the run's seconds, the log
-// box's lines and whether its last line is in view; exits 1 when no export was written.
+// folder as its Documents folder, waits until the store's figures are shown under the import path
+// box, presses Enter in that box as a user would and handles the window's messages until the run
+// has returned. Prints the run's seconds, the log box's lines and whether its last line is in
+// view; exits 1 when no export was written.
 // Usage: qb5to7-win-bench STORE_DIR EXPORT_DIR IMPORT_LOG (under Wine on an X display).
 #include <windows.h>
 #include <objbase.h>
@@ -15,8 +16,10 @@
 #include "common/guid.h"
 #include "platform/command_line.h"
 #include "platform/system.h"
+#include "platform/win_text.h"
 #include "win_fakes.h"
 #include "winapp/main_window.h"
+#include "window/window_texts.h"
 
 namespace {
 
@@ -29,6 +32,24 @@ void Wait(qb::winapp::MainWindow& window, DWORD milliseconds) {
   while (GetTickCount64() < end) {
     qb::winapp::PumpPendingMessages(window);
     Sleep(10);
+  }
+}
+
+std::string NoteOf(qb::winapp::MainWindow& window) {
+  wchar_t text[512] = {};
+  GetWindowTextW(window.Control(qb::winapp::kStoreNoteId), text, 512);
+  return qb::platform::Narrow(text);
+}
+
+// Handles the window's messages until the line under the import path box shows the store's
+// figures, as a user sees them before pressing Enter (the store is counted off the window's
+// thread; a run started before the count has ended shares the cores with it); 60 s at most.
+void WaitForTheStoreNote(qb::winapp::MainWindow& window) {
+  const ULONGLONG end = GetTickCount64() + 60000;
+  while (GetTickCount64() < end) {
+    const std::string note = NoteOf(window);
+    if (!note.empty() && note != qb::window::kCountingStoreText) return;
+    Wait(window, 20);
   }
 }
 
@@ -51,18 +72,22 @@ int main(int argc, char** argv) {
   qb::platform::ClipboardFormats formats;
   qb::winapp::testing::FakeDialogs dialogs;
   qb::winapp::WindowServices services{
-      qb::window::ModelServices{*clock,
-                                *guids,
-                                codePage,
-                                formats,
-                                importLog,
-                                [] { return qb::platform::DataDirectorySetting{}; },
-                                [exportDir] { return exportDir; },
-                                "BENCH",
-                                store,
-                                {},
-                                {},
-                                {}},
+      qb::window::ModelServices{
+          *clock,
+          *guids,
+          codePage,
+          formats,
+          importLog,
+          [] { return qb::platform::DataDirectorySetting{}; },
+          [exportDir]() -> const std::string& { return exportDir; },  // copied by each caller
+          "BENCH",
+          store,
+          {},
+          {},
+          {},
+          {},
+          {},
+          {}},
       dialogs,
       qb::platform::FileVersion{1, 0, 0, 1},
       {}};
@@ -70,6 +95,7 @@ int main(int argc, char** argv) {
   window.Show(SW_SHOWNORMAL);
   SetForegroundWindow(window.Handle());
   SetFocus(window.Control(kDataDirBoxId));
+  WaitForTheStoreNote(window);
   Wait(window, 300);
 
   const auto start = std::chrono::steady_clock::now();

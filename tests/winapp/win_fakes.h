@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/clock.h"
@@ -171,7 +172,7 @@ inline void Click(HWND button) { SendMessageW(button, BM_CLICK, 0, 0); }
 // A key pressed and let go through the system's input, as a keyboard gives it: it goes to the
 // control that has the focus when it is read, as a system key when none has it. With alt, Alt is
 // held down around it, with control Ctrl. The key waits in the queue until a message loop reads it.
-inline void PressKey(WORD key, bool alt = false, bool control = false) {
+inline void PressKey(WORD key, bool alt = false, bool control = false, bool shift = false) {
   std::vector<INPUT> inputs;
   const auto add = [&inputs](WORD vk, DWORD flags) {
     INPUT input{};
@@ -183,12 +184,105 @@ inline void PressKey(WORD key, bool alt = false, bool control = false) {
   };
   if (alt) add(VK_MENU, 0);
   if (control) add(VK_CONTROL, 0);
+  if (shift) add(VK_SHIFT, 0);
   add(key, 0);
   add(key, KEYEVENTF_KEYUP);
+  if (shift) add(VK_SHIFT, KEYEVENTF_KEYUP);
   if (control) add(VK_CONTROL, KEYEVENTF_KEYUP);
   if (alt) add(VK_MENU, KEYEVENTF_KEYUP);
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
+
+// A click of the right mouse button at the point of the screen, the pointer moved there first.
+inline void RightClickAt(POINT at) {
+  const int width = GetSystemMetrics(SM_CXSCREEN);
+  const int height = GetSystemMetrics(SM_CYSCREEN);
+  INPUT inputs[3]{};
+  for (INPUT& input : inputs) input.type = INPUT_MOUSE;
+  inputs[0].mi.dx = MulDiv(at.x, 65535, width - 1);
+  inputs[0].mi.dy = MulDiv(at.y, 65535, height - 1);
+  inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  inputs[1].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+  inputs[2].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+  SendInput(3, inputs, sizeof(INPUT));
+}
+
+// The text on the clipboard, "(none)" when it holds none or cannot be opened.
+inline std::string ClipboardText(HWND owner) {
+  std::string text = "(none)";
+  if (OpenClipboard(owner)) {
+    const HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    if (data != nullptr) {
+      text = platform::Narrow(static_cast<const wchar_t*>(GlobalLock(data)));
+      GlobalUnlock(data);
+    }
+    CloseClipboard();
+  }
+  return text;
+}
+
+// Keys pressed in the next popup menu that opens, as a user picks an item: the menu keeps the
+// thread in a loop of its own while it is open, which handles the thread's timers, so a timer
+// looks for the menu every 10 ms (for 5 s at most), notes its items and presses the keys.
+class MenuKeys {
+ public:
+  struct Item {
+    std::string text;
+    bool grayed = false;
+    bool operator==(const Item&) const = default;
+  };
+
+  explicit MenuKeys(std::string keys) : keys_(std::move(keys)) {
+    WNDCLASSW kind{};
+    kind.lpfnWndProc = &MenuKeys::Procedure;
+    kind.hInstance = GetModuleHandleW(nullptr);
+    kind.lpszClassName = L"qb5to7.TestMenuKeys";
+    RegisterClassW(&kind);
+    window_ = CreateWindowExW(0, kind.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                              kind.hInstance, nullptr);
+    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetTimer(window_, 1, 10, nullptr);
+  }
+  ~MenuKeys() { DestroyWindow(window_); }
+  MenuKeys(const MenuKeys&) = delete;
+  MenuKeys& operator=(const MenuKeys&) = delete;
+
+  // The items of the menu the keys went to; none: no menu opened.
+  const std::vector<Item>& Items() const { return items_; }
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<MenuKeys*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_TIMER && self != nullptr) {
+      self->Look();
+      return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+
+  void Look() {
+    const HWND popup = FindWindowW(L"#32768", nullptr);  // the class of the system's menus
+    if (popup == nullptr || !IsWindowVisible(popup)) {
+      if (++looks_ >= 500) KillTimer(window_, 1);
+      return;
+    }
+    KillTimer(window_, 1);
+    const auto menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
+    for (int i = 0; menu != nullptr && i < GetMenuItemCount(menu); ++i) {
+      wchar_t text[256] = {};
+      GetMenuStringW(menu, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
+      items_.push_back(
+          Item{platform::Narrow(text),
+               (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_GRAYED) != 0});
+    }
+    for (const char c : keys_) PressKey(static_cast<WORD>(c));
+  }
+
+  std::string keys_;
+  HWND window_ = nullptr;
+  int looks_ = 0;
+  std::vector<Item> items_;
+};
 
 // Whether the list shows its last row whole within its client area.
 inline bool LastLineInView(HWND list) {

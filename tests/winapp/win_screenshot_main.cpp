@@ -1,6 +1,7 @@
-// Makes the README's picture of the Windows window after a run: writes the sample store into a
-// work folder, starts the window there, presses Go, copies the window from the screen and writes
-// it as a PNG file with the converter's own encoder.
+// Makes the README's picture of the Windows window after a run: starts the window in a work
+// folder whose Quillbox5\Data holds a store (tools/screenshot-windows.sh copies the repository's
+// examples/store there), presses Go, copies the window from the screen and writes it as a PNG
+// file with the converter's own encoder.
 // Usage: qb5to7-win-screenshot WORK_DIR OUTPUT.png (under Wine on an X display:
 // tools/screenshot-windows.sh).
 #include <windows.h>
@@ -19,7 +20,6 @@
 #include "platform/fs.h"
 #include "platform/system.h"
 #include "platform/win_text.h"
-#include "sample_store.h"
 #include "winapp/dialogs.h"
 #include "winapp/main_window.h"
 
@@ -85,9 +85,7 @@ int main(int argc, char** argv) {
   const std::string output = arguments.Values()[2];
   const std::string store = work + "Quillbox5\\Data\\";
   const std::string documents = work + "Documents";
-  qb::platform::MakeDirectories(store);
   qb::platform::MakeDirectories(documents + "\\Quillbox_Export");
-  qb::gui::testing::WriteSampleStore(store);
 
   qb::FixedClock clock{qb::CivilTime{2025, 6, 14, 10, 30, 0, 0},
                        qb::TimeZoneBias{-60, 0, -60, qb::TimeZoneBias::State::Standard}};
@@ -106,7 +104,7 @@ int main(int argc, char** argv) {
             return qb::platform::DataDirectorySetting{
                 store, qb::platform::SettingSource::Registry, "the screenshot's store", {}};
           },
-          [documents] { return documents; },
+          [documents]() -> const std::string& { return documents; },  // copied by each caller
           "OFFICE",
           "",
           {},

@@ -51,6 +51,7 @@ class PngScratch {
   std::size_t CompressedRoom() const { return compressedRoom_; }
   std::uint8_t* Inflated() { return inflated_.get(); }
   std::vector<std::uint8_t>& ZlibOut() { return zlibOut_; }
+  std::size_t Held() const { return compressedRoom_ + inflatedRoom_; }  // of the budget
   static bool CanInflateWhole();
 
  private:

@@ -20,10 +20,11 @@ PngPixelRows::PngPixelRows(std::size_t width, std::size_t height, unsigned depth
       rgb_(width * 3 + 1) {
   const std::size_t entries = palette.size() / 3;
   for (std::size_t v = 0; v < colours_.size(); ++v) {
-    colours_[v] = v < entries ? static_cast<std::uint32_t>(palette[3 * v]) |
-                                    static_cast<std::uint32_t>(palette[3 * v + 1]) << 8 |
-                                    static_cast<std::uint32_t>(palette[3 * v + 2]) << 16
-                              : kBeyond;
+    const std::uint8_t bytes[4] = {v < entries ? palette[3 * v] : std::uint8_t{0},
+                                   v < entries ? palette[3 * v + 1] : std::uint8_t{0},
+                                   v < entries ? palette[3 * v + 2] : std::uint8_t{0},
+                                   v < entries ? std::uint8_t{0} : kBeyond};
+    std::memcpy(&colours_[v], bytes, 4);
   }
 }
 
@@ -107,13 +108,15 @@ bool PngPixelRows::EndRow(std::uint8_t* filtered, const std::uint8_t* above,
 // overwritten by the next pixel (the row's buffer has a byte to spare).
 bool PngPixelRows::IndexedRow(const std::uint8_t* r, std::string& problem) {
   std::uint8_t* o = rgb_.data();
-  std::uint32_t beyond = 0;
+  std::uint32_t any = 0;
   for (std::size_t x = 0; x < width_; ++x, o += 3) {
     const std::uint32_t c = colours_[r[x]];
-    beyond |= c;
+    any |= c;
     std::memcpy(o, &c, 4);
   }
-  if ((beyond & kBeyond) != 0) {
+  std::uint8_t anyBytes[4];
+  std::memcpy(anyBytes, &any, 4);
+  if (anyBytes[3] == kBeyond) {
     problem = "a palette index beyond the palette in row " + std::to_string(done_ + 1);
     return false;
   }

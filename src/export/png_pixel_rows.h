@@ -40,8 +40,8 @@ class PngPixelRows {
   unsigned depth_, channels_;
   std::size_t bpp_, rowBytes_;
   const std::vector<std::uint8_t>& palette_;
-  // An indexed row's colours: each entry's R, G, B in the low three bytes; kBeyond past the end.
-  static constexpr std::uint32_t kBeyond = 0xff000000u;
+  // An indexed row's colours: each entry's bytes R, G, B and a fourth, kBeyond past the end.
+  static constexpr std::uint8_t kBeyond = 1;
   std::array<std::uint32_t, 256> colours_{};
   std::vector<std::uint8_t> rows_[2];  // a row being filled, and the one above it
   std::vector<std::uint8_t> zeros_;    // above the first row

@@ -23,7 +23,8 @@ std::vector<std::uint8_t> Noise(std::size_t n, unsigned seed, unsigned values) {
   return v;
 }
 
-// Rows filtered here undone by both the check's undo and its bytes' loop: the rows come back, for
+// Rows filtered here undone by both the check's undo and its bytes' loop (and Paeth's two rows at
+// a time): the rows come back, for
 // each filter, each pixel size from 1 to 8 bytes, rows of whole pixels and not, and bytes that
 // make the Paeth predictor's ties common (few values) or rare (noise).
 TEST(PngUnfilter, EachFilterOfEachPixelSizeGivesTheRowsBack) {
@@ -55,6 +56,30 @@ TEST(PngUnfilter, EachFilterOfEachPixelSizeGivesTheRowsBack) {
             }
             EXPECT_EQ(wide, raw);
             EXPECT_EQ(bytes, raw);
+            if (filter == 4) {
+              // Two rows of Paeth at once where the pixels allow, else one after the other.
+              std::vector<std::uint8_t> pairs;
+              for (std::size_t y = 0; y < kRows; ++y)
+                pairs.insert(pairs.end(), filtered.begin() + static_cast<std::ptrdiff_t>(y * (n + 1) + 1),
+                             filtered.begin() + static_cast<std::ptrdiff_t>((y + 1) * (n + 1)));
+              std::size_t paired = 0;
+              for (std::size_t y = 0; y + 1 < kRows; y += 2) {
+                std::uint8_t* first = pairs.data() + y * n;
+                const std::uint8_t* above = y == 0 ? zeros.data() : first - n;
+                const std::vector<std::uint8_t> before(first, first + 2 * n);
+                if (UnPaethTwoRows(first, first + n, above, n, bpp)) {
+                  ++paired;
+                } else {
+                  EXPECT_TRUE(std::equal(before.begin(), before.end(), first));
+                  UnfilterRowByBytes(4, first, above, n, bpp);
+                  UnfilterRowByBytes(4, first + n, first, n, bpp);
+                }
+              }
+              EXPECT_EQ(pairs, raw);
+#if defined(__SSE2__) || defined(_M_X64)
+              EXPECT_EQ(paired > 0, (bpp == 3 || bpp == 4) && extra == 0);
+#endif
+            }
           }
           std::vector<std::uint8_t> row(raw.begin(), raw.begin() + static_cast<std::ptrdiff_t>(n));
           EXPECT_FALSE(UnfilterRow(5, row.data(), raw.data(), n, bpp));

@@ -61,9 +61,18 @@ bool PngPixelRows::Take(const std::uint8_t* data, std::size_t size, std::string&
 
 bool PngPixelRows::TakeWhole(std::uint8_t* data, std::string& problem) {
   const std::size_t stride = rowBytes_ + 1;
-  for (std::size_t y = 0; y < height_; ++y) {
+  for (std::size_t y = 0; y < height_;) {
     std::uint8_t* row = data + y * stride;
-    if (!EndRow(row, y == 0 ? zeros_.data() : row - stride + 1, problem)) return false;
+    const std::uint8_t* above = y == 0 ? zeros_.data() : row - stride + 1;
+    // Two rows of Paeth below each other, undone side by side.
+    if (y + 1 < height_ && row[0] == 4 && row[stride] == 4 &&
+        UnPaethTwoRows(row + 1, row + stride + 1, above, rowBytes_, bpp_)) {
+      if (!RowPixels(row + 1, problem) || !RowPixels(row + stride + 1, problem)) return false;
+      y += 2;
+      continue;
+    }
+    if (!EndRow(row, above, problem)) return false;
+    ++y;
   }
   return true;
 }
@@ -76,6 +85,10 @@ bool PngPixelRows::EndRow(std::uint8_t* filtered, const std::uint8_t* above,
               std::to_string(filtered[0]);
     return false;
   }
+  return RowPixels(r, problem);
+}
+
+bool PngPixelRows::RowPixels(const std::uint8_t* r, std::string& problem) {
   if (channels_ == 3) {
     digest_.Row(r, rowBytes_);  // R, G, B already
     ++done_;

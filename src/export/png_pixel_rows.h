@@ -34,6 +34,8 @@ class PngPixelRows {
  private:
   // Undoes a row (its filter byte first) given the one above, digests its pixels.
   bool EndRow(std::uint8_t* filtered, const std::uint8_t* above, std::string& problem);
+  // Digests an undone row's pixels.
+  bool RowPixels(const std::uint8_t* r, std::string& problem);
   bool IndexedRow(const std::uint8_t* r, std::string& problem);
 
   std::size_t width_, height_;

@@ -79,6 +79,37 @@ void UnPaethPixels(std::uint8_t* r, const std::uint8_t* up, std::size_t n) {
     c = b;
   }
 }
+
+// Two rows at once, the second's pixel x-1 beside the first's pixel x (the second's pixel needs
+// the first's pixels x-2 and x-1 only): the first row in the low four lanes, the second in the
+// high four, so that one chain of steps carries both rows' chains. The pixel above the second
+// row's is the one the first row's chain gave the step before.
+template <std::size_t Bpp>
+void UnPaethPixelPairs(std::uint8_t* first, std::uint8_t* second, const std::uint8_t* up,
+                       std::size_t n) {
+  const __m128i low = _mm_set1_epi16(0xff);
+  const auto load = [n](const std::uint8_t* row, std::size_t i) {
+    return i + 4 <= n ? Load4(row + i) : Load3(row + i);
+  };
+  __m128i a = _mm_setzero_si128(), c = _mm_setzero_si128();
+  for (std::size_t i = 0; i <= n; i += Bpp) {
+    // Past the first row's end and before the second's start, zeros that nothing keeps.
+    const std::uint32_t above = i < n ? load(up, i) : 0, x0 = i < n ? load(first, i) : 0;
+    const std::uint32_t x1 = i > 0 ? load(second, i - Bpp) : 0;
+    const __m128i b = _mm_unpacklo_epi64(Lanes(above), a);
+    const __m128i x = _mm_unpacklo_epi64(Lanes(x0), Lanes(x1));
+    const __m128i towardsB = _mm_sub_epi16(b, c), towardsA = _mm_sub_epi16(a, c);
+    const __m128i pa = Abs16(towardsB), pb = Abs16(towardsA);
+    const __m128i pc = Abs16(_mm_add_epi16(towardsB, towardsA));
+    const __m128i least = _mm_min_epi16(_mm_min_epi16(pa, pb), pc);
+    const __m128i predictor =
+        Select(_mm_cmpeq_epi16(least, pa), a, Select(_mm_cmpeq_epi16(least, pb), b, c));
+    a = _mm_and_si128(_mm_add_epi16(x, predictor), low);
+    if (i < n) StorePixel<Bpp>(first + i, a);
+    if (i > 0) StorePixel<Bpp>(second + i - Bpp, _mm_unpackhi_epi64(a, a));
+    c = b;
+  }
+}
 #endif
 
 }  // namespace
@@ -122,6 +153,22 @@ bool UnfilterRow(unsigned filter, std::uint8_t* r, const std::uint8_t* up, std::
   }
 #endif
   return UnfilterRowByBytes(filter, r, up, n, bpp);
+}
+
+bool UnPaethTwoRows(std::uint8_t* first, std::uint8_t* second, const std::uint8_t* above,
+                    std::size_t n, std::size_t bpp) {
+#ifdef QB_UNFILTER_SSE2
+  if (n % bpp == 0 && n > 0 && (bpp == 3 || bpp == 4)) {
+    if (bpp == 3) {
+      UnPaethPixelPairs<3>(first, second, above, n);
+    } else {
+      UnPaethPixelPairs<4>(first, second, above, n);
+    }
+    return true;
+  }
+#endif
+  (void)first, (void)second, (void)above, (void)n, (void)bpp;
+  return false;
 }
 
 }  // namespace qb

@@ -15,6 +15,12 @@ namespace qb {
 bool UnfilterRow(unsigned filter, std::uint8_t* row, const std::uint8_t* above, std::size_t n,
                  std::size_t bpp);
 
+// Undoes the Paeth filter of two rows at once, the second below the first, as UnfilterRow(4, ...)
+// of the first and then of the second would, but faster; false, with the rows left as they were,
+// where it cannot (pixels of other than 3 or 4 bytes, or no SSE2).
+bool UnPaethTwoRows(std::uint8_t* first, std::uint8_t* second, const std::uint8_t* above,
+                    std::size_t n, std::size_t bpp);
+
 // The same, a byte at a time for every filter and pixel size: what the tests hold UnfilterRow to.
 bool UnfilterRowByBytes(unsigned filter, std::uint8_t* row, const std::uint8_t* above,
                         std::size_t n, std::size_t bpp);

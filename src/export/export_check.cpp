@@ -320,6 +320,19 @@ std::int64_t NextElementStart(std::FILE* file, std::int64_t from, std::int64_t s
   return size;
 }
 
+// The line ends in a piece of the file: few, so found by memchr rather than byte by byte.
+std::int64_t LineEnds(const char* text, std::size_t size) {
+  std::int64_t lines = 0;
+  const char* const end = text + size;
+  while (text < end) {
+    text = static_cast<const char*>(std::memchr(text, '\n', static_cast<std::size_t>(end - text)));
+    if (text == nullptr) break;
+    ++lines;
+    ++text;
+  }
+  return lines;
+}
+
 void ReadPart(const std::string& path, Part& part, bool first, bool last, PngScratch& scratch) {
   std::FILE* file = platform::OpenForReading(path);
   if (file == nullptr) {
@@ -352,7 +365,7 @@ void ReadPart(const std::string& path, Part& part, bool first, bool last, PngScr
           const std::size_t want = std::min(left, kPieceBytes);
           if (std::fread(buffer.get(), 1, want, file) != want) throw ReadFailed{};
           left -= want;
-          part.lines += std::count(buffer.get(), buffer.get() + want, '\n');
+          part.lines += LineEnds(buffer.get(), want);
           return {buffer.get(), want};
         }
         next = Next::Close;

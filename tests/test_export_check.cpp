@@ -94,6 +94,11 @@ TEST_F(Check, AnExportChangedByOneByteFailsNamingThePlace) {
   const std::size_t data = written.find("<DATA>", png) + 6 + 60;
   std::string pngChanged = written;
   pngChanged[data] = pngChanged[data] == 'A' ? 'B' : 'A';
+  // A character no Base64 has, and padding before the end, each halfway through the image's DATA.
+  const std::size_t half = (data + written.find("</DATA>", data)) / 2;
+  std::string notBase64 = written, padded = written;
+  notBase64[half] = '*';
+  padded[half + 1] = '=';
 
   const struct {
     const char* name;
@@ -109,6 +114,10 @@ TEST_F(Check, AnExportChangedByOneByteFailsNamingThePlace) {
        "clip 2 of 8 (\"Bread\", collection \"Recipes\"), item 1 (CF_TEXT): its DATA is not "
        "percent-encoded text"},
       {"a letter of an image's Base64", pngChanged, ": its PNG does not decode: the CRC of its"},
+      {"a character of no Base64 in an image's", notBase64,
+       "item 1 (PNG): its DATA is not the Base64 of a PNG"},
+      {"padding inside an image's Base64", padded,
+       "item 1 (PNG): its DATA is not the Base64 of a PNG"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

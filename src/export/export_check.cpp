@@ -50,6 +50,21 @@ const std::array<std::int16_t, 256> kBase64Values = [] {
   return v;
 }();
 
+// Each character's six bits in the place of the 1st to 4th character of a group of four (so that
+// a group is the four looked up and or-ed), kNotBase64 for a character no group holds.
+constexpr std::uint32_t kNotBase64 = std::uint32_t{1} << 24;
+const std::array<std::array<std::uint32_t, 256>, 4> kGroupBits = [] {
+  std::array<std::array<std::uint32_t, 256>, 4> bits{};
+  for (int place = 0; place < 4; ++place) {
+    for (int c = 0; c < 256; ++c) {
+      const int v = kBase64Values[static_cast<std::size_t>(c)];
+      bits[static_cast<std::size_t>(place)][static_cast<std::size_t>(c)] =
+          v < 0 ? kNotBase64 : static_cast<std::uint32_t>(v) << (6 * (3 - place));
+    }
+  }
+  return bits;
+}();
+
 bool IsHex(unsigned char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
@@ -120,7 +135,6 @@ class DataText {
   }
 
   void Put(std::uint32_t group) {
-    if (!png_) return;
     std::uint8_t* o = out_.data() + outFilled_;
     o[0] = static_cast<std::uint8_t>(group >> 16);
     o[1] = static_cast<std::uint8_t>(group >> 8);
@@ -129,8 +143,9 @@ class DataText {
     if (outFilled_ == out_.size()) Flush();
   }
 
+  // The decoded bytes to the PNG's reader; of any other Base64 they are not kept.
   void Flush() {
-    if (outFilled_ > 0) png_reader_->Feed(out_.data(), outFilled_);
+    if (png_ && outFilled_ > 0) png_reader_->Feed(out_.data(), outFilled_);
     outFilled_ = 0;
   }
 
@@ -141,12 +156,27 @@ class DataText {
     // A group begun in the piece before, then whole groups, four characters at a time.
     while (at < n && (inGroup_ != 0 || pad_ != 0))
       if (!Character(s[at++])) return;
-    for (; at + 4 <= n; at += 4) {
-      const int a = kBase64Values[s[at]], b = kBase64Values[s[at + 1]];
-      const int c = kBase64Values[s[at + 2]], d = kBase64Values[s[at + 3]];
-      if ((a | b | c | d) < 0) break;
-      Put(static_cast<std::uint32_t>(a) << 18 | static_cast<std::uint32_t>(b) << 12 |
-          static_cast<std::uint32_t>(c) << 6 | static_cast<std::uint32_t>(d));
+    while (at + 4 <= n) {
+      // As many groups as there are, or as the buffer has room for.
+      const std::size_t groups = std::min((n - at) / 4, (out_.size() - outFilled_) / 3);
+      if (groups == 0) {
+        Flush();
+        continue;
+      }
+      const unsigned char* in = s + at;
+      const unsigned char* const stop = in + 4 * groups;
+      std::uint8_t* o = out_.data() + outFilled_;
+      for (; in < stop; in += 4, o += 3) {
+        const std::uint32_t group = kGroupBits[0][in[0]] | kGroupBits[1][in[1]] |
+                                    kGroupBits[2][in[2]] | kGroupBits[3][in[3]];
+        if ((group & kNotBase64) != 0) break;
+        o[0] = static_cast<std::uint8_t>(group >> 16);
+        o[1] = static_cast<std::uint8_t>(group >> 8);
+        o[2] = static_cast<std::uint8_t>(group);
+      }
+      at = static_cast<std::size_t>(in - s);
+      outFilled_ = static_cast<std::size_t>(o - out_.data());
+      if (in < stop) break;  // a character of no whole group: taken one at a time
     }
     while (at < n)
       if (!Character(s[at++])) return;

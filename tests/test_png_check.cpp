@@ -19,7 +19,8 @@ namespace {
 
 std::vector<std::uint8_t> Noise(std::size_t n, unsigned seed, unsigned values) {
   std::vector<std::uint8_t> v(n);
-  for (auto& b : v) b = static_cast<std::uint8_t>(((seed = seed * 1103515245u + 12345u) >> 16) % values);
+  for (auto& b : v)
+    b = static_cast<std::uint8_t>(((seed = seed * 1103515245u + 12345u) >> 16) % values);
   return v;
 }
 
@@ -60,7 +61,8 @@ TEST(PngUnfilter, EachFilterOfEachPixelSizeGivesTheRowsBack) {
               // Two rows of Paeth at once where the pixels allow, else one after the other.
               std::vector<std::uint8_t> pairs;
               for (std::size_t y = 0; y < kRows; ++y)
-                pairs.insert(pairs.end(), filtered.begin() + static_cast<std::ptrdiff_t>(y * (n + 1) + 1),
+                pairs.insert(pairs.end(),
+                             filtered.begin() + static_cast<std::ptrdiff_t>(y * (n + 1) + 1),
                              filtered.begin() + static_cast<std::ptrdiff_t>((y + 1) * (n + 1)));
               std::size_t paired = 0;
               for (std::size_t y = 0; y + 1 < kRows; y += 2) {
@@ -107,10 +109,11 @@ PngPixels Decode(const std::vector<std::uint8_t>& png, std::size_t piece, bool w
 // the build can.
 PngPixels DecodeEveryWay(const std::vector<std::uint8_t>& png) {
   bool held = false;
-  const PngPixels first = Decode(png, 0, false, held);
+  PngPixels first = Decode(png, 0, false, held);
   EXPECT_FALSE(held);
   for (const bool whole : {false, true}) {
-    for (const std::size_t piece : {std::size_t{0}, std::size_t{1}, std::size_t{7}, std::size_t{333}}) {
+    for (const std::size_t piece :
+         {std::size_t{0}, std::size_t{1}, std::size_t{7}, std::size_t{333}}) {
       SCOPED_TRACE(std::string(whole ? "whole" : "as it comes") + ", pieces of " +
                    std::to_string(piece));
       const PngPixels p = Decode(png, piece, whole, held);
@@ -134,7 +137,8 @@ TEST(PngPixelReader, DecodesTheEncodersPngsToTheirBitmapsPixelsEveryWay) {
     b.height = 400;
     b.bitsPerPixel = bpp;
     for (int i = 0; bpp == 8 && i < 256; ++i)
-      b.colorTable.push_back(image::RgbQuad{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i * 7),
+      b.colorTable.push_back(image::RgbQuad{static_cast<std::uint8_t>(i),
+                                            static_cast<std::uint8_t>(i * 7),
                                             static_cast<std::uint8_t>(255 - i), 0});
     const std::size_t bytes = static_cast<std::size_t>(b.width * b.height) * (bpp == 8 ? 1 : 3);
     b.pixels = Noise(bytes, 11, 256);
@@ -155,10 +159,10 @@ std::size_t FirstIdatBody(const std::vector<std::uint8_t>& png) {
 // A fault is told, and told alike whatever the pieces and however the data inflates.
 TEST(PngPixelReader, TellsEachFaultAlikeEveryWay) {
   constexpr int kWidth = 40, kHeight = 30;
-  const std::vector<std::uint8_t> rgb = Noise(kWidth * kHeight * 3, 5, 64);
+  const std::vector<std::uint8_t> rgb = Noise(std::size_t{kWidth} * kHeight * 3, 5, 64);
   std::vector<std::uint8_t> palette;
   for (int i = 0; i < 200; ++i) palette.insert(palette.end(), {std::uint8_t(i), 1, 2});
-  std::vector<std::uint8_t> indices = Noise(kWidth * kHeight, 9, 200);
+  std::vector<std::uint8_t> indices = Noise(std::size_t{kWidth} * kHeight, 9, 200);
   indices[kWidth + 3] = 200;  // the first index past the 200 entries, in row 2
   const auto good = [&] { return fixtures::FilteredPng(2, kWidth, kHeight, rgb, 4, {}, 700); };
   const auto changed = [&](auto change, bool fixCrcs) {
@@ -167,28 +171,40 @@ TEST(PngPixelReader, TellsEachFaultAlikeEveryWay) {
     if (fixCrcs) fixtures::FixCrcs(png);
     return png;
   };
-  const auto height = [](std::vector<std::uint8_t>& png, int by) { png[8 + 8 + 7] = static_cast<std::uint8_t>(png[8 + 8 + 7] + by); };
+  const auto height = [](std::vector<std::uint8_t>& png, int by) {
+    png[8 + 8 + 7] = static_cast<std::uint8_t>(png[8 + 8 + 7] + by);
+  };
   const struct {
     const char* name;
     std::vector<std::uint8_t> png;
     const char* problem;  // a part of it; null: passes, or differs from the good one's pixels
   } cases[] = {
       {"no signature", changed([](auto& p) { p[1] = 'Q'; }, false), "it is no PNG file"},
-      {"cut short", changed([](auto& p) { p.resize(p.size() - 30); }, false), "it ends inside a chunk"},
-      {"a wrong CRC", changed([](auto& p) { p[p.size() - 40] ^= 4; }, false), "the CRC of its IDAT chunk is wrong"},
+      {"cut short", changed([](auto& p) { p.resize(p.size() - 30); }, false),
+       "it ends inside a chunk"},
+      {"a wrong CRC", changed([](auto& p) { p[p.size() - 40] ^= 4; }, false),
+       "the CRC of its IDAT chunk is wrong"},
       {"a broken zlib header", changed([](auto& p) { p[FirstIdatBody(p)] ^= 0xff; }, true),
        "its image data does not inflate (zlib: "},
       {"a broken zlib header, then a wrong CRC",
-       changed([](auto& p) { p[FirstIdatBody(p)] ^= 0xff; fixtures::FixCrcs(p); p[p.size() - 40] ^= 4; }, false),
+       changed(
+           [](auto& p) {
+             p[FirstIdatBody(p)] ^= 0xff;
+             fixtures::FixCrcs(p);
+             p[p.size() - 40] ^= 4;
+           },
+           false),
        "its image data does not inflate (zlib: "},
-      {"a changed byte of the image data", changed([](auto& p) { p[FirstIdatBody(p) + 300] ^= 0x10; }, true), nullptr},
+      {"a changed byte of the image data",
+       changed([](auto& p) { p[FirstIdatBody(p) + 300] ^= 0x10; }, true), nullptr},
       {"one row fewer in the header", changed([&](auto& p) { height(p, -1); }, true),
        "the image data holds more rows than the image"},
       {"one row more in the header", changed([&](auto& p) { height(p, 1); }, true),
        "its image data ends after 30 of 31 rows"},
       {"an unknown filter", fixtures::FilteredPng(2, kWidth, kHeight, rgb, 7, {}, 700),
        "row 1 has the unknown filter 7"},
-      {"an index past the palette", fixtures::FilteredPng(3, kWidth, kHeight, indices, 1, palette, 700),
+      {"an index past the palette",
+       fixtures::FilteredPng(3, kWidth, kHeight, indices, 1, palette, 700),
        "a palette index beyond the palette in row 2"},
       {"indexed without a palette", fixtures::FilteredPng(3, kWidth, kHeight, indices, 1, {}, 700),
        "it is indexed but has no palette"},

@@ -79,7 +79,7 @@ class DataText {
   void Piece(std::string_view p) {
     if (length_ == 0) {
       png_ = p.substr(0, kPngBase64.size()) == kPngBase64;
-      if (png_) png_reader_.emplace(scratch_);
+      if (png_) pngReader_.emplace(scratch_);
     }
     length_ += p.size();
     Percent(p);
@@ -96,9 +96,9 @@ class DataText {
       group_ <<= 6 * (4 - inGroup_);
       const std::uint8_t last[2] = {static_cast<std::uint8_t>(group_ >> 16),
                                     static_cast<std::uint8_t>(group_ >> 8)};
-      png_reader_->Feed(last, pad_ == 1 ? 2 : 1);
+      pngReader_->Feed(last, pad_ == 1 ? 2 : 1);
     }
-    return png_reader_->Finish();
+    return pngReader_->Finish();
   }
 
  private:
@@ -145,7 +145,7 @@ class DataText {
 
   // The decoded bytes to the PNG's reader; of any other Base64 they are not kept.
   void Flush() {
-    if (png_ && outFilled_ > 0) png_reader_->Feed(out_.data(), outFilled_);
+    if (png_ && outFilled_ > 0) pngReader_->Feed(out_.data(), outFilled_);
     outFilled_ = 0;
   }
 
@@ -189,8 +189,9 @@ class DataText {
   bool percent_ = true, base64_ = true, png_ = false;
   int pad_ = 0, inGroup_ = 0;
   std::uint32_t group_ = 0;
-  std::optional<PngPixelReader> png_reader_;
-  std::array<std::uint8_t, 3 * 1024> out_{};  // decoded bytes on their way to the reader
+  std::optional<PngPixelReader> pngReader_;
+  std::array<std::uint8_t, std::size_t{3} << 10>
+      out_{};  // decoded bytes on their way to the reader
   std::size_t outFilled_ = 0;
 };
 

@@ -134,8 +134,9 @@ void PngPixelReader::EndHead() {
     const std::uint64_t inflated =
         PngPixelRows::InflatedBytes(width_, height_, depth_, channels_) + 1;
     const std::uint64_t compressed = inflated + inflated / 64 + 4096;
-    whole_ = compressed < std::numeric_limits<std::size_t>::max() / 2 &&
-             scratch_.Room(static_cast<std::size_t>(compressed), static_cast<std::size_t>(inflated));
+    whole_ =
+        compressed < std::numeric_limits<std::size_t>::max() / 2 &&
+        scratch_.Room(static_cast<std::size_t>(compressed), static_cast<std::size_t>(inflated));
   }
 }
 
@@ -203,8 +204,8 @@ void PngPixelReader::Stream(const std::uint8_t* data, std::size_t size) {
       z.avail_out = static_cast<uInt>(out.size());
       zlib_->status = inflate(&z, Z_NO_FLUSH);
       if (zlib_->status != Z_OK && zlib_->status != Z_STREAM_END)
-        return Fail("its image data does not inflate (zlib: " +
-                    std::string(z.msg ? z.msg : "error") + ")");
+        return Fail(
+            "its image data does not inflate (zlib: " + std::string(z.msg ? z.msg : "error") + ")");
       if (!rows_->Take(out.data(), out.size() - z.avail_out, problem)) return Fail(problem);
     }
     data += given;

@@ -7,8 +7,8 @@
 
 namespace qb {
 
-PngPixelRows::PngPixelRows(std::size_t width, std::size_t height, unsigned depth,
-                           unsigned channels, const std::vector<std::uint8_t>& palette)
+PngPixelRows::PngPixelRows(std::size_t width, std::size_t height, unsigned depth, unsigned channels,
+                           const std::vector<std::uint8_t>& palette)
     : width_(width),
       height_(height),
       depth_(depth),
@@ -28,8 +28,8 @@ PngPixelRows::PngPixelRows(std::size_t width, std::size_t height, unsigned depth
   }
 }
 
-std::uint64_t PngPixelRows::InflatedBytes(std::uint64_t width, std::uint64_t height,
-                                          unsigned depth, unsigned channels) {
+std::uint64_t PngPixelRows::InflatedBytes(std::uint64_t width, std::uint64_t height, unsigned depth,
+                                          unsigned channels) {
   return height * ((width * channels * depth + 7) / 8 + 1);
 }
 
@@ -77,8 +77,7 @@ bool PngPixelRows::TakeWhole(std::uint8_t* data, std::string& problem) {
   return true;
 }
 
-bool PngPixelRows::EndRow(std::uint8_t* filtered, const std::uint8_t* above,
-                          std::string& problem) {
+bool PngPixelRows::EndRow(std::uint8_t* filtered, const std::uint8_t* above, std::string& problem) {
   std::uint8_t* r = filtered + 1;
   if (!UnfilterRow(filtered[0], r, above, rowBytes_, bpp_)) {
     problem = "row " + std::to_string(done_ + 1) + " has the unknown filter " +

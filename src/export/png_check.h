@@ -36,8 +36,9 @@ inline constexpr std::size_t kWholeImageBytes = std::size_t{64} << 20;
 
 // What one thread keeps from one PNG to the next: the image data of a PNG and the bytes it
 // inflates to, when the build has libdeflate and the budget has room, so the whole image inflates
-// in one call into memory that is used again (several times zlib's speed, and no new pages to
-// fault in for each image); otherwise, and when that fails, zlib inflates the data as it comes.
+// in one call into memory that is used again (on screens' filtered rows a fifth to a third faster
+// than zlib, no new pages to fault in for each image, and the rows undone where they lie);
+// otherwise, and when that fails, zlib inflates the data as it comes.
 class PngScratch {
  public:
   explicit PngScratch(WholeImageBudget& budget) : budget_(budget) {}

@@ -1,9 +1,7 @@
 // The check of a written export: passes on what the run wrote, and names the place where a
 // changed file, or one the format made unreadable, does not hold what was written.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -11,6 +9,7 @@
 #include "export/pixel_digest.h"
 #include "export/png_check.h"
 #include "fixtures/collecting_log.h"
+#include "fixtures/filtered_png.h"
 #include "fixtures/recording_shell.h"
 #include "fixtures/temp_dir.h"
 #include "fixtures/test_context.h"
@@ -23,6 +22,7 @@
 namespace qb {
 namespace {
 
+using fixtures::FilteredPng;
 using fixtures::ReadAll;
 using fixtures::TempDir;
 
@@ -94,6 +94,11 @@ TEST_F(Check, AnExportChangedByOneByteFailsNamingThePlace) {
   const std::size_t data = written.find("<DATA>", png) + 6 + 60;
   std::string pngChanged = written;
   pngChanged[data] = pngChanged[data] == 'A' ? 'B' : 'A';
+  // A character no Base64 has, and padding before the end, each halfway through the image's DATA.
+  const std::size_t half = (data + written.find("</DATA>", data)) / 2;
+  std::string notBase64 = written, padded = written;
+  notBase64[half] = '*';
+  padded[half + 1] = '=';
 
   const struct {
     const char* name;
@@ -109,6 +114,10 @@ TEST_F(Check, AnExportChangedByOneByteFailsNamingThePlace) {
        "clip 2 of 8 (\"Bread\", collection \"Recipes\"), item 1 (CF_TEXT): its DATA is not "
        "percent-encoded text"},
       {"a letter of an image's Base64", pngChanged, ": its PNG does not decode: the CRC of its"},
+      {"a character of no Base64 in an image's", notBase64,
+       "item 1 (PNG): its DATA is not the Base64 of a PNG"},
+      {"padding inside an image's Base64", padded,
+       "item 1 (PNG): its DATA is not the Base64 of a PNG"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -188,55 +197,8 @@ TEST(PngPixels, DecodeToThePixelDigestOfTheirBitmap) {
   EXPECT_FALSE(DecodePngPixels(cut.data(), cut.size()).ok);
 }
 
-// A PNG made here, row by row with the one filter given, so that each filter is undone for each
-// pixel size the check meets (palette, RGB, RGBA), whatever filters the encoder happens to choose.
-std::vector<std::uint8_t> FilteredPng(int colourType, int width, int height,
-                                      const std::vector<std::uint8_t>& raw, int filter,
-                                      const std::vector<std::uint8_t>& palette) {
-  const std::size_t bpp = colourType == 6 ? 4 : colourType == 2 ? 3 : 1;
-  const std::size_t rowBytes = bpp * static_cast<std::size_t>(width);
-  std::vector<std::uint8_t> filtered;
-  for (int y = 0; y < height; ++y) {
-    const std::uint8_t* row = raw.data() + rowBytes * y;
-    const std::uint8_t* up = y > 0 ? row - rowBytes : nullptr;
-    filtered.push_back(static_cast<std::uint8_t>(filter));
-    for (std::size_t i = 0; i < rowBytes; ++i) {
-      const int a = i >= bpp ? row[i - bpp] : 0, b = up ? up[i] : 0;
-      const int c = up && i >= bpp ? up[i - bpp] : 0;
-      const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-      const int predictor[] = {0, a, b, (a + b) / 2, pa <= pb && pa <= pc ? a : pb <= pc ? b : c};
-      filtered.push_back(static_cast<std::uint8_t>(row[i] - predictor[filter]));
-    }
-  }
-  uLongf packedSize = compressBound(static_cast<uLong>(filtered.size()));
-  std::vector<std::uint8_t> packed(packedSize);
-  EXPECT_EQ(compress(packed.data(), &packedSize, filtered.data(), filtered.size()), Z_OK);
-  packed.resize(packedSize);
-  std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  const auto chunk = [&png](const char* kind, const std::vector<std::uint8_t>& body) {
-    const auto put32 = [&png](std::uint32_t v) {
-      for (int shift = 24; shift >= 0; shift -= 8)
-        png.push_back(static_cast<std::uint8_t>(v >> shift));
-    };
-    put32(static_cast<std::uint32_t>(body.size()));
-    const std::size_t from = png.size();
-    png.insert(png.end(), kind, kind + 4);
-    png.insert(png.end(), body.begin(), body.end());
-    put32(static_cast<std::uint32_t>(
-        crc32(0, png.data() + from, static_cast<uInt>(png.size() - from))));
-  };
-  const auto w = static_cast<std::uint32_t>(width), h = static_cast<std::uint32_t>(height);
-  chunk("IHDR", {static_cast<std::uint8_t>(w >> 24), static_cast<std::uint8_t>(w >> 16),
-                 static_cast<std::uint8_t>(w >> 8), static_cast<std::uint8_t>(w),
-                 static_cast<std::uint8_t>(h >> 24), static_cast<std::uint8_t>(h >> 16),
-                 static_cast<std::uint8_t>(h >> 8), static_cast<std::uint8_t>(h), 8,
-                 static_cast<std::uint8_t>(colourType), 0, 0, 0});
-  if (!palette.empty()) chunk("PLTE", palette);
-  chunk("IDAT", packed);
-  chunk("IEND", {});
-  return png;
-}
-
+// Each filter undone for each pixel size the check meets (palette, RGB, RGBA), in PNGs made here
+// whatever filters the encoder happens to choose.
 TEST(PngPixels, EachFilterIsUndoneForEachPixelSize) {
   constexpr int kWidth = 11, kHeight = 5;
   image::Bitmap indexed;

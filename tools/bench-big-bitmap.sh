@@ -3,7 +3,9 @@
 # (photo-like and noise) and at 24 bits (noise), and of one run-length compressed 8-bit bitmap
 # (8192 x 8192, which earlier builds also take, and 16384 x 16384; photo-like and noise), converts
 # each with the release qb5to7 and prints wall time, peak memory, the export's size and the SHA-256
-# of the PNG bytes in its DATA. BENCH_SAMPLES: the samples to run, e.g. "rle8 noise 16384".
+# of the PNG bytes in its DATA. BENCH_SAMPLES: the samples to run, e.g. "rle8 noise 16384";
+# BENCH_VERIFY=1: each converted with --verify (the export read back and checked), which the
+# peak memory then includes.
 # Usage: tools/bench-big-bitmap.sh   (BENCH_DIR: where the stores go; QB_PROGRAM: another qb5to7
 # to measure, e.g. one built from an earlier commit)
 set -euo pipefail
@@ -22,8 +24,10 @@ for sample in "${sample_list[@]}"; do
   # shellcheck disable=SC2086  # no size for the uncompressed ones
   [ -f "$store.done" ] || { build/bench/bench/make_big_bitmap_store "$store" "$bpp" "$content" $size_arg >/dev/null && touch "$store.done"; }
   rm -f "$work/out/export.xml" "$work/importlog.txt"
+  verify=()
+  [ "${BENCH_VERIFY:-0}" = 1 ] && verify=(--verify)
   /usr/bin/time -f '%e %M' -o "$work/time.txt" \
-    "$program" -q "$store" -o "$work/out/export.xml" --log "$work/importlog.txt"
+    "$program" -q "${verify[@]}" "$store" -o "$work/out/export.xml" --log "$work/importlog.txt"
   read -r wall rss_kb < "$work/time.txt"
   export_bytes=$(stat -c %s "$work/out/export.xml")
   png_sha=$(python3 -c '

@@ -50,17 +50,37 @@ const std::array<std::int16_t, 256> kBase64Values = [] {
   return v;
 }();
 
+// Each character's six bits in the place of the 1st to 4th character of a group of four (so that
+// a group is the four looked up and or-ed), kNotBase64 for a character no group holds.
+constexpr std::uint32_t kNotBase64 = std::uint32_t{1} << 24;
+const std::array<std::array<std::uint32_t, 256>, 4> kGroupBits = [] {
+  std::array<std::array<std::uint32_t, 256>, 4> bits{};
+  for (int place = 0; place < 4; ++place) {
+    for (int c = 0; c < 256; ++c) {
+      const int v = kBase64Values[static_cast<std::size_t>(c)];
+      bits[static_cast<std::size_t>(place)][static_cast<std::size_t>(c)] =
+          v < 0 ? kNotBase64 : static_cast<std::uint32_t>(v) << (6 * (3 - place));
+    }
+  }
+  return bits;
+}();
+
 bool IsHex(unsigned char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
 // Whether a DATA text, coming in pieces, is percent-encoded text and whether it is Base64 (groups
-// of four, "=" only at the end); the Base64 of a PNG is decoded as it comes. The decoders are a
-// few lines, and none of the libraries at hand checks these forms.
+// of four, "=" only at the end); the Base64 of a PNG is decoded as it comes, into the PNG's
+// reader. The decoders are a few lines, and none of the libraries at hand checks these forms.
 class DataText {
  public:
+  explicit DataText(PngScratch& scratch) : scratch_(scratch) {}
+
   void Piece(std::string_view p) {
-    if (length_ == 0) png_ = p.substr(0, kPngBase64.size()) == kPngBase64;
+    if (length_ == 0) {
+      png_ = p.substr(0, kPngBase64.size()) == kPngBase64;
+      if (png_) pngReader_.emplace(scratch_);
+    }
     length_ += p.size();
     Percent(p);
     if (base64_) Base64(p);
@@ -69,15 +89,16 @@ class DataText {
   bool Percent() const { return percent_ && hexNeeded_ == 0; }
   bool Base64() const { return base64_ && length_ % 4 == 0 && pad_ <= 2; }
   bool Empty() const { return length_ == 0; }
-  // The PNG's bytes, when the text is the Base64 of one.
-  std::optional<std::vector<std::uint8_t>> Png() {
+  // What the PNG decodes to, when the text is the Base64 of one.
+  std::optional<PngPixels> Png() {
     if (!png_ || !Base64()) return std::nullopt;
     if (pad_ > 0) {  // the last group: its padding stands for zero bits
       group_ <<= 6 * (4 - inGroup_);
-      bytes_.push_back(static_cast<std::uint8_t>(group_ >> 16));
-      if (pad_ == 1) bytes_.push_back(static_cast<std::uint8_t>(group_ >> 8));
+      const std::uint8_t last[2] = {static_cast<std::uint8_t>(group_ >> 16),
+                                    static_cast<std::uint8_t>(group_ >> 8)};
+      pngReader_->Feed(last, pad_ == 1 ? 2 : 1);
     }
-    return std::move(bytes_);
+    return pngReader_->Finish();
   }
 
  private:
@@ -96,40 +117,82 @@ class DataText {
     }
   }
 
-  void Base64(std::string_view p) {
-    // Room for what the piece decodes to, written through a pointer and cut back after.
-    const std::size_t had = bytes_.size();
-    if (png_) bytes_.resize(had + p.size() / 4 * 3 + 3);
-    std::uint8_t* out = bytes_.data() + had;
-    for (const char ch : p) {
-      const auto c = static_cast<unsigned char>(ch);
-      const int v = kBase64Values[c];
-      if (v >= 0 && pad_ == 0) {
-        if (!png_) continue;
-        group_ = group_ << 6 | static_cast<std::uint32_t>(v);
-        if (++inGroup_ == 4) {
-          out[0] = static_cast<std::uint8_t>(group_ >> 16);
-          out[1] = static_cast<std::uint8_t>(group_ >> 8);
-          out[2] = static_cast<std::uint8_t>(group_);
-          out += 3;
-          inGroup_ = 0;
-        }
-      } else if (c == '=') {
-        ++pad_;
-      } else {
-        base64_ = false;
-        break;
+  // One character that is no part of a whole group of four; false once the text is no Base64.
+  bool Character(unsigned char c) {
+    const int v = kBase64Values[c];
+    if (v >= 0 && pad_ == 0) {
+      group_ = group_ << 6 | static_cast<std::uint32_t>(v);
+      if (++inGroup_ == 4) {
+        Put(group_);
+        inGroup_ = 0;
       }
+    } else if (c == '=') {
+      ++pad_;
+    } else {
+      base64_ = false;
     }
-    if (png_) bytes_.resize(static_cast<std::size_t>(out - bytes_.data()));
+    return base64_;
   }
 
+  void Put(std::uint32_t group) {
+    std::uint8_t* o = out_.data() + outFilled_;
+    o[0] = static_cast<std::uint8_t>(group >> 16);
+    o[1] = static_cast<std::uint8_t>(group >> 8);
+    o[2] = static_cast<std::uint8_t>(group);
+    outFilled_ += 3;
+    if (outFilled_ == out_.size()) Flush();
+  }
+
+  // The decoded bytes to the PNG's reader; of any other Base64 they are not kept.
+  void Flush() {
+    if (png_ && outFilled_ > 0) pngReader_->Feed(out_.data(), outFilled_);
+    outFilled_ = 0;
+  }
+
+  void Base64(std::string_view p) {
+    const auto* s = reinterpret_cast<const unsigned char*>(p.data());
+    const std::size_t n = p.size();
+    std::size_t at = 0;
+    // A group begun in the piece before, then whole groups, four characters at a time.
+    while (at < n && (inGroup_ != 0 || pad_ != 0))
+      if (!Character(s[at++])) return;
+    while (at + 4 <= n) {
+      // As many groups as there are, or as the buffer has room for.
+      const std::size_t groups = std::min((n - at) / 4, (out_.size() - outFilled_) / 3);
+      if (groups == 0) {
+        Flush();
+        continue;
+      }
+      const unsigned char* in = s + at;
+      const unsigned char* const stop = in + 4 * groups;
+      std::uint8_t* o = out_.data() + outFilled_;
+      for (; in < stop; in += 4, o += 3) {
+        const std::uint32_t group = kGroupBits[0][in[0]] | kGroupBits[1][in[1]] |
+                                    kGroupBits[2][in[2]] | kGroupBits[3][in[3]];
+        if ((group & kNotBase64) != 0) break;
+        o[0] = static_cast<std::uint8_t>(group >> 16);
+        o[1] = static_cast<std::uint8_t>(group >> 8);
+        o[2] = static_cast<std::uint8_t>(group);
+      }
+      at = static_cast<std::size_t>(in - s);
+      outFilled_ = static_cast<std::size_t>(o - out_.data());
+      if (in < stop) break;  // a character of no whole group: taken one at a time
+    }
+    while (at < n)
+      if (!Character(s[at++])) return;
+    Flush();
+  }
+
+  PngScratch& scratch_;
   std::uint64_t length_ = 0;
   int hexNeeded_ = 0;
   bool percent_ = true, base64_ = true, png_ = false;
   int pad_ = 0, inGroup_ = 0;
   std::uint32_t group_ = 0;
-  std::vector<std::uint8_t> bytes_;
+  std::optional<PngPixelReader> pngReader_;
+  std::array<std::uint8_t, std::size_t{3} << 10>
+      out_{};  // decoded bytes on their way to the reader
+  std::size_t outFilled_ = 0;
 };
 
 // What one DATA holds, as read back.
@@ -167,7 +230,7 @@ struct Part {
 
 class PartReader final : public platform::XmlEvents {
  public:
-  explicit PartReader(Part& part) : part_(part) {}
+  PartReader(Part& part, PngScratch& scratch) : part_(part), scratch_(scratch) {}
 
   void Start(std::string_view name, const platform::XmlAttributes& attributes) override {
     if (!open_.empty()) {
@@ -192,7 +255,7 @@ class PartReader final : public platform::XmlEvents {
       if (checkControls_) Controls(value);
       Current().digest.Attribute(n, value);
     }
-    if (level == 3 && name == "DATA" && open_[2].name == "ClipData") data_.emplace();
+    if (level == 3 && name == "DATA" && open_[2].name == "ClipData") data_.emplace(scratch_);
   }
 
   void End() override {
@@ -213,9 +276,9 @@ class PartReader final : public platform::XmlEvents {
       d.empty = data_->Empty();
       d.percent = data_->Percent();
       d.base64 = data_->Base64();
-      if (auto png = data_->Png()) {
+      if (auto pixels = data_->Png()) {
         d.png = true;
-        d.pixels = DecodePngPixels(png->data(), png->size());
+        d.pixels = std::move(*pixels);
       }
       current.data.push_back(std::move(d));
       data_.reset();
@@ -258,6 +321,7 @@ class PartReader final : public platform::XmlEvents {
   }
 
   Part& part_;
+  PngScratch& scratch_;
   const bool checkControls_ = !platform::XmlParserRefusesControlCharacters();
   std::vector<Element> open_;
   bool in_ = false;  // inside an element below the root
@@ -287,7 +351,20 @@ std::int64_t NextElementStart(std::FILE* file, std::int64_t from, std::int64_t s
   return size;
 }
 
-void ReadPart(const std::string& path, Part& part, bool first, bool last) {
+// The line ends in a piece of the file: few, so found by memchr rather than byte by byte.
+std::int64_t LineEnds(const char* text, std::size_t size) {
+  std::int64_t lines = 0;
+  const char* const end = text + size;
+  while (text < end) {
+    text = static_cast<const char*>(std::memchr(text, '\n', static_cast<std::size_t>(end - text)));
+    if (text == nullptr) break;
+    ++lines;
+    ++text;
+  }
+  return lines;
+}
+
+void ReadPart(const std::string& path, Part& part, bool first, bool last, PngScratch& scratch) {
   std::FILE* file = platform::OpenForReading(path);
   if (file == nullptr) {
     part.readFailure = "the file cannot be opened";
@@ -296,32 +373,55 @@ void ReadPart(const std::string& path, Part& part, bool first, bool last) {
   // A part after the first lies within the root, and one before the last is closed with it.
   const std::string open = first ? "" : "<" + std::string(kRoot) + ">";
   const std::string close = last ? "" : "</" + std::string(kRoot) + ">";
-  const auto bytes = static_cast<std::size_t>(part.end - part.begin);
-  // Not zeroed first: every byte is written below.
-  const std::size_t total = open.size() + bytes + close.size();
-  const std::unique_ptr<char[]> buffer(new char[total]);
-  char* const text = buffer.get();
-  // NOLINTNEXTLINE(bugprone-not-null-terminated-result): the parser takes the text by its length
-  std::memcpy(text, open.data(), open.size());
-  const bool read =
-      platform::SeekTo(file, part.begin) && std::fread(text + open.size(), 1, bytes, file) == bytes;
-  std::fclose(file);
-  if (!read) {
+  if (!platform::SeekTo(file, part.begin)) {
+    std::fclose(file);
     part.readFailure = "the file cannot be read";
     return;
   }
-  // NOLINTNEXTLINE(bugprone-not-null-terminated-result): the parser takes the text by its length
-  std::memcpy(text + open.size() + bytes, close.data(), close.size());
-  part.lines = std::count(text, text + total, '\n');
-  PartReader reader(part);
+  // The part read a piece at a time into one buffer (not zeroed: only what is read is handed on),
+  // so that a part of any size takes that much memory.
+  constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
+  const std::unique_ptr<char[]> buffer(new char[kPieceBytes]);
+  auto left = static_cast<std::size_t>(part.end - part.begin);
+  enum class Next { Open, File, Close, Done } next = Next::Open;
+  struct ReadFailed {};
+  const platform::XmlPieces pieces = [&]() -> std::string_view {
+    switch (next) {
+      case Next::Open:
+        next = Next::File;
+        if (!open.empty()) return open;
+        [[fallthrough]];
+      case Next::File:
+        if (left > 0) {
+          const std::size_t want = std::min(left, kPieceBytes);
+          if (std::fread(buffer.get(), 1, want, file) != want) throw ReadFailed{};
+          left -= want;
+          part.lines += LineEnds(buffer.get(), want);
+          return {buffer.get(), want};
+        }
+        next = Next::Close;
+        [[fallthrough]];
+      case Next::Close:
+        next = Next::Done;
+        if (!close.empty()) return close;
+        [[fallthrough]];
+      case Next::Done:
+        return {};
+    }
+    return {};
+  };
+  PartReader reader(part, scratch);
   try {
-    platform::ParseXml(text, total, reader);
+    platform::ParseXml(pieces, reader);
+  } catch (const ReadFailed&) {
+    part.readFailure = "the file cannot be read";
   } catch (const platform::XmlParseError& e) {
     part.failure = e;
     if (!first && e.line <= 1) part.failure->column -= static_cast<long>(open.size());
   } catch (const std::exception& e) {
     part.readFailure = e.what();
   }
+  std::fclose(file);
 }
 
 // Which element below the root (counted from 0) a line lies in, and the name of the element the
@@ -511,9 +611,11 @@ ExportCheck CheckExport(const std::string& path, const WrittenDigests& written,
   const unsigned threads = std::max(
       1u, std::min<unsigned>(platform::UsableCores(), static_cast<unsigned>(parts.size())));
   std::atomic<std::size_t> next{0};
+  WholeImageBudget budget(kWholeImageBytes);
   const auto work = [&] {
+    PngScratch scratch(budget);
     for (std::size_t i = next++; i < parts.size(); i = next++)
-      ReadPart(path, parts[i], i == 0, i + 1 == parts.size());
+      ReadPart(path, parts[i], i == 0, i + 1 == parts.size(), scratch);
   };
   std::vector<std::thread> workers;
   for (unsigned t = 1; t < threads; ++t) workers.emplace_back(work);

@@ -1,5 +1,7 @@
 #include "export/pixel_digest.h"
 
+#include <array>
+#include <cstring>
 #include <vector>
 
 #include "image/checksums.h"
@@ -17,20 +19,23 @@ std::uint32_t PixelDigest(const image::Bitmap& b) {
   const bool indexed = b.bitsPerPixel <= 8;
   const std::size_t rowBytes = indexed ? width : width * 3;
   PixelDigestBuilder digest;
-  std::vector<std::uint8_t> rgb(indexed ? width * 3 : 0);
+  // An index's colour as the bytes R, G, B and one more, written four bytes at a time, the
+  // fourth overwritten by the next pixel (the row has a byte to spare).
+  std::array<std::uint32_t, 256> colours{};
+  for (std::size_t i = 0; indexed && i < colours.size() && i < b.colorTable.size(); ++i) {
+    const image::RgbQuad c = b.colorTable[i];
+    const std::uint8_t bytes[4] = {c.red, c.green, c.blue, 0};
+    std::memcpy(&colours[i], bytes, 4);
+  }
+  std::vector<std::uint8_t> rgb(indexed ? width * 3 + 1 : 0);
   const auto feed = [&](const std::uint8_t* row) {
     if (!indexed) {
       digest.Row(row, rowBytes);
       return;
     }
-    for (std::size_t x = 0; x < width; ++x) {
-      const image::RgbQuad c =
-          row[x] < b.colorTable.size() ? b.colorTable[row[x]] : image::RgbQuad{};
-      rgb[3 * x] = c.red;
-      rgb[3 * x + 1] = c.green;
-      rgb[3 * x + 2] = c.blue;
-    }
-    digest.Row(rgb.data(), rgb.size());
+    std::uint8_t* o = rgb.data();
+    for (std::size_t x = 0; x < width; ++x, o += 3) std::memcpy(o, &colours[row[x]], 4);
+    digest.Row(rgb.data(), width * 3);
   };
   if (b.storedRows) {
     // A few rows at a time from the file, as the encoder reads them.

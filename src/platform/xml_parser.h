@@ -3,6 +3,7 @@
 // one on each thread.
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -35,9 +36,13 @@ class XmlParseError : public std::runtime_error {
   bool invalidCharacter;  // a character XML does not allow, such as a raw control character
 };
 
-// Parses the bytes as one whole document. Raises XmlParseError where it is not well-formed, or
-// std::runtime_error when the parser cannot be had.
-void ParseXml(const char* data, std::size_t size, XmlEvents& events);
+// The document's next piece, empty at its end; what it raises ends the parse and is passed on.
+using XmlPieces = std::function<std::string_view()>;
+
+// Parses the pieces as one whole document, libxml2 a piece at a time (so a document of any size
+// is never held whole), XmlLite over all of them gathered. Raises XmlParseError where it is not
+// well-formed, or std::runtime_error when the parser cannot be had.
+void ParseXml(const XmlPieces& pieces, XmlEvents& events);
 
 // Whether the parser refuses every character XML does not allow (libxml2 does; XmlLite under
 // Wine lets raw control characters pass).

@@ -1,6 +1,7 @@
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <optional>
@@ -61,7 +62,7 @@ void OnError(void* ctx, xmlErrorPtr e) {
 
 }  // namespace
 
-void ParseXml(const char* data, std::size_t size, XmlEvents& events) {
+void ParseXml(const XmlPieces& pieces, XmlEvents& events) {
   xmlSAXHandler sax;
   std::memset(&sax, 0, sizeof sax);
   sax.initialized = XML_SAX2_MAGIC;
@@ -79,9 +80,13 @@ void ParseXml(const char* data, std::size_t size, XmlEvents& events) {
   xmlCtxtUseOptions(ctx, XML_PARSE_NONET | XML_PARSE_HUGE);
   constexpr std::size_t kPiece = std::size_t{1} << 22;
   try {
-    for (std::size_t at = 0; at < size && !state.error; at += kPiece) {
-      const std::size_t n = std::min(kPiece, size - at);
-      if (xmlParseChunk(ctx, data + at, static_cast<int>(n), 0) != 0 && !state.error) break;
+    bool stopped = false;  // the parser refused a piece without telling why
+    for (std::string_view piece = pieces(); !piece.empty() && !state.error && !stopped;
+         piece = pieces()) {
+      for (std::size_t at = 0; at < piece.size() && !state.error && !stopped; at += kPiece) {
+        const std::size_t n = std::min(kPiece, piece.size() - at);
+        stopped = xmlParseChunk(ctx, piece.data() + at, static_cast<int>(n), 0) != 0;
+      }
     }
     if (!state.error) xmlParseChunk(ctx, nullptr, 0, 1);
   } catch (...) {

@@ -5,6 +5,7 @@
 #include <xmllite.h>
 
 #include <cstring>
+#include <string>
 
 #include "platform/win_text.h"
 #include "platform/xml_parser.h"
@@ -53,20 +54,25 @@ std::string Text(IXmlReader& r, bool name) {
 
 }  // namespace
 
-void ParseXml(const char* data, std::size_t size, XmlEvents& events) {
+void ParseXml(const XmlPieces& pieces, XmlEvents& events) {
   const Library library;
   if (library.module == nullptr)
     throw std::runtime_error("the system's XML reader (xmllite.dll) cannot be loaded");
   const auto create = reinterpret_cast<CreateReaderFn>(
       reinterpret_cast<void (*)()>(GetProcAddress(library.module, "CreateXmlReader")));
   if (create == nullptr) throw std::runtime_error("the system's XML reader has no CreateXmlReader");
-  // A stream over a copy of the bytes in global memory, which the stream frees.
+  // The pieces gathered, then a stream over a copy of them in global memory, which the stream
+  // frees.
+  std::string data;
+  for (std::string_view piece = pieces(); !piece.empty(); piece = pieces()) data.append(piece);
+  const std::size_t size = data.size();
   Released<IStream> stream;
   if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size == 0 ? 1 : size)) {
     if (void* at = GlobalLock(memory)) {
-      std::memcpy(at, data, size);
+      std::memcpy(at, data.data(), size);
       GlobalUnlock(memory);
     }
+    std::string().swap(data);
     if (FAILED(CreateStreamOnHGlobal(memory, TRUE, &stream.p))) {
       GlobalFree(memory);
     } else {

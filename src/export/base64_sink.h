@@ -10,8 +10,10 @@
 
 namespace qb {
 
-// Text gathered before it is handed on.
-inline constexpr std::size_t kBase64TextPieceBytes = std::size_t{1} << 20;
+// Text gathered before it is handed on: little, so that a PNG's text goes into the export while
+// its later segments are compressed (by the worker handing its pieces on), not after its last
+// one on the caller's thread while the other workers wait, and is held in pages used before.
+inline constexpr std::size_t kBase64TextPieceBytes = std::size_t{1} << 16;
 
 // Whole groups of three bytes are encoded at once, the one or two left over wait for the next
 // piece or Finish. The text goes to emit in pieces of about kBase64TextPieceBytes (the last one

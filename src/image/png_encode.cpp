@@ -130,7 +130,8 @@ std::uint64_t PngBytesBound(const Bitmap& bitmap) {
   // a little per segment and the other chunks are room to spare.
   const png::RowFormat format = png::RowFormatOf(bitmap);
   const std::uint64_t scanlines = ScanlineBytes(bitmap, format);
-  const std::uint64_t segments = scanlines / png::kSegmentBytes + 1;
+  const std::uint64_t segments =
+      png::SegmentCut(static_cast<std::size_t>(bitmap.height), format.rowBytes + 1).size();
   return scanlines + scanlines / 8 + 64 * segments + 2048;
 }
 

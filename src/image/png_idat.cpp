@@ -14,10 +14,6 @@
 namespace qb::image::png {
 namespace {
 
-std::size_t RowsPerSegment(const RowFormat& format) {
-  return std::max<std::size_t>(1, kSegmentBytes / (format.rowBytes + 1));
-}
-
 struct Segment {
   std::size_t firstRow = 0, rows = 0;
   std::uint32_t adler = 1;  // of the segment's scanlines
@@ -71,15 +67,28 @@ void CompressSegment(const Bitmap& bitmap, const RowFormat& format, bool first, 
 
 }  // namespace
 
+std::vector<SegmentSpan> SegmentCut(std::size_t height, std::size_t lineBytes) {
+  const std::size_t full = std::max<std::size_t>(1, kSegmentBytes / lineBytes);
+  const std::size_t fine = std::max<std::size_t>(1, full / kFineTailSplit);
+  const std::size_t tail = height >= kFineTailFrom * full ? kFineTailSegments * full : 0;
+  std::vector<SegmentSpan> cut;
+  cut.reserve((height - tail + full - 1) / full + (tail + fine - 1) / fine);
+  for (std::size_t first = 0; first < height - tail; first += full)
+    cut.push_back({first, std::min(full, height - tail - first)});
+  for (std::size_t first = height - tail; first < height; first += fine)
+    cut.push_back({first, std::min(fine, height - first)});
+  return cut;
+}
+
 void CompressImageData(const Bitmap& bitmap, const RowFormat& format, PngWorkers& pool,
                        deflate::Backend backend, const PieceConsumer& consume) {
   const auto height = static_cast<std::size_t>(bitmap.height);
   const std::size_t lineBytes = format.rowBytes + 1;
-  const std::size_t rowsPerSegment = RowsPerSegment(format);
-  std::vector<Segment> segments((height + rowsPerSegment - 1) / rowsPerSegment);
+  const std::vector<SegmentSpan> cut = SegmentCut(height, lineBytes);
+  std::vector<Segment> segments(cut.size());
   for (std::size_t i = 0; i < segments.size(); ++i) {
-    segments[i].firstRow = i * rowsPerSegment;
-    segments[i].rows = std::min(rowsPerSegment, height - segments[i].firstRow);
+    segments[i].firstRow = cut[i].firstRow;
+    segments[i].rows = cut[i].rows;
   }
 
   // The pieces leave in order: whoever finishes the segment the stream waits for hands it on,

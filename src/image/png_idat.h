@@ -2,7 +2,8 @@
 //
 // A bitmap is cut into segments of about kSegmentBytes of scanlines, a cut that depends only on
 // its size; each segment is filtered and compressed on its own, and the segments are joined in
-// order. So the stream is the same byte for byte whatever the number of threads.
+// order. So the stream is the same byte for byte whatever the number of threads. The last rows of
+// a large bitmap are cut finer (SegmentCut), so that its end keeps every worker busy.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +18,19 @@
 namespace qb::image::png {
 
 inline constexpr std::size_t kSegmentBytes = std::size_t{1} << 18;
+
+// The rows of one segment.
+struct SegmentSpan {
+  std::size_t firstRow = 0, rows = 0;
+};
+
+// The segments of a bitmap of that many rows of lineBytes of scanline each, top to bottom.
+// Segments of kSegmentBytes; on a bitmap of at least kFineTailFrom of them, the rows of the last
+// kFineTailSegments are cut into segments a kFineTailSplit-th the size. The workers end their last
+// full segments at different moments; the small ones left are shared among them meanwhile, so
+// that the bitmap's end waits for a small segment, not a full one.
+inline constexpr std::size_t kFineTailFrom = 8, kFineTailSegments = 3, kFineTailSplit = 4;
+std::vector<SegmentSpan> SegmentCut(std::size_t height, std::size_t lineBytes);
 
 // One piece of the zlib stream, with the CRC-32 of its bytes; each goes into one IDAT chunk.
 struct StreamPiece {

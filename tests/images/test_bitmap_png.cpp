@@ -12,6 +12,7 @@
 #include "image/images.h"
 #include "image/png_content.h"
 #include "image/png_encode.h"
+#include "image/png_idat.h"
 #include "image/png_paeth.h"
 #include "images/bmp_builder.h"
 #include "images/png_bytes.h"
@@ -288,6 +289,37 @@ TEST(BitmapToPng, EachContentTakesItsFilter) {
     for (const auto backend : {deflate::Backend::Fastest, deflate::Backend::Zlib}) {
       EXPECT_EQ(FilterBytes(test::PngBytes(c.bitmap, 1, backend), format.rowBytes + 1, 200), want);
     }
+  }
+}
+
+TEST(BitmapToPng, SegmentsCoverTheRowsInOrderAndALargeBitmapEndsInSmallOnes) {
+  struct Case {
+    std::size_t height, lineBytes;
+    std::vector<std::size_t> rows;  // of each segment, top to bottom
+  };
+  // 1920 pixels of 3 bytes: 45 rows a segment, the last 135 rows of a large bitmap in 11s.
+  std::vector<std::size_t> screen(21, 45);
+  screen.insert(screen.end(), 12, 11);
+  screen.push_back(3);
+  const Case cases[] = {
+      {1, 100, {1}},
+      {100, 5761, {45, 45, 10}},
+      {359, 5761, {45, 45, 45, 45, 45, 45, 45, 44}},  // one row short of a fine end
+      {1080, 5761, screen},
+      {8, 300000, {1, 1, 1, 1, 1, 1, 1, 1}},  // rows longer than a segment: one each
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.height) + " rows of " + std::to_string(c.lineBytes));
+    const std::vector<png::SegmentSpan> cut = png::SegmentCut(c.height, c.lineBytes);
+    std::vector<std::size_t> rows;
+    std::size_t next = 0;
+    for (const png::SegmentSpan& s : cut) {
+      EXPECT_EQ(s.firstRow, next);
+      next += s.rows;
+      rows.push_back(s.rows);
+    }
+    EXPECT_EQ(next, c.height);
+    EXPECT_EQ(rows, c.rows);
   }
 }
 

@@ -165,6 +165,7 @@ class CommandsTest : public QObject {
     target->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), target);
     QTest::keyClick(target, static_cast<Qt::Key>(key));
+    WaitForGo(w);
     if (pressed == "go") {
       QCOMPARE(t.dialogs.warnings,
                QStringList{QString::fromStdString(

@@ -193,7 +193,7 @@ class WindowModel {
   bool searching_ = false;
   bool checkingStore_ = false;   // the part-of-store check before a run
   bool checkingExport_ = false;  // the check of the export just written
-  int noteRequest_ = 0;  // counts the paths chosen; a count answers only the latest
+  int noteRequest_ = 0;          // counts the paths chosen; a count answers only the latest
   // Asked to stop once a newer path is chosen, so a count of an older one ends soon.
   std::shared_ptr<std::stop_source> countStop_ = std::make_shared<std::stop_source>();
   std::string storeNote_;                    // the store's line, shown again after a search

@@ -77,22 +77,24 @@ void WindowModel::FindStores() {
   view_.ShowStoreNote(kSearchingStoresText);
   std::vector<platform::StorePlace> places =
       services_.searchPlaces ? services_.searchPlaces() : DefaultSearchPlaces();
-  tasks_.Start(std::chrono::milliseconds(0),
-               [this, places = std::move(places)](
-                   const BackgroundTasks::Post& post,
-                   const std::stop_token& stop) -> BackgroundTasks::Finish {
-                 auto told = std::chrono::steady_clock::now() - kSearchNoteEvery;
-                 StoreSearch found =
-                     qb::FindStores(places, kSearchTime, [&](const std::string& folder) {
-                       const auto now = std::chrono::steady_clock::now();
-                       if (now - told < kSearchNoteEvery) return;
-                       told = now;
-                       post([this, folder] {
-                         if (searching_) view_.ShowStoreNote(kSearchingStoresText + folder);
-                       });
-                     }, stop);
-                 return [this, found = std::move(found)] { OfferFoundStores(found); };
-               });
+  tasks_.Start(
+      std::chrono::milliseconds(0),
+      [this, places = std::move(places)](const BackgroundTasks::Post& post,
+                                         const std::stop_token& stop) -> BackgroundTasks::Finish {
+        auto told = std::chrono::steady_clock::now() - kSearchNoteEvery;
+        StoreSearch found = qb::FindStores(
+            places, kSearchTime,
+            [&](const std::string& folder) {
+              const auto now = std::chrono::steady_clock::now();
+              if (now - told < kSearchNoteEvery) return;
+              told = now;
+              post([this, folder] {
+                if (searching_) view_.ShowStoreNote(kSearchingStoresText + folder);
+              });
+            },
+            stop);
+        return [this, found = std::move(found)] { OfferFoundStores(found); };
+      });
 }
 
 void WindowModel::OfferFoundStores(const StoreSearch& found) {
@@ -120,15 +122,15 @@ void WindowModel::CheckPartOfStoreThenRun() {
   checkingStore_ = true;
   view_.EnableButton(Button::Go, false);
   ShowStoreLine();
-  tasks_.Start(std::chrono::milliseconds(0),
-               [this, dataDir = dataDir_.path](
-                   const BackgroundTasks::Post& /*post*/,
-                   const std::stop_token& stop) -> BackgroundTasks::Finish {
-                 std::optional<PartialStore> partial = PartOfStore(dataDir, stop);
-                 return [this, dataDir, partial = std::move(partial)]() mutable {
-                   PartOfStoreChecked(dataDir, std::move(partial));
-                 };
-               });
+  tasks_.Start(
+      std::chrono::milliseconds(0),
+      [this, dataDir = dataDir_.path](const BackgroundTasks::Post& /*post*/,
+                                      const std::stop_token& stop) -> BackgroundTasks::Finish {
+        std::optional<PartialStore> partial = PartOfStore(dataDir, stop);
+        return [this, dataDir, partial = std::move(partial)]() mutable {
+          PartOfStoreChecked(dataDir, std::move(partial));
+        };
+      });
 }
 
 void WindowModel::PartOfStoreChecked(const std::string& checked,

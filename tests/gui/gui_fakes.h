@@ -3,9 +3,9 @@
 #pragma once
 #include <QDialog>
 #include <QPushButton>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
-#include <QStringList>
 #include <QtGlobal>
 #include <functional>
 #include <optional>

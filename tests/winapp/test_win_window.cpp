@@ -227,10 +227,11 @@ TEST(WinWindowRun, AWholeRunFillsTheLogAndEndsWithDoneAndTheFolderButton) {
 
   PostedActions during;
   bool goEnabled = true, running = false;
-  during.PostWhen([&w] { return w.Model().RunInProgress(); }, [&] {
-    goEnabled = Enabled(w, kGoId);
-    running = w.Model().RunInProgress();
-  });
+  during.PostWhen([&w] { return w.Model().RunInProgress(); },
+                  [&] {
+                    goEnabled = Enabled(w, kGoId);
+                    running = w.Model().RunInProgress();
+                  });
   ClickGo(w);
 
   EXPECT_EQ(during.Done(), 1);  // the window handled its messages while the store was read
@@ -503,8 +504,7 @@ TEST(WinWindowRun, CancelDuringTheRunAsksThenClosesTheWindowWithoutAnExport) {
   s.t.dialogs.answerQuestion = [](const std::string&) { return true; };
   const HWND handle = w.Handle();
   PostedActions during;
-  during.PostWhen([&w] { return w.Model().RunInProgress(); },
-                  [&] { Click(w.Control(kCancelId)); });
+  during.PostWhen([&w] { return w.Model().RunInProgress(); }, [&] { Click(w.Control(kCancelId)); });
   ClickGo(w);
 
   EXPECT_EQ(s.t.dialogs.questions, std::vector<std::string>{window::kStopRunQuestion});

@@ -44,15 +44,17 @@ TEST(ThreadedTasks, WhatATaskPostsAndReturnsRunsWhereRunFinishedIsCalledInOrder)
   std::vector<std::string> ran;
   std::thread::id workedOn;
   Signal returned;
-  tasks.Start(std::chrono::milliseconds(1), [&](const BackgroundTasks::Post& post,
-                                                const std::stop_token&) {
-    workedOn = std::this_thread::get_id();
-    post(
-        [&ran, here] { ran.push_back(std::this_thread::get_id() == here ? "post" : "elsewhere"); });
-    returned.Raise();
-    return BackgroundTasks::Finish(
-        [&ran, here] { ran.push_back(std::this_thread::get_id() == here ? "end" : "elsewhere"); });
-  });
+  tasks.Start(std::chrono::milliseconds(1),
+              [&](const BackgroundTasks::Post& post, const std::stop_token&) {
+                workedOn = std::this_thread::get_id();
+                post([&ran, here] {
+                  ran.push_back(std::this_thread::get_id() == here ? "post" : "elsewhere");
+                });
+                returned.Raise();
+                return BackgroundTasks::Finish([&ran, here] {
+                  ran.push_back(std::this_thread::get_id() == here ? "end" : "elsewhere");
+                });
+              });
   returned.Wait();
   wakes->Wait();
   EXPECT_NE(workedOn, here);

@@ -44,8 +44,8 @@ struct CheckWindow : Window {
 
 struct GoCase {
   const char* name;
-  bool part;      // the data directory is part of the store, else the whole store
-  bool asked;     // the question comes after the check
+  bool part;   // the data directory is part of the store, else the whole store
+  bool asked;  // the question comes after the check
   bool runs;
   const char* summary;  // what the run's summary begins with
 };
@@ -141,8 +141,7 @@ TEST(WindowExportCheck, IsCheckedOffTheWindowsThreadAndItsResultTakesTheLinesPla
   EXPECT_TRUE(m.CheckInProgress());
   EXPECT_FALSE(m.RunInProgress());
   ASSERT_GE(w.view.log.size(), 2u);
-  const std::string summary =
-      "Exported 6 clips in 3 collections to \"" + w.ExportFile() + "\".";
+  const std::string summary = "Exported 6 clips in 3 collections to \"" + w.ExportFile() + "\".";
   EXPECT_EQ(w.view.log[w.view.log.size() - 2], summary);
   EXPECT_EQ(w.view.log.back(), kCheckingExportText);
   EXPECT_EQ(w.view.progress, 100);
@@ -186,25 +185,25 @@ class HeldTasks final : public BackgroundTasks {
  public:
   HeldTasks() : tasks_([this] { Woken(); }) {}
   void Start(std::chrono::milliseconds delay, Work work) override {
-    tasks_.Start(delay, [this, work = std::move(work)](const Post& post,
-                                                       const std::stop_token& stop) {
-      ++working;
-      const Post held = [this, &post, &stop](Finish f) {
-        {
-          std::unique_lock lock(mutex_);
-          ++posted_;
-          changed_.notify_all();
-        }
-        std::mutex m;
-        std::condition_variable_any cv;
-        std::unique_lock lock(m);
-        cv.wait(lock, stop, [] { return false; });  // until the window closes
-        post(std::move(f));
-      };
-      Finish end = work(held, stop);
-      --working;
-      return end;
-    });
+    tasks_.Start(delay,
+                 [this, work = std::move(work)](const Post& post, const std::stop_token& stop) {
+                   ++working;
+                   const Post held = [this, &post, &stop](Finish f) {
+                     {
+                       std::unique_lock lock(mutex_);
+                       ++posted_;
+                       changed_.notify_all();
+                     }
+                     std::mutex m;
+                     std::condition_variable_any cv;
+                     std::unique_lock lock(m);
+                     cv.wait(lock, stop, [] { return false; });  // until the window closes
+                     post(std::move(f));
+                   };
+                   Finish end = work(held, stop);
+                   --working;
+                   return end;
+                 });
   }
   void EndAll() override { tasks_.EndAll(); }
   // Waits until a work has posted (is at work).

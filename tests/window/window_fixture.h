@@ -84,7 +84,7 @@ struct Window {
       }};
   FakeView view;
   FakeTasks tasks;
-  bool backgroundTasks = false;  // true: the store is counted when the test runs `tasks`
+  bool backgroundTasks = false;           // true: the store is counted when the test runs `tasks`
   BackgroundTasks* otherTasks = nullptr;  // when set, the model's tasks instead
   std::unique_ptr<WindowModel> model;
 

@@ -169,9 +169,10 @@ void WindowModel::Go() {
   CheckPartOfStoreThenRun();
 }
 
+// Go is disabled since the check began (disabled again, a view would lose whether it had the
+// focus).
 void WindowModel::Run() {
   running_ = true;
-  view_.EnableButton(Button::Go, false);
   state_.abortRequested = false;
   lastOutcome_.reset();
   writtenExport_.clear();

@@ -172,6 +172,8 @@ class CommandsTest : public QObject {
                    "The export folder \"" + t.home / "gone" +
                    "\" does not exist.  Select another path, then try again.")});
       QVERIFY(w.isVisible());
+      // Disabled while it checks and runs, Go has the focus back after.
+      if (focus == "cmdGo") QCOMPARE(QApplication::focusWidget(), target);
     } else {
       QVERIFY(t.dialogs.warnings.isEmpty());
       QVERIFY(t.dialogs.questions.isEmpty());  // no run in progress: nothing to ask

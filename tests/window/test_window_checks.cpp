@@ -183,7 +183,7 @@ TEST(WindowExportCheck, ClosingWhileItChecksAsksNothingAndStopsIt) {
 // closes.
 class HeldTasks final : public BackgroundTasks {
  public:
-  HeldTasks() : tasks_([this] { Woken(); }) {}
+  HeldTasks() : tasks_([] {}) {}  // the test never runs what the tasks hand over
   void Start(std::chrono::milliseconds delay, Work work) override {
     tasks_.Start(delay,
                  [this, work = std::move(work)](const Post& post, const std::stop_token& stop) {
@@ -214,7 +214,6 @@ class HeldTasks final : public BackgroundTasks {
   std::atomic<int> working{0};
 
  private:
-  void Woken() {}
   std::mutex mutex_;
   std::condition_variable changed_;
   int posted_ = 0;
@@ -224,8 +223,8 @@ class HeldTasks final : public BackgroundTasks {
 TEST(WindowClose, StopsTheCountAndTheSearchAtWorkAndWaitsForThem) {
   for (const bool search : {false, true}) {
     SCOPED_TRACE(search ? "search" : "count");
+    HeldTasks held;  // outlives the model, which ends its tasks when destroyed
     Window w;
-    HeldTasks held;
     w.otherTasks = &held;
     WindowModel& m = w.Start();
     if (search) {

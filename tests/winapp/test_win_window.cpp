@@ -594,6 +594,7 @@ TEST(WinWindowKeys, EnterAndEscape) {
     SetFocus(w.Control(c.focus));
     MSG key{w.Control(c.focus), WM_KEYDOWN, c.key, 0, 0, {}};
     EXPECT_TRUE(w.HandleKey(key));
+    WaitForGo(w);
     // Go without a data directory: the run's warning; Cancel: the window closed.
     EXPECT_EQ(t.dialogs.warnings.size(), c.goPressed ? 1u : 0u) << c.focus << " " << c.key;
     EXPECT_EQ(w.IsOpen(), c.goPressed) << c.focus << " " << c.key;

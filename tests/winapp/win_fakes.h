@@ -344,7 +344,8 @@ class PostedActions {
   PostedActions& operator=(const PostedActions&) = delete;
 
   void Post(std::function<void()> action) { PostWhen({}, std::move(action)); }
-  // The action waits (posted again at each pass) until `when` holds: during a run, say.
+  // The action waits until `when` holds (during a run, say), looked at again on a timer, whose
+  // message comes only when no other is waiting, so it holds back no input.
   void PostWhen(std::function<bool()> when, std::function<void()> action) {
     actions_.push_back(std::move(action));
     whens_.push_back(std::move(when));
@@ -355,13 +356,14 @@ class PostedActions {
  private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* self = reinterpret_cast<PostedActions*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (message == WM_APP && self != nullptr &&
+    if ((message == WM_APP || message == WM_TIMER) && self != nullptr &&
         self->done_ < static_cast<int>(self->actions_.size())) {
       const auto& when = self->whens_[static_cast<std::size_t>(self->done_)];
       if (when && !when()) {
-        PostMessageW(window, WM_APP, 0, 0);
+        SetTimer(window, 1, USER_TIMER_MINIMUM, nullptr);
         return 0;
       }
+      KillTimer(window, 1);
       self->actions_[static_cast<std::size_t>(self->done_++)]();
       return 0;
     }

@@ -2,6 +2,7 @@
 // changed file, or one the format made unreadable, does not hold what was written.
 #include <gtest/gtest.h>
 
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,13 @@ TEST_F(Check, TheSampleStoresExportHoldsWhatWasWritten) {
   const ExportCheck c = CheckChanged(Convert(kSampleStore));
   EXPECT_TRUE(c.Passed()) << Joined(c);
   EXPECT_EQ(ExportCheckText(c), "Verified: 3 collections, 8 clips, 11 items, 1 image");
+  // Asked to stop, it reads nothing more and never passes.
+  std::stop_source stop;
+  stop.request_stop();
+  const ExportCheck stopped = CheckExport(exportFile, digests, 300, stop.get_token());
+  EXPECT_FALSE(stopped.Passed());
+  EXPECT_EQ(stopped.problems, std::vector<std::string>{"the check of \"" + exportFile +
+                                                       "\" was stopped before its end"});
 }
 
 TEST_F(Check, AnExportChangedByOneByteFailsNamingThePlace) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stop_token>
 #include <string>
 
 #include "fixtures/temp_dir.h"
@@ -50,6 +51,11 @@ TEST_F(StoreRoot, TheCensusCountsTheCollectionsTheWalkReadsAndTheClipsTheirHeade
   EXPECT_GT(c.lastChange, 0);
   EXPECT_EQ(CensusOf(store + "/A").collections, 2);
   EXPECT_EQ(CensusOf(tmp / "missing").collections, 0);
+  // A count asked to stop reads no further.
+  std::stop_source stop;
+  stop.request_stop();
+  EXPECT_EQ(CensusOf(store, stop.get_token()).collections, 0);
+  EXPECT_FALSE(PartOfStore(store + "/A", stop.get_token()).has_value());
 }
 
 TEST_F(StoreRoot, TheSuggestionNamesTheTopmostFolderWhoseCollectionsIncludeTheOneGiven) {

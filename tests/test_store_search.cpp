@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <stop_token>
 #include <string>
 
 #include "fixtures/temp_dir.h"
@@ -92,6 +93,19 @@ TEST(StoreSearch, AFolderWithThreeStoresAtDifferentDepthsListsEachOnceByItsRoot)
   const StoreSearch none = FindStores({{t, kSearchLevels}}, std::chrono::seconds(0));
   EXPECT_TRUE(none.stoppedEarly);
   EXPECT_TRUE(none.stores.empty());
+  // A stop asked for while it searches ends it as the time does, at the next folder.
+  std::stop_source stop;
+  std::vector<std::string> enteredBeforeStop;
+  const StoreSearch stopped = FindStores(
+      {{t, kSearchLevels}}, kSearchTime,
+      [&](const std::string& folder) {
+        enteredBeforeStop.push_back(folder);
+        stop.request_stop();
+      },
+      stop.get_token());
+  EXPECT_TRUE(stopped.stoppedEarly);
+  EXPECT_EQ(enteredBeforeStop.size(), 1u);
+  EXPECT_TRUE(stopped.stores.empty());
 }
 
 #ifndef _WIN32

@@ -588,7 +588,7 @@ class Comparison {
 }  // namespace
 
 ExportCheck CheckExport(const std::string& path, const WrittenDigests& written,
-                        std::int64_t partBytes) {
+                        std::int64_t partBytes, const std::stop_token& stop) {
   std::FILE* file = platform::OpenForReading(path);
   if (file == nullptr) {
     ExportCheck c;
@@ -599,7 +599,7 @@ ExportCheck CheckExport(const std::string& path, const WrittenDigests& written,
   // The parts: each begins where an element below the root does, near a multiple of partBytes.
   std::vector<Part> parts;
   std::int64_t begin = 0;
-  while (begin < size) {
+  while (begin < size && !stop.stop_requested()) {
     const std::int64_t end =
         begin + partBytes >= size ? size : NextElementStart(file, begin + partBytes, size);
     parts.push_back(Part{begin, end, {}, {}, {}, {}, 0, 0, true});
@@ -614,13 +614,18 @@ ExportCheck CheckExport(const std::string& path, const WrittenDigests& written,
   WholeImageBudget budget(kWholeImageBytes);
   const auto work = [&] {
     PngScratch scratch(budget);
-    for (std::size_t i = next++; i < parts.size(); i = next++)
+    for (std::size_t i = next++; i < parts.size() && !stop.stop_requested(); i = next++)
       ReadPart(path, parts[i], i == 0, i + 1 == parts.size(), scratch);
   };
   std::vector<std::thread> workers;
   for (unsigned t = 1; t < threads; ++t) workers.emplace_back(work);
   work();
   for (auto& w : workers) w.join();
+  if (stop.stop_requested()) {
+    ExportCheck c;
+    c.problems.push_back("the check of \"" + path + "\" was stopped before its end");
+    return c;
+  }
   return Comparison(path, written.Elements()).Compare(parts);
 }
 

@@ -3,6 +3,7 @@
 // element's text as written, every DATA text decodable, every PNG decoding to its bitmap's pixels.
 #pragma once
 #include <cstdint>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -25,10 +26,11 @@ inline constexpr std::size_t kMostProblems = 10;
 
 // The file is read in parts of about partBytes, each beginning where an element below the root
 // does, each parsed on a thread of its own (within a root element of its own: only the first
-// holds the declaration, only the last the root's end tag).
+// holds the declaration, only the last the root's end tag). A stop asked for ends it after the
+// parts being parsed, with a problem that says so (never a pass).
 inline constexpr std::int64_t kPartBytes = std::int64_t{2} << 20;
 ExportCheck CheckExport(const std::string& path, const WrittenDigests& written,
-                        std::int64_t partBytes = kPartBytes);
+                        std::int64_t partBytes = kPartBytes, const std::stop_token& stop = {});
 
 // "Verified: 12 collections, 4,531 clips, 9,021 items, 38 images", or the problems, one a line,
 // after "The export does not hold what was written:".

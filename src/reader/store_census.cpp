@@ -9,9 +9,9 @@
 
 namespace qb {
 
-StoreCensus CensusOf(const std::string& dataDirectory) {
+StoreCensus CensusOf(const std::string& dataDirectory, const std::stop_token& stop) {
   StoreCensus census;
-  for (const ListedCollection& c : ListStore(dataDirectory).collections) {
+  for (const ListedCollection& c : ListStore(dataDirectory, stop).collections) {
     ++census.collections;
     census.clips += c.clips;
     census.bytes += c.bytes;

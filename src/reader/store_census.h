@@ -3,6 +3,7 @@
 // their folders and when the newest of those changed.
 #pragma once
 #include <cstdint>
+#include <stop_token>
 #include <string>
 
 namespace qb {
@@ -15,8 +16,9 @@ struct StoreCensus {
 };
 
 // The collection folders are those of the store's plan, as the walk reads them; links are
-// followed only into the data directory. A folder that cannot be read counts nothing.
-StoreCensus CensusOf(const std::string& dataDirectory);
+// followed only into the data directory. A folder that cannot be read counts nothing; a stop asked
+// for ends the count soon, short of the rest.
+StoreCensus CensusOf(const std::string& dataDirectory, const std::stop_token& stop = {});
 
 // Whether the folder holds a collection file (any letter case).
 bool HoldsCollectionFile(const std::string& folder);

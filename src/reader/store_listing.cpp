@@ -26,16 +26,16 @@ void ReadHeader(const std::string& path, ListedCollection& listed) {
 
 }  // namespace
 
-StoreListing ListStore(const std::string& dataDirectory) {
+StoreListing ListStore(const std::string& dataDirectory, const std::stop_token& stop) {
   StoreListing listing;
   const auto root = platform::RootOf(dataDirectory);
   if (!root) return listing;
-  const StorePlan plan = PlanStore(dataDirectory, &*root);
+  const StorePlan plan = PlanStore(dataDirectory, &*root, stop);
   listing.opened = plan.opened;
   listing.whyNotOpened = plan.whyNotOpened;
   std::string base = dataDirectory;
   if (!platform::EndsWithSeparator(base)) base += platform::kPathSeparator;
-  for (std::size_t i = 1; i < plan.folders.size(); ++i) {
+  for (std::size_t i = 1; i < plan.folders.size() && !stop.stop_requested(); ++i) {
     const std::vector<const PlannedFile*> files = plan.ReadableFiles(i);
     if (files.empty()) continue;  // no collection folder
     ListedCollection listed;

@@ -3,6 +3,7 @@
 // folder that the readers may read.
 #pragma once
 #include <cstdint>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ struct StoreListing {
 
 // Plans the store below the data directory (links followed only into it) and reads each
 // collection file's header; the data directory's own collection file is never read, as in a run.
-StoreListing ListStore(const std::string& dataDirectory);
+// A stop asked for ends it soon, with only the collections listed so far.
+StoreListing ListStore(const std::string& dataDirectory, const std::stop_token& stop = {});
 
 }  // namespace qb

@@ -65,7 +65,8 @@ PlannedFolder PlanFolder(const platform::DirHandle& handle, const platform::DirR
   return folder;
 }
 
-StorePlan PlanStore(const std::string& directory, const platform::DirRoot* root) {
+StorePlan PlanStore(const std::string& directory, const platform::DirRoot* root,
+                    const std::stop_token& stop) {
   StorePlan plan;
   auto handle = platform::DirHandle::Open(directory, &plan.whyNotOpened);
   if (!handle) return plan;
@@ -84,9 +85,9 @@ StorePlan PlanStore(const std::string& directory, const platform::DirRoot* root)
     const std::size_t s = nextStep.back()++;
     std::string whyNot;
     const platform::DirHandle* here =
-        s < folders[at].steps.size() ? open.Deepest(&whyNot) : nullptr;
+        s < folders[at].steps.size() && !stop.stop_requested() ? open.Deepest(&whyNot) : nullptr;
     if (here == nullptr) {
-      // Done, or the folder is gone since it was entered: the steps not taken are dropped.
+      // Done, stopped, or the folder is gone since it was entered: the steps not taken are dropped.
       folders[at].steps.resize(std::min(s, folders[at].steps.size()));
       folders[at].end = folders.size();
       if (folders[at].identity) onPath.erase(*folders[at].identity);

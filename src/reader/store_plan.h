@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -77,8 +78,10 @@ struct StorePlan {
   std::string RelativeFolder(std::size_t index) const;
 };
 
-// Plans the store below the data directory; links are followed only into root, when given.
-StorePlan PlanStore(const std::string& directory, const platform::DirRoot* root);
+// Plans the store below the data directory; links are followed only into root, when given. A stop
+// asked for ends the plan at the next folder, short of the rest.
+StorePlan PlanStore(const std::string& directory, const platform::DirRoot* root,
+                    const std::stop_token& stop = {});
 
 // One folder as the plan holds it: its listing, the candidate files among it (with files) and its
 // subdirectories as steps not yet taken (the walk decides them).

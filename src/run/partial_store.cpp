@@ -31,9 +31,11 @@ std::string WithoutSeparator(std::string path) {
 }
 
 // Whether a subfolder of the parent other than the data directory is a collection folder.
-bool CollectionsBeside(const std::string& parent, const std::string& dataDir) {
+bool CollectionsBeside(const std::string& parent, const std::string& dataDir,
+                       const std::stop_token& stop) {
   const auto self = platform::IdentityOf(dataDir);
   for (const std::string& name : ListSubdirectories(parent)) {
+    if (stop.stop_requested()) return false;
     const std::string sibling = platform::EndsWithSeparator(parent)
                                     ? parent + name
                                     : parent + platform::kPathSeparator + name;
@@ -52,7 +54,7 @@ std::string ParentFolder(const std::string& folder) {
 
 }  // namespace
 
-std::optional<PartialStore> PartOfStore(const std::string& dataDir) {
+std::optional<PartialStore> PartOfStore(const std::string& dataDir, const std::stop_token& stop) {
   if (!platform::DirectoryExists(dataDir)) return std::nullopt;
   PartialStore p;
   p.dataDir = dataDir;
@@ -62,13 +64,14 @@ std::optional<PartialStore> PartOfStore(const std::string& dataDir) {
     p.root = StoreRootOf(folder);
   } else {
     const std::string parent = ParentFolder(folder);
-    if (parent.empty() || !CollectionsBeside(parent, folder)) return std::nullopt;
+    if (parent.empty() || !CollectionsBeside(parent, folder, stop)) return std::nullopt;
     p.root = StoreRootOf(parent);
   }
-  p.part = CensusOf(dataDir);
+  p.part = CensusOf(dataDir, stop);
   // Nothing below it: the run refuses the folder with its own message, naming the root.
-  if (p.part.collections == 0) return std::nullopt;
-  p.store = CensusOf(p.root);
+  if (p.part.collections == 0 || stop.stop_requested()) return std::nullopt;
+  p.store = CensusOf(p.root, stop);
+  if (stop.stop_requested()) return std::nullopt;
   return p;
 }
 

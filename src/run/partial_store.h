@@ -4,6 +4,7 @@
 // the user first, naming the store's root, and the window may offer the whole store instead.
 #pragma once
 #include <optional>
+#include <stop_token>
 #include <string>
 
 #include "reader/store_census.h"
@@ -19,8 +20,10 @@ struct PartialStore {
 };
 
 // None when the data directory is no part of a larger store, or holds no collection below it
-// (the run then finds nothing and says so).
-std::optional<PartialStore> PartOfStore(const std::string& dataDir);
+// (the run then finds nothing and says so). It lists the folders around it and counts the whole
+// store, which may take a while: a stop asked for ends it soon, with none.
+std::optional<PartialStore> PartOfStore(const std::string& dataDir,
+                                        const std::stop_token& stop = {});
 
 // The warning given before the run: which store the folder belongs to, what it holds and what
 // the run reads of it.

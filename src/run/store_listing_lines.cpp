@@ -24,13 +24,14 @@ std::string OneLineTitle(std::string title) {
 
 }  // namespace
 
-ListedStore ListDataDirectory(const DataDirChoice& dataDir) {
+ListedStore ListDataDirectory(const DataDirChoice& dataDir, const std::stop_token& stop) {
   ListedStore listed;
   if (!platform::DirectoryExists(dataDir.path)) {
     listed.refusal = DataDirectoryMessage(dataDir, SuggestDataDirectory(dataDir.path));
     return listed;
   }
-  listed.listing = ListStore(dataDir.path);
+  listed.listing = ListStore(dataDir.path, stop);
+  if (stop.stop_requested()) return listed;
   if (listed.listing.collections.empty())
     listed.refusal = NoCollectionsMessage(dataDir.path, SuggestDataDirectory(dataDir.path));
   return listed;

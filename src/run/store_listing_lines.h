@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,9 @@ struct ListedStore {
 };
 
 // Lists the data directory, or says, as a run would, that it is missing, is no folder, none was
-// given, or its folders hold no collection file (with the folder probably meant).
-ListedStore ListDataDirectory(const DataDirChoice& dataDir);
+// given, or its folders hold no collection file (with the folder probably meant). A stop asked for
+// ends it soon; what it then says is not to be shown.
+ListedStore ListDataDirectory(const DataDirChoice& dataDir, const std::stop_token& stop = {});
 
 struct StoreTotals {
   std::int64_t collections = 0;

@@ -21,8 +21,8 @@ std::string Join(const std::string& folder, const std::string& name) {
 class Search {
  public:
   Search(std::chrono::steady_clock::time_point deadline,
-         const std::function<void(const std::string&)>& progress)
-      : deadline_(deadline), progress_(progress) {}
+         const std::function<void(const std::string&)>& progress, const std::stop_token& stop)
+      : deadline_(deadline), progress_(progress), stop_(stop) {}
 
   void Place(const platform::StorePlace& place) {
     const auto root = platform::RootOf(place.folder);
@@ -39,7 +39,7 @@ class Search {
  private:
   void Folder(const platform::DirHandle& folder, const std::string& path, int levelsLeft) {
     if (result.stoppedEarly) return;
-    if (std::chrono::steady_clock::now() >= deadline_) {
+    if (stop_.stop_requested() || std::chrono::steady_clock::now() >= deadline_) {
       result.stoppedEarly = true;
       return;
     }
@@ -73,11 +73,12 @@ class Search {
   void Found(const std::string& folder) {
     const std::string root = StoreRootOf(folder);
     if (!roots_.insert(platform::CanonicalPath(root)).second) return;
-    result.stores.push_back(FoundStore{root, CensusOf(root)});
+    result.stores.push_back(FoundStore{root, CensusOf(root, stop_)});
   }
 
   std::chrono::steady_clock::time_point deadline_;
   const std::function<void(const std::string&)>& progress_;
+  const std::stop_token& stop_;
   const platform::DirRoot* root_ = nullptr;
   std::set<std::pair<std::uint64_t, std::uint64_t>> seen_;
   std::set<std::string> roots_;
@@ -110,8 +111,9 @@ std::vector<platform::StorePlace> DefaultSearchPlaces() {
 
 StoreSearch FindStores(const std::vector<platform::StorePlace>& places,
                        std::chrono::steady_clock::duration timeLimit,
-                       const std::function<void(const std::string&)>& progress) {
-  Search search(std::chrono::steady_clock::now() + timeLimit, progress);
+                       const std::function<void(const std::string&)>& progress,
+                       const std::stop_token& stop) {
+  Search search(std::chrono::steady_clock::now() + timeLimit, progress, stop);
   for (const auto& place : places) {
     search.result.searched.push_back(place.folder);
     search.Place(place);

@@ -4,6 +4,7 @@
 #pragma once
 #include <chrono>
 #include <functional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -31,10 +32,12 @@ std::vector<platform::StorePlace> DefaultSearchPlaces();
 
 // Searches each place down to its levels; links are followed only where they lead into the
 // place being searched, a folder is searched once, and one that cannot be read is passed over.
-// progress is told of each folder entered.
+// progress is told of each folder entered. A stop asked for ends it as the time limit does, at the
+// next folder (stoppedEarly).
 StoreSearch FindStores(const std::vector<platform::StorePlace>& places,
                        std::chrono::steady_clock::duration timeLimit = kSearchTime,
-                       const std::function<void(const std::string&)>& progress = {});
+                       const std::function<void(const std::string&)>& progress = {},
+                       const std::stop_token& stop = {});
 
 // "  3 collections, 8 clips, 41 KB, last changed 2026-12-25 22:05 UTC"
 std::string FoundStoreFigures(const FoundStore& store);

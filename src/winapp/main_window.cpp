@@ -177,7 +177,8 @@ LRESULT MainWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
       if (model_.CloseRequested()) EndWindow();
       return 0;
     case kTasksFinishedMessage:
-      tasks_.RunFinished();
+      tasks_.RunFinished();  // may be the end of Go's check, and the run
+      AfterRun();
       return 0;
     case WM_DESTROY:
       wakeWindow_.store(nullptr);
@@ -217,8 +218,7 @@ void MainWindow::Command(int id, int code) {
       break;
     case kGoId:
       model_.Go();
-      ShowPending();  // the run's last lines and its summary, and the bar's end
-      if (endAfterRun_ && !model_.RunInProgress() && window_ != nullptr) DestroyWindow(window_);
+      AfterRun();
       break;
     case kCancelId:
       model_.Cancel();
@@ -238,6 +238,13 @@ void MainWindow::Command(int id, int code) {
     default:
       break;
   }
+}
+
+// The run's last lines, its summary and the bar's end shown, and a window closed during the run
+// ended.
+void MainWindow::AfterRun() {
+  ShowPending();
+  if (endAfterRun_ && !model_.RunInProgress() && window_ != nullptr) DestroyWindow(window_);
 }
 
 void MainWindow::Click(ControlId id) {
@@ -325,7 +332,7 @@ void MainWindow::EndWindow() {
   if (window_ == nullptr) return;
   ShowWindow(window_, SW_HIDE);
   if (model_.RunInProgress()) {
-    endAfterRun_ = true;  // the run still uses the controls; Go's handler ends the window
+    endAfterRun_ = true;  // the run still uses the controls; AfterRun ends the window
     return;
   }
   DestroyWindow(window_);

@@ -96,6 +96,8 @@ class MainWindow final : private window::WindowView {
 
   void Command(int id, int code);
   void Click(ControlId id);
+  // After Go, or a task's end that may have run it: the log shown, a window closed meanwhile ended.
+  void AfterRun();
   void Dropped(HDROP drop);
   HWND ButtonOf(window::Button button) const;
   // The focus back where it was when the window was last active, at first the import path box.

@@ -3,9 +3,12 @@
 namespace qb::window {
 
 void InlineTasks::Start(std::chrono::milliseconds /*delay*/, Work work) {
-  const Finish finish = work([](const Finish& f) {
-    if (f) f();
-  });
+  if (ended_) return;
+  const Finish finish = work(
+      [](const Finish& f) {
+        if (f) f();
+      },
+      std::stop_token());
   if (finish) finish();
 }
 

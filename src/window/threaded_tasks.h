@@ -1,9 +1,12 @@
-// The window's background tasks on threads of their own: each task sleeps its delay and works on a
-// detached thread, and what it posts or returns waits in a queue for the window's thread, which is
-// woken to run it (RunFinished). Once the tasks are destroyed nothing more is queued or woken, and
-// a thread still working ends on its own: closing the window never waits for it.
+// The window's background tasks on threads of their own: each task waits out its delay and works
+// on a thread, and what it posts or returns waits in a queue for the window's thread, which is
+// woken to run it (RunFinished). The threads are the tasks' own: EndAll (and the destructor) asks
+// each to stop and joins it, so none outlives the window; one still waiting out its delay ends at
+// once. A thread that has ended is joined when the next task starts.
 #pragma once
+#include <list>
 #include <memory>
+#include <thread>
 
 #include "window/background_tasks.h"
 
@@ -19,13 +22,18 @@ class ThreadedTasks final : public BackgroundTasks {
   ThreadedTasks& operator=(const ThreadedTasks&) = delete;
 
   void Start(std::chrono::milliseconds delay, Work work) override;
+  void EndAll() override;
 
   // On the window's thread: runs what the tasks have handed over, in the order they did.
   void RunFinished();
+  // The threads started and not yet joined (ended or not).
+  std::size_t Threads() const { return threads_.size(); }
 
  private:
   struct Shared;
+  struct Task;
   std::shared_ptr<Shared> shared_;
+  std::list<Task> threads_;
 };
 
 }  // namespace qb::window

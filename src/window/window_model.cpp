@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <utility>
 
 #include "log/import_log.h"
 #include "platform/fs.h"
@@ -20,6 +21,8 @@ WindowModel::WindowModel(WindowView& view, ModelServices& services, BackgroundTa
       services_(services),
       shell_(view, services.now),
       tasks_(tasks != nullptr ? *tasks : inlineTasks_) {}
+
+WindowModel::~WindowModel() { tasks_.EndAll(); }
 
 void WindowModel::StartUp() {
   std::vector<std::string> help;
@@ -161,10 +164,15 @@ void WindowModel::Drop(const std::vector<std::string>& paths) {
 }
 
 void WindowModel::Go() {
-  if (running_) return;  // one run at a time: events are handled during a run
-  if (!AskAboutPartOfStore()) return;
+  // One run at a time: events are handled during a run and during the checks around it.
+  if (running_ || checkingStore_ || checkingExport_) return;
+  CheckPartOfStoreThenRun();
+}
+
+// Go is disabled since the check began (disabled again, a view would lose whether it had the
+// focus).
+void WindowModel::Run() {
   running_ = true;
-  view_.EnableButton(Button::Go, false);
   state_.abortRequested = false;
   lastOutcome_.reset();
   writtenExport_.clear();
@@ -201,7 +209,7 @@ void WindowModel::Go() {
       writtenExport_ = exportFile;
       KeepLossReport(outputs);
       TellSummary();
-      if (check) CheckWrittenExport(exportFile, digests);
+      if (check) CheckWrittenExport(exportFile, std::move(digests));
     }
   } catch (const RunAborted&) {
     // The user agreed to stop it during the save: nothing was written, and the window is closing.
@@ -211,7 +219,7 @@ void WindowModel::Go() {
     view_.ShowError(kUnknownRunError);
   }
   running_ = false;
-  view_.EnableButton(Button::Go, true);
+  EnableGoWhenIdle();
   // The box keeps the file just written, so the user looks for the right one; a path changed
   // during the run, or the next Go, moves a default name on, so no run replaces this one's file.
   if (lastOutcome_ != RunOutcome::Written || pathChanges_ != pathChangesBefore) {
@@ -222,6 +230,10 @@ void WindowModel::Go() {
     services_.remember(
         platform::RememberedFolders{paths.dataDir.path, platform::FolderOf(exportFile)});
   }
+}
+
+void WindowModel::EnableGoWhenIdle() {
+  if (!running_ && !checkingStore_ && !checkingExport_) view_.EnableButton(Button::Go, true);
 }
 
 // For a data directory that is only part of a store, which store, as the command line's summary.
@@ -250,12 +262,25 @@ void WindowModel::Done() {
   CloseView();
 }
 
-bool WindowModel::CloseRequested() { return closing_ || !running_ || ConfirmStop(); }
+bool WindowModel::CloseRequested() {
+  if (!closing_ && running_ && !ConfirmStop()) return false;
+  EndTasks();
+  return true;
+}
 
 void WindowModel::CloseView() {
+  EndTasks();  // a view may close without asking
   closing_ = true;
   view_.Close();
   closing_ = false;
+}
+
+// What the tasks would still show belongs to a window that is gone.
+void WindowModel::EndTasks() {
+  tasks_.EndAll();
+  searching_ = false;
+  checkingStore_ = false;
+  checkingExport_ = false;
 }
 
 void WindowModel::ShowAbout() { view_.ShowAbout(); }

@@ -3,14 +3,15 @@
 // whose events the window's WindowShell shows. A view (Qt, Win32, a test) shows what it is told
 // through WindowView and hands the user's input to the commands below.
 #pragma once
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
+#include "export/export_check.h"
 #include "log/import_log.h"
 #include "platform/settings.h"
 #include "platform/settings_remembered.h"
@@ -60,6 +61,10 @@ class WindowModel {
   // tasks: where the store is counted and searched for, off the window's thread (none: at once,
   // on the caller's thread).
   WindowModel(WindowView& view, ModelServices& services, BackgroundTasks* tasks = nullptr);
+  // The tasks still at work are stopped and waited for.
+  ~WindowModel();
+  WindowModel(const WindowModel&) = delete;
+  WindowModel& operator=(const WindowModel&) = delete;
 
   // The start-up steps: the controls' first states (the check option as remembered), the help
   // text and the import log's place, the progress bar at 0, the clipboard formats, the import log,
@@ -72,8 +77,12 @@ class WindowModel {
   // Searches for stores off the window's thread, telling the folder it is in under the import
   // path box, then offers those found; the one picked becomes the data directory.
   void FindStores();
-  // A data directory that is only part of a store is asked about first: the whole store (the
-  // data directory becomes its root), only the part, or nothing.
+  // Whether the data directory is only part of a store is checked off the window's thread first
+  // (the line under the import path box says so; Go stays disabled and a second Go does nothing),
+  // then the run starts, after the question when it is part of one: the whole store (the data
+  // directory becomes its root), only the part, or nothing. With the check option on, the export
+  // written is checked off the window's thread too; its lines follow the summary, and Go is
+  // enabled again once it has ended.
   void Go();
   void Cancel();  // the Cancel button and the Escape key
   void Done();
@@ -92,7 +101,8 @@ class WindowModel {
   void OpenLossReportFolder();
   bool AcceptsDrop(const std::vector<std::string>& paths) const;
   void Drop(const std::vector<std::string>& paths);
-  // The user closes the window (its close box, the system's menu): whether it may close.
+  // The user closes the window (its close box, the system's menu): whether it may close. When it
+  // may, the work off the window's thread (a count, a search, a check) is stopped and waited for.
   bool CloseRequested();
 
   const std::string& DataDirectory() const { return dataDir_.path; }
@@ -109,6 +119,8 @@ class WindowModel {
   const std::string& LossReport() const { return lossReport_; }
   bool RunInProgress() const { return running_; }
   bool SearchInProgress() const { return searching_; }
+  // Whether the part-of-store check before a run, or the check of the export after it, is at work.
+  bool CheckInProgress() const { return checkingStore_ || checkingExport_; }
   // How the last run ended; nothing before the first, or when it ended by an error or a stop.
   std::optional<RunOutcome> LastOutcome() const { return lastOutcome_; }
   // The window's side of the runs.
@@ -130,18 +142,33 @@ class WindowModel {
   // keeps it and What was lost shown when something was; the export read back and compared with
   // what was written.
   void KeepLossReport(const OutputDecision& outputs);
-  void CheckWrittenExport(const std::string& exportFile, const WrittenDigests& digests);
+  // Starts the check off the window's thread; ExportChecked tells its end.
+  void CheckWrittenExport(const std::string& exportFile, WrittenDigests digests);
+  void ExportChecked(const ExportCheck& check);
+  // The conversion run itself, once the data directory is settled.
+  void Run();
+  // Go is enabled again once neither a run nor a check holds it.
+  void EnableGoWhenIdle();
   // Asked before a run in progress is given up: true when the user agreed, and the run stops.
   bool ConfirmStop();
   // Closes the view without asking again.
   void CloseView();
+  // The window closes: the tasks are stopped and waited for, and nothing they found is shown.
+  void EndTasks();
   // The line under the import path box for the data directory now chosen, counted a moment later
   // off the window's thread; a count for a path changed since is dropped.
   void CountStoreLater();
   void ShowNote(const std::string& text);
+  // The line under the import path box as it should be now: the search's own while it searches,
+  // the check's while it checks, else the store's.
+  void ShowStoreLine();
   void OfferFoundStores(const StoreSearch& found);
+  // window_model_store.cpp: the check whether the data directory is only part of a store, off the
+  // window's thread, then the run (PartOfStoreChecked).
+  void CheckPartOfStoreThenRun();
+  void PartOfStoreChecked(const std::string& checked, std::optional<PartialStore> partial);
   // Whether the run goes on, after the question when the data directory is only part of a store.
-  bool AskAboutPartOfStore();
+  bool AskAboutPartOfStore(std::optional<PartialStore> partial);
 
   WindowView& view_;
   ModelServices& services_;
@@ -164,8 +191,11 @@ class WindowModel {
   bool running_ = false;
   bool closing_ = false;
   bool searching_ = false;
-  int noteRequest_ = 0;  // counts the paths chosen; a count answers only the latest
-  std::shared_ptr<std::atomic<int>> latestNoteRequest_ = std::make_shared<std::atomic<int>>(0);
+  bool checkingStore_ = false;   // the part-of-store check before a run
+  bool checkingExport_ = false;  // the check of the export just written
+  int noteRequest_ = 0;          // counts the paths chosen; a count answers only the latest
+  // Asked to stop once a newer path is chosen, so a count of an older one ends soon.
+  std::shared_ptr<std::stop_source> countStop_ = std::make_shared<std::stop_source>();
   std::string storeNote_;                    // the store's line, shown again after a search
   std::optional<PartialStore> partOfStore_;  // the run reads only part of this store
 };

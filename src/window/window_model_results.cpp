@@ -1,6 +1,11 @@
 // What the window does after a written export beyond its summary: the loss report kept beside the
 // import log and shown on request, and the check of the written file.
+#include <chrono>
 #include <cstddef>
+#include <memory>
+#include <stop_token>
+#include <utility>
+#include <vector>
 
 #include "export/export_check.h"
 #include "platform/fs.h"
@@ -36,12 +41,30 @@ void WindowModel::KeepLossReport(const OutputDecision& outputs) {
   view_.ShowButton(Button::WhatWasLost, true);
 }
 
-// The same text as the command line's --verify, one log line each; a file that does not hold
-// what was written is a warning too, never a success.
-void WindowModel::CheckWrittenExport(const std::string& exportFile, const WrittenDigests& digests) {
-  const ExportCheck check = qb::CheckExport(exportFile, digests);
+// Off the window's thread: it reads the whole file back. Until it ends the log's last line says
+// so, and Go stays disabled.
+void WindowModel::CheckWrittenExport(const std::string& exportFile, WrittenDigests digests) {
+  checkingExport_ = true;
+  view_.AppendLogLine(kCheckingExportText);
+  tasks_.Start(std::chrono::milliseconds(0),
+               [this, exportFile, written = std::make_shared<WrittenDigests>(std::move(digests))](
+                   const BackgroundTasks::Post& /*post*/,
+                   const std::stop_token& stop) -> BackgroundTasks::Finish {
+                 ExportCheck check = qb::CheckExport(exportFile, *written, kPartBytes, stop);
+                 return [this, check = std::move(check)] { ExportChecked(check); };
+               });
+}
+
+// The same text as the command line's --verify, one log line each, the first in place of the
+// line that said the check was at work; a file that does not hold what was written is a warning
+// too, never a success.
+void WindowModel::ExportChecked(const ExportCheck& check) {
+  checkingExport_ = false;
   const std::string text = ExportCheckText(check);
-  for (const std::string& line : LinesOf(text)) view_.AppendLogLine(line);
+  const std::vector<std::string> lines = LinesOf(text);
+  view_.ReplaceLastLogLine(lines.front());
+  for (std::size_t i = 1; i < lines.size(); ++i) view_.AppendLogLine(lines[i]);
+  EnableGoWhenIdle();
   if (!check.Passed()) view_.Warn(text);
 }
 

@@ -1,6 +1,9 @@
 // The window's knowledge of the store before converting: the line under the import path box
-// (counted off the window's thread), Find, and the question before converting part of a store.
+// (counted off the window's thread), Find, and the question before converting part of a store
+// (checked off the window's thread).
 #include <chrono>
+#include <optional>
+#include <stop_token>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,8 +20,8 @@ namespace {
 
 // What the line under the import path box says of a data directory: what a run would say of it
 // when it would read nothing, else the totals --list ends with.
-std::string StoreNoteOf(const DataDirChoice& dataDir) {
-  const ListedStore listed = ListDataDirectory(dataDir);
+std::string StoreNoteOf(const DataDirChoice& dataDir, const std::stop_token& stop) {
+  const ListedStore listed = ListDataDirectory(dataDir, stop);
   if (listed.refusal) return *listed.refusal;
   return StoreTotalsText(TotalsOf(listed.listing));
 }
@@ -32,25 +35,35 @@ static_assert(kSearchTime == std::chrono::seconds(30), "kSearchStoppedText names
 
 void WindowModel::ShowNote(const std::string& text) {
   storeNote_ = text;
-  if (!searching_) view_.ShowStoreNote(text);  // the search's folder is told until it ends
+  // The search's folder and the check are told until they end.
+  if (!searching_ && !checkingStore_) view_.ShowStoreNote(text);
+}
+
+void WindowModel::ShowStoreLine() {
+  if (searching_) return;  // the search tells its folder, and the line once it ends
+  view_.ShowStoreNote(checkingStore_ ? std::string(kCheckingPartOfStoreText) : storeNote_);
 }
 
 void WindowModel::CountStoreLater() {
   const int request = ++noteRequest_;
-  latestNoteRequest_->store(request);
+  countStop_->request_stop();  // the count of an older path, if at work, ends
+  countStop_ = std::make_shared<std::stop_source>();
   if (dataDir_.path.empty()) {
     ShowNote("");
     return;
   }
   ShowNote("");  // the last folder's figures would mislead until the new ones are counted
   tasks_.Start(kStoreNoteDelay,
-               [this, request, dataDir = dataDir_, latest = latestNoteRequest_](
-                   const BackgroundTasks::Post& post) -> BackgroundTasks::Finish {
-                 if (latest->load() != request) return {};  // typed on: a newer count follows
+               [this, request, dataDir = dataDir_, own = countStop_](
+                   const BackgroundTasks::Post& post,
+                   const std::stop_token& stop) -> BackgroundTasks::Finish {
+                 const std::stop_callback closing(stop, [&own] { own->request_stop(); });
+                 if (own->stop_requested()) return {};  // typed on: a newer count follows
                  post([this, request] {
                    if (request == noteRequest_) ShowNote(kCountingStoreText);
                  });
-                 std::string note = StoreNoteOf(dataDir);
+                 std::string note = StoreNoteOf(dataDir, own->get_token());
+                 if (own->stop_requested()) return {};
                  return [this, request, note = std::move(note)] {
                    if (request == noteRequest_) ShowNote(note);
                  };
@@ -64,27 +77,30 @@ void WindowModel::FindStores() {
   view_.ShowStoreNote(kSearchingStoresText);
   std::vector<platform::StorePlace> places =
       services_.searchPlaces ? services_.searchPlaces() : DefaultSearchPlaces();
-  tasks_.Start(std::chrono::milliseconds(0),
-               [this, places = std::move(places)](
-                   const BackgroundTasks::Post& post) -> BackgroundTasks::Finish {
-                 auto told = std::chrono::steady_clock::now() - kSearchNoteEvery;
-                 StoreSearch found =
-                     qb::FindStores(places, kSearchTime, [&](const std::string& folder) {
-                       const auto now = std::chrono::steady_clock::now();
-                       if (now - told < kSearchNoteEvery) return;
-                       told = now;
-                       post([this, folder] {
-                         if (searching_) view_.ShowStoreNote(kSearchingStoresText + folder);
-                       });
-                     });
-                 return [this, found = std::move(found)] { OfferFoundStores(found); };
-               });
+  tasks_.Start(
+      std::chrono::milliseconds(0),
+      [this, places = std::move(places)](const BackgroundTasks::Post& post,
+                                         const std::stop_token& stop) -> BackgroundTasks::Finish {
+        auto told = std::chrono::steady_clock::now() - kSearchNoteEvery;
+        StoreSearch found = qb::FindStores(
+            places, kSearchTime,
+            [&](const std::string& folder) {
+              const auto now = std::chrono::steady_clock::now();
+              if (now - told < kSearchNoteEvery) return;
+              told = now;
+              post([this, folder] {
+                if (searching_) view_.ShowStoreNote(kSearchingStoresText + folder);
+              });
+            },
+            stop);
+        return [this, found = std::move(found)] { OfferFoundStores(found); };
+      });
 }
 
 void WindowModel::OfferFoundStores(const StoreSearch& found) {
   searching_ = false;
   view_.EnableButton(Button::FindStores, true);
-  view_.ShowStoreNote(storeNote_);
+  ShowStoreLine();
   if (found.stores.empty()) {
     std::string text = NoStoreFoundText(found);
     text[0] = 'N';  // a sentence of its own here
@@ -102,9 +118,39 @@ void WindowModel::OfferFoundStores(const StoreSearch& found) {
   if (picked && *picked < found.stores.size()) SetDataDirectory(found.stores[*picked].root);
 }
 
-bool WindowModel::AskAboutPartOfStore() {
+void WindowModel::CheckPartOfStoreThenRun() {
+  checkingStore_ = true;
+  view_.EnableButton(Button::Go, false);
+  ShowStoreLine();
+  tasks_.Start(
+      std::chrono::milliseconds(0),
+      [this, dataDir = dataDir_.path](const BackgroundTasks::Post& /*post*/,
+                                      const std::stop_token& stop) -> BackgroundTasks::Finish {
+        std::optional<PartialStore> partial = PartOfStore(dataDir, stop);
+        return [this, dataDir, partial = std::move(partial)]() mutable {
+          PartOfStoreChecked(dataDir, std::move(partial));
+        };
+      });
+}
+
+void WindowModel::PartOfStoreChecked(const std::string& checked,
+                                     std::optional<PartialStore> partial) {
+  checkingStore_ = false;
+  // The path changed while it was checked: the run is of the path in the box, checked again.
+  if (checked != dataDir_.path) {
+    CheckPartOfStoreThenRun();
+    return;
+  }
+  ShowStoreLine();
+  if (!AskAboutPartOfStore(std::move(partial))) {
+    EnableGoWhenIdle();
+    return;
+  }
+  Run();
+}
+
+bool WindowModel::AskAboutPartOfStore(std::optional<PartialStore> partial) {
   partOfStore_.reset();
-  std::optional<PartialStore> partial = PartOfStore(dataDir_.path);
   if (!partial) return true;
   const std::optional<std::size_t> answer = view_.Choose(
       PartialStoreQuestion(*partial), {kWholeStoreText, kOnlyBelowText, kChoiceCancelText});

@@ -90,6 +90,12 @@ inline constexpr const char* kCannotOpenReportFolder =
 // totals, or what a run would say of the folder), and while stores are searched for (the folder
 // being searched is added).
 inline constexpr const char* kCountingStoreText = "Counting the store ...";
+// The line under the import path box after Go, while it is found out whether the folder is only
+// part of a store (the run, or the question, follows).
+inline constexpr const char* kCheckingPartOfStoreText =
+    "Checking whether the folder is part of a larger store ...";
+// The log's line after the summary while the export is read back; its result takes its place.
+inline constexpr const char* kCheckingExportText = "Checking the export ...";
 inline constexpr const char* kSearchingStoresText = "Searching for stores ... ";
 
 // The stores Find found, to pick one from (the list's title; the line that tells of a search cut

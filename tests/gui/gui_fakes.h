@@ -2,7 +2,10 @@
 // the services of a window that starts in a home folder of its own.
 #pragma once
 #include <QDialog>
+#include <QPushButton>
 #include <QStringList>
+#include <QTest>
+#include <QTimer>
 #include <QtGlobal>
 #include <functional>
 #include <optional>
@@ -31,6 +34,29 @@ T* Child(QObject& parent, const char* name) {
 }
 
 inline QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// After Go: lets the window's events through until the check before the run, the run and the
+// check of its export have ended (or the window has closed).
+inline void WaitForGo(MainWindow& w) {
+  QTRY_VERIFY_WITH_TIMEOUT(!w.Model().CheckInProgress() && !w.RunInProgress(), 30000);
+}
+inline void ClickGo(MainWindow& w) {
+  Child<QPushButton>(w, "cmdGo")->click();
+  WaitForGo(w);
+}
+
+// Runs `act` once, as soon as the window lets events through during a run.
+inline void DuringRun(MainWindow& w, std::function<void()> act) {
+  auto* timer = new QTimer(&w);
+  timer->setInterval(0);
+  QObject::connect(timer, &QTimer::timeout, &w, [&w, timer, act = std::move(act)] {
+    if (!w.RunInProgress()) return;
+    timer->stop();
+    timer->deleteLater();
+    act();
+  });
+  timer->start();
+}
 
 class FakeDialogs final : public UserDialogs {
  public:

@@ -60,14 +60,22 @@ int main(int argc, char** argv) {
   window.show();
 
   int result = 1;
-  QTimer::singleShot(500, &window, [&] {
-    window.findChild<QPushButton*>(QStringLiteral("cmdGo"))->click();
+  // Go, and the picture half a second after the check before the run and the run have ended.
+  QTimer ended;
+  ended.setInterval(20);
+  QObject::connect(&ended, &QTimer::timeout, &window, [&] {
+    if (window.RunInProgress() || window.Model().CheckInProgress()) return;
+    ended.stop();
     QTimer::singleShot(500, &window, [&] {
       const QPixmap shot = window.screen()->grabWindow(window.winId());
       result = shot.save(output) ? 0 : 1;
       std::printf("%s %dx%d\n", argv[2], shot.width(), shot.height());
       QApplication::quit();
     });
+  });
+  QTimer::singleShot(500, &window, [&] {
+    window.findChild<QPushButton*>(QStringLiteral("cmdGo"))->click();
+    ended.start();
   });
   QApplication::exec();
   return result;

@@ -165,12 +165,15 @@ class CommandsTest : public QObject {
     target->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), target);
     QTest::keyClick(target, static_cast<Qt::Key>(key));
+    WaitForGo(w);
     if (pressed == "go") {
       QCOMPARE(t.dialogs.warnings,
                QStringList{QString::fromStdString(
                    "The export folder \"" + t.home / "gone" +
                    "\" does not exist.  Select another path, then try again.")});
       QVERIFY(w.isVisible());
+      // Disabled while it checks and runs, Go has the focus back after.
+      if (focus == "cmdGo") QCOMPARE(QApplication::focusWidget(), target);
     } else {
       QVERIFY(t.dialogs.warnings.isEmpty());
       QVERIFY(t.dialogs.questions.isEmpty());  // no run in progress: nothing to ask

@@ -88,6 +88,7 @@ class LossesTest : public QObject {
     QVERIFY(!lost->isVisible());
     s.Choose(w);
     QTest::mouseClick(Child<QPushButton>(w, "cmdGo"), Qt::LeftButton);
+    WaitForGo(w);
     QVERIFY(std::filesystem::exists(s.exportFile));
     const QString report = Q(fixtures::ReadAll(s.report));
     QVERIFY2(report.startsWith("What was lost, 2 entries"), qPrintable(report));
@@ -137,6 +138,7 @@ class LossesTest : public QObject {
     std::filesystem::remove_all(s.store + "/Lossy");
     QTest::keyClick(&w, Qt::Key_G, Qt::AltModifier);
     QTRY_VERIFY(!std::filesystem::exists(s.report));
+    WaitForGo(w);
     QVERIFY(!lost->isVisible());
   }
 
@@ -145,7 +147,7 @@ class LossesTest : public QObject {
     std::filesystem::create_directories(s.t.home / ".lost-clips.txt.new/in-the-way");
     MainWindow w(s.t.services);
     s.Choose(w);
-    Child<QPushButton>(w, "cmdGo")->click();
+    ClickGo(w);
     QCOMPARE(s.t.dialogs.warnings.size(), 1);
     QVERIFY2(s.t.dialogs.warnings[0].startsWith(
                  Q(std::string(window::kCannotWriteLossReport) + "\"" + s.report + "\": ")),
@@ -209,7 +211,7 @@ class LossesTest : public QObject {
       xml[at] = xml[at] == 'A' ? 'B' : 'A';
       fixtures::WriteFileText(s.exportFile, xml);
     });
-    Child<QPushButton>(w, "cmdGo")->click();
+    ClickGo(w);
     const QStringList lines = LogLines(w);
     const qsizetype summary = lines.indexOf(QRegularExpression("^Exported .*"));
     QVERIFY(summary >= 0);

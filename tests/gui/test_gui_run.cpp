@@ -90,13 +90,14 @@ class RunTest : public QObject {
     auto* go = Child<QPushButton>(w, "cmdGo");
 
     bool goEnabledDuringRun = true, inProgress = false;
-    QTimer::singleShot(0, &w, [&] {
+    DuringRun(w, [&] {
       goEnabledDuringRun = go->isEnabled();
       inProgress = w.RunInProgress();
       go->click();  // disabled: nothing happens
       w.Go();       // and a second run does not start inside the first
     });
     go->click();
+    WaitForGo(w);
 
     QVERIFY(!goEnabledDuringRun);
     QVERIFY(inProgress);
@@ -132,6 +133,7 @@ class RunTest : public QObject {
     // A second run starts from zero again and replaces the file.
     std::filesystem::resize_file(s.exportFile, 0);
     go->click();
+    WaitForGo(w);
     const QStringList again = RunLines(w);
     QCOMPARE(again.count(QStringLiteral("Writing output file")), 2);
     QCOMPARE(again.mid(again.size() - 3),
@@ -145,7 +147,7 @@ class RunTest : public QObject {
     s.exportFile = s.t.home / "gone/Export.XML";
     MainWindow w(s.t.services);
     s.Choose(w);
-    Child<QPushButton>(w, "cmdGo")->click();
+    ClickGo(w);
     QCOMPARE(s.t.dialogs.warnings,
              QStringList{QString::fromStdString(
                  "The export folder \"" + s.t.home / "gone" +
@@ -160,7 +162,7 @@ class RunTest : public QObject {
   void missingDataDirectory() {
     TestHome t;  // no setting: the data directory is empty
     MainWindow w(t.services);
-    Child<QPushButton>(w, "cmdGo")->click();
+    ClickGo(w);
     QCOMPARE(t.dialogs.warnings,
              QStringList{Q(
                  "No data directory was given, and none is saved (looked in \"" +
@@ -180,8 +182,8 @@ class RunTest : public QObject {
     s.Choose(w);
     s.t.dialogs.answerQuestion = [](const QString&) { return true; };
     // The click is waiting when the run starts; the run lets it through while it reads the store.
-    QTimer::singleShot(0, &w, [&w] { Child<QPushButton>(w, "cmdCancel")->click(); });
-    Child<QPushButton>(w, "cmdGo")->click();
+    DuringRun(w, [&w] { Child<QPushButton>(w, "cmdCancel")->click(); });
+    ClickGo(w);
 
     QCOMPARE(s.t.dialogs.questions, QStringList{QString::fromUtf8(window::kStopRunQuestion)});
     QVERIFY(w.State().cancelled);
@@ -209,12 +211,12 @@ class RunTest : public QObject {
     MainWindow w(s.t.services);
     QVERIFY(ShowActive(w));
     s.Choose(w);
-    QTimer::singleShot(0, &w, [&w, how] {
+    DuringRun(w, [&w, how] {
       if (how == "cancel") Child<QPushButton>(w, "cmdCancel")->click();
       if (how == "escape") QTest::keyClick(&w, Qt::Key_Escape);
       if (how == "close") w.close();
     });
-    Child<QPushButton>(w, "cmdGo")->click();
+    ClickGo(w);
 
     QCOMPARE(s.t.dialogs.questions, QStringList{QString::fromUtf8(window::kStopRunQuestion)});
     QVERIFY(!w.State().cancelled);
@@ -240,11 +242,11 @@ class RunTest : public QObject {
     QVERIFY(ShowActive(w));
     s.Choose(w);
     s.t.dialogs.answerQuestion = [](const QString&) { return true; };
-    QTimer::singleShot(0, &w, [&w, how] {
+    DuringRun(w, [&w, how] {
       if (how == "escape") QTest::keyClick(&w, Qt::Key_Escape);
       if (how == "close") w.close();
     });
-    Child<QPushButton>(w, "cmdGo")->click();
+    ClickGo(w);
 
     QCOMPARE(s.t.dialogs.questions.size(), 1);
     QVERIFY(w.State().cancelled);
@@ -261,7 +263,7 @@ class RunTest : public QObject {
     {
       MainWindow w(s.t.services);
       s.Choose(w);
-      Child<QPushButton>(w, "cmdGo")->click();
+      ClickGo(w);
       QVERIFY(std::filesystem::exists(s.exportFile));
     }
     TestHome& t = s.t;
@@ -280,7 +282,7 @@ class RunTest : public QObject {
     {
       MainWindow w(s.t.services);
       s.Choose(w);
-      Child<QPushButton>(w, "cmdGo")->click();
+      ClickGo(w);
       QCOMPARE(s.t.dialogs.warnings.size(), 1);
     }
     MainWindow again(s.t.services);
@@ -294,7 +296,7 @@ class RunTest : public QObject {
         s.t.Documents() + "/" + std::string(300, 'x') + ".XML";  // a name too long to create
     MainWindow w(s.t.services);
     s.Choose(w);
-    Child<QPushButton>(w, "cmdGo")->click();
+    ClickGo(w);
 
     QCOMPARE(s.t.dialogs.errors.size(), 1);
     QVERIFY(!s.t.dialogs.errors[0].isEmpty());
@@ -315,7 +317,7 @@ class RunTest : public QObject {
     auto* box = Child<QLineEdit>(w, "txtQB5Path");
     box->clear();
     QTest::keyClicks(box, Q(s.store + "/short-term"));
-    Child<QPushButton>(w, "cmdGo")->click();
+    ClickGo(w);
     QCOMPARE(
         s.t.dialogs.warnings,
         QStringList{
@@ -332,7 +334,7 @@ class RunTest : public QObject {
     // The folder meant, typed in its place, converts.
     box->clear();
     QTest::keyClicks(box, Q(s.store));
-    Child<QPushButton>(w, "cmdGo")->click();
+    ClickGo(w);
     QCOMPARE(s.t.dialogs.warnings.size(), 1);
     QVERIFY(std::filesystem::exists(s.exportFile));
   }
@@ -347,13 +349,13 @@ class RunTest : public QObject {
     auto* exportBox = Child<QLineEdit>(w, "txtXMLPath");
     QCOMPARE(exportBox->text(), Q(name + "_2.XML"));
     Child<QPushButton>(w, "cmdBrowseBackup")->click();  // the data directory only
-    Child<QPushButton>(w, "cmdGo")->click();
+    ClickGo(w);
     QCOMPARE(fixtures::ReadAll(name + ".XML"), std::string("an earlier export"));
     QVERIFY(fixtures::ReadAll(name + "_2.XML").find("<Quillbox_XML") != std::string::npos);
     QCOMPARE(RunLines(w).last(), Q("Exported 6 clips in 3 collections to \"" + name + "_2.XML\"."));
     QCOMPARE(exportBox->text(), Q(name + "_2.XML"));
     QCOMPARE(w.ExportFile(), name + "_2.XML");
-    Child<QPushButton>(w, "cmdGo")->click();
+    ClickGo(w);
     QVERIFY(fixtures::ReadAll(name + "_3.XML").find("<Quillbox_XML") != std::string::npos);
     QCOMPARE(exportBox->text(), Q(name + "_3.XML"));
   }
@@ -375,7 +377,7 @@ class RunTest : public QObject {
       seen.push_back({value, RunLines(w).contains(QStringLiteral("Writing output file")),
                       std::filesystem::exists(s.exportFile)});
     });
-    Child<QPushButton>(w, "cmdGo")->click();
+    ClickGo(w);
     QVERIFY(std::filesystem::exists(s.exportFile));
     const auto firstWriting =
         std::find_if(seen.begin(), seen.end(), [](const Seen& x) { return x.writing; });

@@ -141,7 +141,22 @@ class StoreTest : public QObject {
         if (b->text() == button) QTest::mouseClick(b, Qt::LeftButton);
       }
     };
-    QTest::mouseClick(Child<QPushButton>(w, "cmdGo"), Qt::LeftButton);
+    auto* note = Child<QLabel>(w, "lblStoreNote");
+    QTRY_VERIFY(note->text().startsWith(QStringLiteral("1 collection, 1 clip")));
+    auto* go = Child<QPushButton>(w, "cmdGo");
+    QTest::mouseClick(go, Qt::LeftButton);
+    // Asked only once the folder is checked, off the window's thread: until then the line under
+    // the path says so and Go is disabled.
+    QCOMPARE(note->toolTip(), QString::fromUtf8(window::kCheckingPartOfStoreText));
+    QVERIFY(!go->isEnabled());
+    QVERIFY(question.isEmpty());
+    QTest::mouseClick(go, Qt::LeftButton);  // disabled: nothing more
+    WaitForGo(w);
+    QVERIFY(go->isEnabled());
+    // The line under the path is the store's again (the whole store's is counted anew).
+    QTRY_VERIFY2(note->text().startsWith(wholeStore ? QStringLiteral("3 collections, 6 clips")
+                                                    : QStringLiteral("1 collection, 1 clip")),
+                 qPrintable(note->text()));
     QCOMPARE(question, Q("This folder is part of the store at \"" + s.store +
                          "\" (3 collections, 6 clips): its own collection is not read, and only "
                          "1 collection below it is converted (1 clip).  Convert the whole store?"));

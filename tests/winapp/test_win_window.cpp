@@ -227,11 +227,12 @@ TEST(WinWindowRun, AWholeRunFillsTheLogAndEndsWithDoneAndTheFolderButton) {
 
   PostedActions during;
   bool goEnabled = true, running = false;
-  during.Post([&] {
-    goEnabled = Enabled(w, kGoId);
-    running = w.Model().RunInProgress();
-  });
-  Click(w.Control(kGoId));
+  during.PostWhen([&w] { return w.Model().RunInProgress(); },
+                  [&] {
+                    goEnabled = Enabled(w, kGoId);
+                    running = w.Model().RunInProgress();
+                  });
+  ClickGo(w);
 
   EXPECT_EQ(during.Done(), 1);  // the window handled its messages while the store was read
   EXPECT_FALSE(goEnabled);
@@ -269,7 +270,7 @@ TEST(WinWindowRun, AWholeRunFillsTheLogAndEndsWithDoneAndTheFolderButton) {
   EXPECT_EQ(s.t.dialogs.warnings[0].rfind(window::kCannotOpenFolder, 0), 0u);
 
   // A second run writes its lines below the first's.
-  Click(w.Control(kGoId));
+  ClickGo(w);
   const std::vector<std::string> again = RunLines(w);
   EXPECT_EQ(std::count(again.begin(), again.end(), "Writing output file"), 2);
   ASSERT_GE(again.size(), 2u);
@@ -383,7 +384,7 @@ TEST(WinWindowRun, TheLogBoxGetsEachLineOnceAtItsEndAndShowsTheLast) {
     const HWND box = w.Control(kLogBoxId);
     LogBoxRecorder recorder(box);
     BarRecorder bar(w.Control(kProgressBarId));
-    Click(w.Control(kGoId));
+    ClickGo(w);
     ASSERT_EQ(w.Model().LastOutcome(), RunOutcome::Written) << everyEvent;
     // The bar starts from 0 and ends full.
     ASSERT_FALSE(bar.positions.empty()) << everyEvent;
@@ -503,8 +504,8 @@ TEST(WinWindowRun, CancelDuringTheRunAsksThenClosesTheWindowWithoutAnExport) {
   s.t.dialogs.answerQuestion = [](const std::string&) { return true; };
   const HWND handle = w.Handle();
   PostedActions during;
-  during.Post([&] { Click(w.Control(kCancelId)); });
-  Click(w.Control(kGoId));
+  during.PostWhen([&w] { return w.Model().RunInProgress(); }, [&] { Click(w.Control(kCancelId)); });
+  ClickGo(w);
 
   EXPECT_EQ(s.t.dialogs.questions, std::vector<std::string>{window::kStopRunQuestion});
   EXPECT_TRUE(w.Model().State().cancelled);
@@ -538,8 +539,12 @@ TEST(WinWindowRun, EscapeDuringTheRunAsksFromEveryControlAndNoLetsTheRunWriteIts
         PostMessageW(w.Handle(), WM_COMMAND, MAKEWPARAM(kGoId, BN_CLICKED),
                      reinterpret_cast<LPARAM>(w.Control(kGoId)));
       }
-      PressKey(VK_ESCAPE);  // read by the run's own message loop
+      // Escape, once the run is under way, read by the run's own message loop.
+      PostedActions during;
+      during.PostWhen([&w] { return w.Model().RunInProgress(); },
+                      [] { PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0); });
       PumpPendingMessages(w);
+      WaitForGo(w);
 
       EXPECT_EQ(s.t.dialogs.questions, std::vector<std::string>{window::kStopRunQuestion})
           << id << " " << byEnter;
@@ -556,7 +561,7 @@ TEST(WinWindowRun, AMissingExportFolderIsAWarningAndNothingElse) {
   s.exportFile = s.t.home / "gone\\Export.XML";
   MainWindow w(s.t.services);
   s.Choose(w);
-  Click(w.Control(kGoId));
+  ClickGo(w);
 
   EXPECT_EQ(s.t.dialogs.warnings,
             std::vector<std::string>{ExportFolderMissingMessage(s.exportFile)});
@@ -589,6 +594,7 @@ TEST(WinWindowKeys, EnterAndEscape) {
     SetFocus(w.Control(c.focus));
     MSG key{w.Control(c.focus), WM_KEYDOWN, c.key, 0, 0, {}};
     EXPECT_TRUE(w.HandleKey(key));
+    WaitForGo(w);
     // Go without a data directory: the run's warning; Cancel: the window closed.
     EXPECT_EQ(t.dialogs.warnings.size(), c.goPressed ? 1u : 0u) << c.focus << " " << c.key;
     EXPECT_EQ(w.IsOpen(), c.goPressed) << c.focus << " " << c.key;
@@ -873,7 +879,7 @@ TEST(WinWindowLosses, ARunThatLostKeepsTheReportAndWhatWasLostShowsIt) {
   EXPECT_FALSE(Visible(w, kWhatWasLostId));
   EXPECT_EQ(Text(w.Control(kWhatWasLostId)), window::kWhatWasLostText);
   s.Choose(w);
-  Click(w.Control(kGoId));
+  ClickGo(w);
   ASSERT_EQ(w.Model().LastOutcome(), RunOutcome::Written);
   const std::string written = fixtures::ReadAll(report);
   EXPECT_EQ(written.rfind("What was lost, 2 entries", 0), 0u) << written;
@@ -907,7 +913,7 @@ TEST(WinWindowLosses, ARunThatLostKeepsTheReportAndWhatWasLostShowsIt) {
 
   // The next run starts without the button; one that loses nothing removes the report.
   std::filesystem::remove_all(s.store + "Lossy");
-  Click(w.Control(kGoId));
+  ClickGo(w);
   EXPECT_FALSE(std::filesystem::exists(report));
   EXPECT_FALSE(Visible(w, kWhatWasLostId));
 }
@@ -918,7 +924,7 @@ TEST(WinWindowLosses, AReportThatCannotBeWrittenIsToldAndStillShown) {
   std::filesystem::create_directories(s.t.home / ".lost-clips.txt.new\\in-the-way");
   MainWindow w(s.t.services);
   s.Choose(w);
-  Click(w.Control(kGoId));
+  ClickGo(w);
   ASSERT_EQ(s.t.dialogs.warnings.size(), 1u);
   EXPECT_EQ(s.t.dialogs.warnings[0].rfind(
                 std::string(window::kCannotWriteLossReport) + "\"" + ReportPath(s.t) + "\": ", 0),
@@ -1003,7 +1009,7 @@ TEST(WinWindowCheckExport, KeptAcrossARestartAndTellsVerified) {
   EXPECT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0), BST_CHECKED);
   EXPECT_TRUE(w.Model().CheckExport());
   s.Choose(w);
-  Click(w.Control(kGoId));
+  ClickGo(w);
   ASSERT_EQ(w.Model().LastOutcome(), RunOutcome::Written);
   const std::vector<std::string> lines = RunLines(w);
   ASSERT_GE(lines.size(), 2u);
@@ -1078,7 +1084,7 @@ TEST(WinWindowStore, PartOfAStoreIsAskedAboutBeforeGo) {
     Type(w.Control(kDataDirBoxId), part);
     Click(w.Control(kBrowseExportId));
     s.t.dialogs.answerChoice = [&c](const FakeDialogs::Asked&) { return c.answer; };
-    Click(w.Control(kGoId));
+    ClickGo(w);
     ASSERT_EQ(s.t.dialogs.choices.size(), 1u);
     EXPECT_EQ(s.t.dialogs.choices[0].text,
               "This folder is part of the store at \"" + root +

@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
 
   const auto start = std::chrono::steady_clock::now();
   qb::winapp::testing::PressKey(VK_RETURN);  // Go, from the import path box
-  qb::winapp::PumpPendingMessages(window);   // returns once the run has
+  qb::winapp::testing::WaitForGo(window);    // the check before the run, then the run
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
 
   const HWND box = window.Control(kLogBoxId);

@@ -343,8 +343,12 @@ class PostedActions {
   PostedActions(const PostedActions&) = delete;
   PostedActions& operator=(const PostedActions&) = delete;
 
-  void Post(std::function<void()> action) {
+  void Post(std::function<void()> action) { PostWhen({}, std::move(action)); }
+  // The action waits until `when` holds (during a run, say), looked at again on a timer, whose
+  // message comes only when no other is waiting, so it holds back no input.
+  void PostWhen(std::function<bool()> when, std::function<void()> action) {
     actions_.push_back(std::move(action));
+    whens_.push_back(std::move(when));
     PostMessageW(window_, WM_APP, 0, 0);
   }
   int Done() const { return done_; }
@@ -352,8 +356,14 @@ class PostedActions {
  private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* self = reinterpret_cast<PostedActions*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (message == WM_APP && self != nullptr &&
+    if ((message == WM_APP || message == WM_TIMER) && self != nullptr &&
         self->done_ < static_cast<int>(self->actions_.size())) {
+      const auto& when = self->whens_[static_cast<std::size_t>(self->done_)];
+      if (when && !when()) {
+        SetTimer(window, 1, USER_TIMER_MINIMUM, nullptr);
+        return 0;
+      }
+      KillTimer(window, 1);
       self->actions_[static_cast<std::size_t>(self->done_++)]();
       return 0;
     }
@@ -362,7 +372,22 @@ class PostedActions {
 
   HWND window_ = nullptr;
   std::vector<std::function<void()>> actions_;
+  std::vector<std::function<bool()>> whens_;
   int done_ = 0;
 };
+
+// After Go: handles the window's messages until the check before the run, the run and the check
+// of its export have ended (or the window has closed), at most 30 seconds.
+inline void WaitForGo(MainWindow& w) {
+  const ULONGLONG until = GetTickCount64() + 30000;
+  while ((w.Model().CheckInProgress() || w.Model().RunInProgress()) && GetTickCount64() < until) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    PumpPendingMessages(w);
+  }
+}
+inline void ClickGo(MainWindow& w) {
+  Click(w.Control(kGoId));
+  WaitForGo(w);
+}
 
 }  // namespace qb::winapp::testing

@@ -120,6 +120,8 @@ int main(int argc, char** argv) {
   window.Show(SW_SHOWNORMAL);
   Wait(window, 500);
   SendMessageW(window.Control(qb::winapp::kGoId), BM_CLICK, 0, 0);
+  // The check before the run, then the run, off the window's thread and in its messages.
+  while (window.Model().CheckInProgress() || window.Model().RunInProgress()) Wait(window, 20);
   Wait(window, 500);
 
   const qb::image::Bitmap shot = Grab(window.Handle());

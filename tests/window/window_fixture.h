@@ -84,7 +84,8 @@ struct Window {
       }};
   FakeView view;
   FakeTasks tasks;
-  bool backgroundTasks = false;  // true: the store is counted when the test runs `tasks`
+  bool backgroundTasks = false;           // true: the store is counted when the test runs `tasks`
+  BackgroundTasks* otherTasks = nullptr;  // when set, the model's tasks instead
   std::unique_ptr<WindowModel> model;
 
   Window() {
@@ -94,7 +95,8 @@ struct Window {
   }
 
   WindowModel& Start() {
-    model = std::make_unique<WindowModel>(view, services, backgroundTasks ? &tasks : nullptr);
+    BackgroundTasks* used = otherTasks != nullptr ? otherTasks : backgroundTasks ? &tasks : nullptr;
+    model = std::make_unique<WindowModel>(view, services, used);
     view.model = model.get();
     model->StartUp();
     return *model;

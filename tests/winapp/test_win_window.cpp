@@ -539,10 +539,9 @@ TEST(WinWindowRun, EscapeDuringTheRunAsksFromEveryControlAndNoLetsTheRunWriteIts
         PostMessageW(w.Handle(), WM_COMMAND, MAKEWPARAM(kGoId, BN_CLICKED),
                      reinterpret_cast<LPARAM>(w.Control(kGoId)));
       }
-      // Escape, once the run is under way, read by the run's own message loop.
+      // Escape pressed once the run is under way, read by the run's own message loop.
       PostedActions during;
-      during.PostWhen([&w] { return w.Model().RunInProgress(); },
-                      [] { PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0); });
+      during.PostWhen([&w] { return w.Model().RunInProgress(); }, [] { PressKey(VK_ESCAPE); });
       PumpPendingMessages(w);
       WaitForGo(w);
 

@@ -10,7 +10,9 @@ namespace qb::window {
 
 struct ThreadedTasks::Shared {
   std::mutex mutex;
-  std::condition_variable_any delays;  // a task's delay, cut short by its stop
+  // A task's delay, cut short when the tasks end. Not a wait on the stop token: its stop
+  // callback hangs under the Windows build's thread library.
+  std::condition_variable delays;
   bool alive = true;  // false once the tasks have ended: nothing more is queued or woken
   std::function<void()> wake;
   std::deque<Finish> finished;
@@ -24,11 +26,10 @@ struct ThreadedTasks::Shared {
     finished.push_back(std::move(f));
     wake();
   }
-  // Waits out the delay: true when it passed, false when a stop came first.
+  // Waits out the delay: true when it passed, false when the tasks ended first.
   bool Wait(std::chrono::milliseconds delay, const std::stop_token& stop) {
     std::unique_lock lock(mutex);
-    return !delays.wait_for(lock, stop, delay, [] { return false; }) && alive &&
-           !stop.stop_requested();
+    return !delays.wait_for(lock, delay, [this] { return !alive; }) && !stop.stop_requested();
   }
 };
 
@@ -74,7 +75,8 @@ void ThreadedTasks::EndAll() {
     dropped.swap(shared_->finished);
   }
   for (Task& t : threads_) t.thread.request_stop();
-  threads_.clear();  // each joined
+  shared_->delays.notify_all();  // alive was cleared under the lock: no waiter misses it
+  threads_.clear();              // each joined
   // What the tasks handed over goes after the threads, outside the lock.
 }
 

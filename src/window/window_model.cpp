@@ -22,7 +22,10 @@ WindowModel::WindowModel(WindowView& view, ModelServices& services, BackgroundTa
       shell_(view, services.now),
       tasks_(tasks != nullptr ? *tasks : inlineTasks_) {}
 
-WindowModel::~WindowModel() { tasks_.EndAll(); }
+WindowModel::~WindowModel() {
+  countStop_->request_stop();
+  tasks_.EndAll();
+}
 
 void WindowModel::StartUp() {
   std::vector<std::string> help;
@@ -277,6 +280,7 @@ void WindowModel::CloseView() {
 
 // What the tasks would still show belongs to a window that is gone.
 void WindowModel::EndTasks() {
+  countStop_->request_stop();  // the count looks at its own stop only
   tasks_.EndAll();
   searching_ = false;
   checkingStore_ = false;

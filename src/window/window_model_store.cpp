@@ -57,8 +57,10 @@ void WindowModel::CountStoreLater() {
                [this, request, dataDir = dataDir_, own = countStop_](
                    const BackgroundTasks::Post& post,
                    const std::stop_token& stop) -> BackgroundTasks::Finish {
-                 const std::stop_callback closing(stop, [&own] { own->request_stop(); });
-                 if (own->stop_requested()) return {};  // typed on: a newer count follows
+                 // Typed on (a newer count follows) or closed: the model stops own before
+                 // it ends the tasks, since a stop callback that joins the two stops hangs
+                 // under the Windows build's thread library.
+                 if (own->stop_requested() || stop.stop_requested()) return {};
                  post([this, request] {
                    if (request == noteRequest_) ShowNote(kCountingStoreText);
                  });

@@ -79,9 +79,8 @@ TEST(ThreadedTasks, EndingTheTasksStopsTheWorkAndWaitsForItsEnd) {
       tasks.Start(std::chrono::milliseconds(0),
                   [&](const BackgroundTasks::Post&, const std::stop_token& stop) {
                     started.Raise();
-                    Signal stopped;
-                    const std::stop_callback told(stop, [&stopped] { stopped.Raise(); });
-                    stopped.Wait();  // the window closes meanwhile
+                    while (!stop.stop_requested())  // the window closes meanwhile
+                      std::this_thread::sleep_for(std::chrono::milliseconds(1));
                     stopSeen = stop.stop_requested();
                     std::this_thread::sleep_for(std::chrono::milliseconds(20));
                     // The end holds this; it is let go once the end is dropped.

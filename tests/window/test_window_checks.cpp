@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/fs.h"
@@ -194,10 +196,10 @@ class HeldTasks final : public BackgroundTasks {
                        ++posted_;
                        changed_.notify_all();
                      }
-                     std::mutex m;
-                     std::condition_variable_any cv;
-                     std::unique_lock lock(m);
-                     cv.wait(lock, stop, [] { return false; });  // until the window closes
+                     // Until the window closes (looked at, as the works do: a stop callback
+                     // hangs under the Windows build's thread library).
+                     while (!stop.stop_requested())
+                       std::this_thread::sleep_for(std::chrono::milliseconds(1));
                      post(std::move(f));
                    };
                    Finish end = work(held, stop);

@@ -55,26 +55,31 @@ __m128i Select(__m128i mask, __m128i yes, __m128i no) {
   return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
 }
 
+// The filtered bytes x plus the Paeth predictor of their left (a), upper (b) and upper-left (c)
+// neighbours, lane by lane, each lane kept to a byte.
+__m128i UnPaethStep(__m128i x, __m128i a, __m128i b, __m128i c) {
+  const __m128i towardsB = _mm_sub_epi16(b, c), towardsA = _mm_sub_epi16(a, c);
+  const __m128i pa = Abs16(towardsB), pb = Abs16(towardsA);
+  const __m128i pc = Abs16(_mm_add_epi16(towardsB, towardsA));
+  const __m128i least = _mm_min_epi16(_mm_min_epi16(pa, pb), pc);
+  // a when pa is least, else b when pb is, else c: the order of the ties.
+  const __m128i predictor =
+      Select(_mm_cmpeq_epi16(least, pa), a, Select(_mm_cmpeq_epi16(least, pb), b, c));
+  return _mm_and_si128(_mm_add_epi16(x, predictor), _mm_set1_epi16(0xff));
+}
+
 // The channels of a pixel side by side: the chain from each pixel to the next is the left
 // neighbour, which no wider step can break.
 // The channels of a pixel side by side: the chain from each pixel to the next is the left
 // neighbour, which no wider step can break.
 template <std::size_t Bpp>
 void UnPaethPixels(std::uint8_t* r, const std::uint8_t* up, std::size_t n) {
-  const __m128i low = _mm_set1_epi16(0xff);
   __m128i a = _mm_setzero_si128(), c = _mm_setzero_si128();  // the Paeth of (0, b, 0) is b
   for (std::size_t i = 0; i < n; i += Bpp) {
     const bool four = i + 4 <= n;  // all but the last of 3-byte pixels
     const __m128i b = Lanes(four ? Load4(up + i) : Load3(up + i));
     const __m128i x = Lanes(four ? Load4(r + i) : Load3(r + i));
-    const __m128i towardsB = _mm_sub_epi16(b, c), towardsA = _mm_sub_epi16(a, c);
-    const __m128i pa = Abs16(towardsB), pb = Abs16(towardsA);
-    const __m128i pc = Abs16(_mm_add_epi16(towardsB, towardsA));
-    const __m128i least = _mm_min_epi16(_mm_min_epi16(pa, pb), pc);
-    // a when pa is least, else b when pb is, else c: the order of the ties.
-    const __m128i predictor =
-        Select(_mm_cmpeq_epi16(least, pa), a, Select(_mm_cmpeq_epi16(least, pb), b, c));
-    a = _mm_and_si128(_mm_add_epi16(x, predictor), low);
+    a = UnPaethStep(x, a, b, c);
     StorePixel<Bpp>(r + i, a);
     c = b;
   }
@@ -87,7 +92,6 @@ void UnPaethPixels(std::uint8_t* r, const std::uint8_t* up, std::size_t n) {
 template <std::size_t Bpp>
 void UnPaethPixelPairs(std::uint8_t* first, std::uint8_t* second, const std::uint8_t* up,
                        std::size_t n) {
-  const __m128i low = _mm_set1_epi16(0xff);
   const auto load = [n](const std::uint8_t* row, std::size_t i) {
     return i + 4 <= n ? Load4(row + i) : Load3(row + i);
   };
@@ -98,13 +102,7 @@ void UnPaethPixelPairs(std::uint8_t* first, std::uint8_t* second, const std::uin
     const std::uint32_t x1 = i > 0 ? load(second, i - Bpp) : 0;
     const __m128i b = _mm_unpacklo_epi64(Lanes(above), a);
     const __m128i x = _mm_unpacklo_epi64(Lanes(x0), Lanes(x1));
-    const __m128i towardsB = _mm_sub_epi16(b, c), towardsA = _mm_sub_epi16(a, c);
-    const __m128i pa = Abs16(towardsB), pb = Abs16(towardsA);
-    const __m128i pc = Abs16(_mm_add_epi16(towardsB, towardsA));
-    const __m128i least = _mm_min_epi16(_mm_min_epi16(pa, pb), pc);
-    const __m128i predictor =
-        Select(_mm_cmpeq_epi16(least, pa), a, Select(_mm_cmpeq_epi16(least, pb), b, c));
-    a = _mm_and_si128(_mm_add_epi16(x, predictor), low);
+    a = UnPaethStep(x, a, b, c);
     if (i < n) StorePixel<Bpp>(first + i, a);
     if (i > 0) StorePixel<Bpp>(second + i - Bpp, _mm_unpackhi_epi64(a, a));
     c = b;

@@ -25,10 +25,6 @@ using testing::kSep;
 using testing::Notes;
 using testing::Window;
 
-bool StartsWith(const std::string& s, const std::string& prefix) {
-  return s.compare(0, prefix.size(), prefix) == 0;
-}
-
 // A store whose "long-term" collection holds a collection folder of its own, its counts done.
 struct CheckWindow : Window {
   CheckWindow() {
@@ -59,7 +55,7 @@ TEST_P(WindowGoChecksFirst, ThenAsksOrRuns) {
   CheckWindow w;
   WindowModel& m = w.Ready(c.part ? w.Part() : w.store);
   const std::string note = w.view.storeNote;
-  ASSERT_TRUE(StartsWith(note, c.part ? "1 collection, 1 clip" : "3 collections, 6 clips")) << note;
+  ASSERT_TRUE(note.starts_with(c.part ? "1 collection, 1 clip" : "3 collections, 6 clips")) << note;
   w.view.answerChoice = [](const testing::FakeView::Choice&) { return std::size_t{1}; };
 
   m.Go();
@@ -76,7 +72,7 @@ TEST_P(WindowGoChecksFirst, ThenAsksOrRuns) {
   EXPECT_FALSE(m.CheckInProgress());
   EXPECT_EQ(w.view.choices.size(), c.asked ? 1u : 0u);
   EXPECT_EQ(platform::FileExists(w.ExportFile()), c.runs);
-  EXPECT_TRUE(StartsWith(w.view.log.back(), c.summary)) << w.view.log.back();
+  EXPECT_TRUE(w.view.log.back().starts_with(c.summary)) << w.view.log.back();
   EXPECT_TRUE(w.view.enabled.at(Button::Go));
   EXPECT_EQ(w.view.storeNote, note);  // the store's line again
 }
@@ -99,7 +95,7 @@ TEST(WindowGoChecksFirst, APathChangedDuringTheCheckIsCheckedAgain) {
   EXPECT_TRUE(w.view.choices.empty());
   w.tasks.RunAll();
   EXPECT_TRUE(w.view.choices.empty());  // the whole store: nothing to ask
-  EXPECT_TRUE(StartsWith(w.view.log.back(), "Exported 6 clips in 3 collections"))
+  EXPECT_TRUE(w.view.log.back().starts_with("Exported 6 clips in 3 collections"))
       << w.view.log.back();
 }
 

@@ -19,10 +19,6 @@ using testing::kSep;
 using testing::Notes;
 using testing::Window;
 
-bool StartsWith(const std::string& s, const std::string& prefix) {
-  return s.compare(0, prefix.size(), prefix) == 0;
-}
-
 TEST(WindowStoreNote, IsCountedAMomentAfterThePathChangesAndOnlyForTheLatestPath) {
   Window w;
   w.backgroundTasks = true;
@@ -45,7 +41,7 @@ TEST(WindowStoreNote, IsCountedAMomentAfterThePathChangesAndOnlyForTheLatestPath
   w.tasks.RunFinished();
   ASSERT_EQ(w.view.storeNotes.size(), 2u);
   EXPECT_EQ(w.view.storeNotes[0], kCountingStoreText);
-  EXPECT_TRUE(StartsWith(w.view.storeNote, "2 collections, 5 clips, 0 images, "))
+  EXPECT_TRUE(w.view.storeNote.starts_with("2 collections, 5 clips, 0 images, "))
       << w.view.storeNote;
 
   // A count that ends after the path changed is dropped: the box's path is counted again.
@@ -56,7 +52,7 @@ TEST(WindowStoreNote, IsCountedAMomentAfterThePathChangesAndOnlyForTheLatestPath
   w.tasks.RunFinished();
   EXPECT_TRUE(w.view.storeNotes.empty());
   w.tasks.RunAll();
-  EXPECT_TRUE(StartsWith(w.view.storeNote, "2 collections, 5 clips")) << w.view.storeNote;
+  EXPECT_TRUE(w.view.storeNote.starts_with("2 collections, 5 clips")) << w.view.storeNote;
 }
 
 struct NoteCase {
@@ -86,7 +82,7 @@ TEST_P(WindowStoreNoteSays, WhatTheStoreHoldsOrWhatIsWrongWithTheFolder) {
   std::string expected = c.note;
   if (const std::size_t at = expected.find('@'); at != std::string::npos)
     expected.replace(at, 1, folder);
-  EXPECT_TRUE(StartsWith(w.view.storeNote, expected)) << w.view.storeNote;
+  EXPECT_TRUE(w.view.storeNote.starts_with(expected)) << w.view.storeNote;
   EXPECT_EQ(w.view.storeNote.empty(), expected.empty()) << w.view.storeNote;
 }
 
@@ -147,10 +143,10 @@ TEST_P(WindowPartOfStore, GoAsksFirstAndDoesAsAnswered) {
   const std::string note = "  The data directory is part of the store at \"" + w.store + "\".";
   const std::string& summary = w.view.log.back();
   if (c.wholeStore) {
-    EXPECT_TRUE(StartsWith(summary, "Exported 6 clips in 3 collections")) << summary;
+    EXPECT_TRUE(summary.starts_with("Exported 6 clips in 3 collections")) << summary;
     EXPECT_EQ(summary.find(note), std::string::npos) << summary;
   } else {
-    EXPECT_TRUE(StartsWith(summary, "Exported 1 clip in 1 collection")) << summary;
+    EXPECT_TRUE(summary.starts_with("Exported 1 clip in 1 collection")) << summary;
     EXPECT_EQ(summary.substr(summary.size() - note.size()), note) << summary;
   }
 }
@@ -190,14 +186,14 @@ TEST(WindowFind, SearchesOffTheWindowsThreadThenThePickedStoreIsTheImportPath) {
   // The folder searched was told under the box while the search ran.
   const std::string searching = kSearchingStoresText + w.home.Dir();
   EXPECT_TRUE(std::any_of(w.view.storeNotes.begin(), w.view.storeNotes.end(),
-                          [&searching](const std::string& n) { return StartsWith(n, searching); }));
+                          [&searching](const std::string& n) { return n.starts_with(searching); }));
   ASSERT_EQ(w.view.listPicks.size(), 1u);
   const auto& pick = w.view.listPicks[0];
   EXPECT_EQ(pick.headline, "2 stores found, the newest first:");
   // Each line as --find prints the store: its root, then its figures.
   for (const std::string& line : pick.lines) {
-    const bool store = StartsWith(line, w.store + "  2 collections, 5 clips, ");
-    const bool old = StartsWith(line, w.home / "old" + "  1 collection, 4 clips, ");
+    const bool store = line.starts_with(w.store + "  2 collections, 5 clips, ");
+    const bool old = line.starts_with(w.home / "old" + "  1 collection, 4 clips, ");
     EXPECT_TRUE(store || old) << line;
   }
   EXPECT_FALSE(m.SearchInProgress());
@@ -206,7 +202,7 @@ TEST(WindowFind, SearchesOffTheWindowsThreadThenThePickedStoreIsTheImportPath) {
   EXPECT_EQ(m.DataDirectory(), picked);
   EXPECT_EQ(w.view.dataBox, picked);
   w.tasks.RunAll();  // the picked store is counted
-  EXPECT_TRUE(StartsWith(w.view.storeNote, picked == w.store ? "2 collections" : "1 collection"))
+  EXPECT_TRUE(w.view.storeNote.starts_with(picked == w.store ? "2 collections" : "1 collection"))
       << w.view.storeNote;
 }
 

@@ -221,6 +221,20 @@ inline std::string ClipboardText(HWND owner) {
   return text;
 }
 
+// A window that only gets messages, of a class of the name and procedure given, with the owner
+// of its messages kept in its user data.
+inline HWND MessageWindow(const wchar_t* className, WNDPROC procedure, void* owner) {
+  WNDCLASSW kind{};
+  kind.lpfnWndProc = procedure;
+  kind.hInstance = GetModuleHandleW(nullptr);
+  kind.lpszClassName = className;
+  RegisterClassW(&kind);
+  const HWND window = CreateWindowExW(0, className, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                      kind.hInstance, nullptr);
+  SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(owner));
+  return window;
+}
+
 // Keys pressed in the next popup menu that opens, as a user picks an item: the menu keeps the
 // thread in a loop of its own while it is open, which handles the thread's timers, so a timer
 // looks for the menu every 10 ms (for 5 s at most), notes its items and presses the keys.
@@ -233,14 +247,7 @@ class MenuKeys {
   };
 
   explicit MenuKeys(std::string keys) : keys_(std::move(keys)) {
-    WNDCLASSW kind{};
-    kind.lpfnWndProc = &MenuKeys::Procedure;
-    kind.hInstance = GetModuleHandleW(nullptr);
-    kind.lpszClassName = L"qb5to7.TestMenuKeys";
-    RegisterClassW(&kind);
-    window_ = CreateWindowExW(0, kind.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                              kind.hInstance, nullptr);
-    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    window_ = MessageWindow(L"qb5to7.TestMenuKeys", &MenuKeys::Procedure, this);
     SetTimer(window_, 1, 10, nullptr);
   }
   ~MenuKeys() { DestroyWindow(window_); }
@@ -330,14 +337,7 @@ inline HDROP MakeDrop(const std::vector<std::string>& paths) {
 class PostedActions {
  public:
   PostedActions() {
-    WNDCLASSW kind{};
-    kind.lpfnWndProc = &PostedActions::Procedure;
-    kind.hInstance = GetModuleHandleW(nullptr);
-    kind.lpszClassName = L"qb5to7.TestActions";
-    RegisterClassW(&kind);
-    window_ = CreateWindowExW(0, kind.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                              kind.hInstance, nullptr);
-    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    window_ = MessageWindow(L"qb5to7.TestActions", &PostedActions::Procedure, this);
   }
   ~PostedActions() { DestroyWindow(window_); }
   PostedActions(const PostedActions&) = delete;

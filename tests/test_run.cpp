@@ -699,6 +699,21 @@ TEST_F(Run, TheLossReportNamesEachLostClipByItsTitleAndWhy) {
        },
        LostEntry::Kind::Item, "Letter", "CF_TEXT", "D5.DAT",
        "D5.DAT ends 300 bytes early; the item keeps the 5 bytes there"},
+      {"a clip data file that ends before its item",
+       [](fixtures::CollSpec& c) {
+         c.clips[1].title = "Letter";
+         c.clips[1].itemNumber = 5;
+         c.clips[1].hasDataFile = 1;
+         c.clips[1].items = {};
+         c.clips[1].clipDataCount = 1;
+       },
+       LostEntry::Kind::Clip, "Letter", "", "D5.DAT", "D5.DAT ends before the clip's item"},
+      {"a clip whose record announces no items",
+       [](fixtures::CollSpec& c) {
+         c.clips[0].title = "Empty";
+         c.clips[0].items = {};
+       },
+       LostEntry::Kind::Clip, "Empty", "", "_COLL.QB4", "its record announces no items"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -167,6 +167,19 @@ bool ClipRecordReader::ReadClipData(ByteStream* stream, SidecarFiles& sidecars) 
       why += (why.empty() ? "" : "; ") + (format.empty() ? reason : format + ": " + reason);
     }
     ctx_.losses.Note(lostItems.front().second.file, why);
+  } else if (!ctx_.losses.HasNote()) {
+    // No item was there to read: the file the records lie in ends first (within the clip's record
+    // or before its items), or the record announces none.
+    const std::string file = platform::FileNameOf(recordsFile);
+    if (stream == nullptr || stream->Position() >= stream->Size() - 10) {
+      const std::string items = clip_.clipDataCount == 1 ? std::string("item")
+                                : clip_.clipDataCount > 1
+                                    ? std::to_string(clip_.clipDataCount) + " items"
+                                    : std::string("items");
+      ctx_.losses.Note(file, "ends before the clip's " + items, true);
+    } else {
+      ctx_.losses.Note(file, "its record announces no items");
+    }
   }
   return kept;
 }
